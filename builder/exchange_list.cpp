@@ -1,0 +1,1 @@
+#include "builder/exchange_list.h"

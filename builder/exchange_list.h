@@ -1,0 +1,2 @@
+// The exchange list reader.
+#pragma once

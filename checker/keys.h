@@ -1,0 +1,67 @@
+// Keys, and the decoder that turns the bytes a terminal sends into them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zdx {
+
+enum class KeyCode : std::uint8_t {
+  kCharacter,     // a byte taken into the line: printable, 8-bit or a control byte without action
+  kEnter,         // CR
+  kBackspace,     // 0x7F, 0x08
+  kDelete,        // Del, Ctrl-D
+  kLeft,          // Left, Ctrl-B
+  kRight,         // Right, Ctrl-F
+  kWordLeft,      // Ctrl-Left
+  kWordRight,     // Ctrl-Right
+  kHome,          // Home, Ctrl-A
+  kEnd,           // End, Ctrl-E
+  kEraseLine,     // Esc, Ctrl-U
+  kEraseToEnd,    // Ctrl-End, Ctrl-K
+  kToggleInsert,  // Ins
+  kTab,           // Tab
+  kBreak,         // Ctrl-C
+  kNothing,       // F1 to F12, line feed: no effect at all
+  kUnsupported,   // other keys that give no character (Up, Down, PgUp, PgDn, Alt-x, unknown
+                  // sequences): the bell
+};
+
+struct Key {
+  KeyCode code = KeyCode::kNothing;
+  char character = 0;  // for kCharacter only
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+// Bytes in, keys out. Holds the bytes of an escape sequence until it is whole;
+// the bytes of one key may come in separate feeds.
+class KeyDecoder {
+ public:
+  enum class Source {
+    kKeyboard,  // ESC then another key at once is an Alt combination; a lone ESC needs timeout()
+    kStream,    // redirected input, no timers: ESC not followed by '[' or 'O' is the Esc key
+  };
+
+  explicit KeyDecoder(Source source) : source_(source) {}
+
+  // Appends the keys that byte completes to keys (none, one or two).
+  void feed(unsigned char byte, std::vector<Key>& keys);
+
+  // True while a sequence has begun and is not finished; the keyboard reader
+  // then waits a short time for more before calling timeout().
+  bool pending() const;
+
+  // No further byte came in time: a lone ESC is the Esc key, a cut-off
+  // sequence is consumed whole as one unsupported key.
+  void timeout(std::vector<Key>& keys);
+
+  // The input has ended: as timeout().
+  void finish(std::vector<Key>& keys) { timeout(keys); }
+
+ private:
+  Source source_;
+  // Decoder state is private to keys.cpp's implementation.
+  std::vector<unsigned char> sequence_;
+};
+
+}  // namespace zdx

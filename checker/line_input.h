@@ -1,0 +1,29 @@
+// Reading one typed line after a prompt.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zdx {
+
+// Thrown when Ctrl-C (or SIGINT) ends the input; the cursor already stands at
+// the end of the typed text.
+struct BreakRequested {};
+
+class LineInput {
+ public:
+  virtual ~LineInput() = default;
+
+  // Prints the prompt at the cursor, lets the user type and edit one line and
+  // returns it, without the Enter, when Enter is pressed. Writes no line end:
+  // the console's column is left where the cursor stands. Throws
+  // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends,
+  // after showing the text typed so far.
+  virtual std::string readPromptedLine(std::string_view prompt) = 0;
+
+  // The closing pause after Ctrl-C when the keyboard and the screen are both
+  // a terminal: a short pause, keys typed meanwhile dropped, then one key.
+  virtual void closingPause() = 0;
+};
+
+}  // namespace zdx

@@ -1,0 +1,69 @@
+#include "coverage/console.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "coverage/version.h"
+
+namespace zdx {
+
+namespace {
+constexpr std::size_t kFlushThreshold = 1 << 16;
+}
+
+FdSink::~FdSink() { flush(); }
+
+void FdSink::write(std::string_view bytes) {
+  buffer_.append(bytes);
+  if (buffer_.size() >= kFlushThreshold) flush();
+}
+
+void FdSink::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // Nowhere to write: the output is lost, the run goes on.
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+int Console::columnAfter(int column, std::size_t count) {
+  const std::size_t end = static_cast<std::size_t>(column) + count;
+  if (end <= static_cast<std::size_t>(kLineWidth)) return static_cast<int>(end);
+  return static_cast<int>((end - 1) % kLineWidth + 1);
+}
+
+void Console::print(std::string_view piece) {
+  const std::size_t room = static_cast<std::size_t>(kLineWidth - column_);
+  if (piece.size() > room && column_ > 0) endLine();
+  writeText(piece);
+}
+
+void Console::endLine() {
+  sink_.write(kLineEnd);
+  column_ = 0;
+}
+
+void Console::writeText(std::string_view text) {
+  sink_.write(text);
+  column_ = columnAfter(column_, text.size());
+}
+
+void printBanner(Console& console, std::string_view title) {
+  console.endLine();
+  console.endLine();
+  console.printLine(title);
+  console.endLine();
+  console.printBlanks(22);
+  console.printLine("ZDX Coverage Tools");
+  console.printBlanks(25);
+  console.printLine("Version " ZDX_VERSION);
+  console.printBlanks(22);
+  console.printLine("Free software, MIT licence");
+  console.endLine();
+  console.endLine();
+}
+
+}  // namespace zdx

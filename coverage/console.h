@@ -1,0 +1,91 @@
+// Console output: bytes to a sink, lines ending CR LF, and the 80-column
+// line-fit rule applied to every printed piece. The console keeps its own
+// column count; it never asks the terminal where the cursor is.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zdx {
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void flush() = 0;
+};
+
+// Collects everything written; for tests and for in-memory output.
+class StringSink : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
+  void flush() override {}
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Buffered writes to a file descriptor (standard output in the programs).
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  ~FdSink() override;
+  void write(std::string_view bytes) override;
+  void flush() override;
+
+ private:
+  int fd_;
+  std::string buffer_;
+};
+
+inline constexpr std::string_view kLineEnd = "\r\n";
+inline constexpr char kBell = '\x07';
+
+class Console {
+ public:
+  static constexpr int kLineWidth = 80;
+
+  explicit Console(ByteSink& sink) : sink_(sink) {}
+
+  // A piece longer than the room left on the line starts a new line, unless
+  // nothing has been written on the line yet. A piece that exactly fills the
+  // room stays.
+  void print(std::string_view piece);
+  void printBlanks(int count) { print(std::string(static_cast<std::size_t>(count), ' ')); }
+  void endLine();
+  void printLine(std::string_view piece) {
+    print(piece);
+    endLine();
+  }
+  void bell() { sink_.write(std::string_view(&kBell, 1)); }
+
+  // Text that reaches the screen outside the line-fit rule (typed text echoed
+  // by the line input): the column moves on as the screen's cursor would.
+  void writeText(std::string_view text);
+  // Bytes that move no column of ours (cursor control of the line input).
+  void writeControl(std::string_view bytes) { sink_.write(bytes); }
+  // The line input left the cursor elsewhere on the line than its text ends.
+  void setColumn(int column) { column_ = column; }
+
+  void flush() { sink_.flush(); }
+
+  // 0 at the start of a line; kLineWidth when the line is full and the next
+  // character wraps.
+  int column() const { return column_; }
+
+  // The column after writing count characters from column, on lines of
+  // kLineWidth that wrap.
+  static int columnAfter(int column, std::size_t count);
+
+ private:
+  ByteSink& sink_;
+  int column_ = 0;
+};
+
+// Nine lines: two blank, the title, one blank, three lines about the program
+// (its name, version and licence), two blank.
+void printBanner(Console& console, std::string_view title);
+
+}  // namespace zdx

@@ -1,0 +1,19 @@
+#include "coverage/failure.h"
+
+#include <utility>
+
+namespace zdx {
+
+Failure::Failure(FailureKind kind, std::string detail, int line)
+    : std::runtime_error(std::move(detail)), kind_(kind), line_(line) {}
+
+int FailureTrap::run(const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const Failure& failure) {
+    if (!handler_) throw;
+    return handler_(failure);
+  }
+}
+
+}  // namespace zdx

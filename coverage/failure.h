@@ -1,0 +1,49 @@
+// The failure trap. An operation that cannot do its work throws a Failure and
+// does not handle it; the handler that the program armed last prints its one
+// line and decides the exit status. A handler never resumes the failed step.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace zdx {
+
+enum class FailureKind {
+  kOpen,           // a named input file cannot be opened for reading
+  kRead,           // the file system failed while a file was read or closed
+  kWrite,          // the data file cannot be created, written, synced or renamed
+  kBadNumber,      // a number does not convert or does not fit 16 bits
+  kUnexpectedEnd,  // the input ended where more must follow
+};
+
+class Failure : public std::runtime_error {
+ public:
+  explicit Failure(FailureKind kind, std::string detail = {}, int line = 0);
+
+  FailureKind kind() const { return kind_; }
+  // 1-based line of the input where the failure arose, 0 when none applies.
+  int line() const { return line_; }
+
+ private:
+  FailureKind kind_;
+  int line_;
+};
+
+class FailureTrap {
+ public:
+  // Prints the handler's message and returns the program's exit status.
+  using Handler = std::function<int(const Failure&)>;
+
+  // Replaces any handler armed before.
+  void arm(Handler handler) { handler_ = std::move(handler); }
+
+  // Runs the program body and returns its exit status; a Failure that escapes
+  // the body goes to the handler armed at that moment.
+  int run(const std::function<int()>& body);
+
+ private:
+  Handler handler_;
+};
+
+}  // namespace zdx

@@ -1,0 +1,22 @@
+// Reading a 16-bit value from text, shared by the list builder (fields of the
+// exchange list) and the exchange checker (typed area codes and exchanges).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zdx {
+
+// The value of the number at the start of text, or 0 when there is none:
+// leading blanks, tabs and line feeds skipped; "&H", "&O" and "&" forms;
+// decimal with blanks, tabs, CR and LF allowed between its parts, E or D
+// exponents, at most 18 significant digits; one of "#", "!", "%", "&" right
+// after the number belongs to it. Throws Failure(kBadNumber) for a misused "%"
+// or "&" suffix, a value beyond a double, or a "&" form above FFFFFFFF.
+double parseNumber(std::string_view text);
+
+// Rounds to the nearest integer, halves to the even neighbour. Throws
+// Failure(kBadNumber) when the result lies outside -32768 to 32767.
+std::int16_t roundToInt16(double value);
+
+}  // namespace zdx
