@@ -1,8 +1,11 @@
 // Reading one typed line after a prompt.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "coverage/console.h"
 
 namespace zdx {
 
@@ -21,9 +24,17 @@ class LineInput {
   // after showing the text typed so far.
   virtual std::string readPromptedLine(std::string_view prompt) = 0;
 
-  // The closing pause after Ctrl-C when the keyboard and the screen are both
-  // a terminal: a short pause, keys typed meanwhile dropped, then one key.
+  // True when standard input and standard output are both a terminal.
+  virtual bool interactive() const = 0;
+
+  // The closing pause after Ctrl-C, for interactive() input: a short pause,
+  // keys typed meanwhile dropped, then one key.
   virtual void closingPause() = 0;
 };
+
+// The line input for this process's standard input and output: raw mode and
+// live editing on a terminal, bytes taken as keys otherwise. Raw mode, where
+// used, lasts as long as the object and is restored at every end.
+std::unique_ptr<LineInput> openStandardLineInput(Console& console);
 
 }  // namespace zdx
