@@ -13,8 +13,7 @@ double parseNumber(std::string_view text) {
 
 std::int16_t roundToInt16(double value) {
   const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0))
-    throw Failure(FailureKind::kBadNumber);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure(FailureKind::kBadNumber);
   return static_cast<std::int16_t>(rounded);
 }
 
