@@ -119,6 +119,7 @@ std::vector<Case> keyboardTable() {
       {"\x1b[99~", {kUnsupported}},
       {"\x1b[~", {kUnsupported}},
       {"\x1b[1 q", {kUnsupported}},
+      {"\x1b[2*/x", {kUnsupported}},
       {"\x1b[1:5D", {kUnsupported}},
       {"\x1b[[Z", {kUnsupported}},
       {"\x1b[[1A", {kUnsupported}},
