@@ -1,0 +1,168 @@
+// Writes the inputs of bench/run to standard output, the same bytes on every
+// run:
+//
+//   make_inputs remarks BYTES   a list of four small nodes with about BYTES of
+//                               remark lines between them
+//   make_inputs dense           76 nodes, each with a count of 32767 and all
+//                               its exchange fields, 15 to a line
+//   make_inputs table           76 nodes over 19 area codes, four to each,
+//                               each reaching about a quarter of the exchanges
+//   make_inputs queries N       zdxseek's keys: area code 201, N exchanges,
+//                               then the two empty lines that end the run
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kNodes = 76;
+constexpr int kAreaCodes = 19;
+constexpr int kFirstExchange = 200;
+constexpr int kExchanges = 800;
+constexpr int kPerGroup = 15;
+constexpr int kDialTypes[] = {7, 10, 11};
+
+std::string out;
+
+void emit(std::string_view text) {
+  out.append(text);
+  if (out.size() >= (1u << 20)) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  }
+}
+
+void emitNumber(int value) {
+  emit(std::to_string(value));
+}
+
+void emitHeader(std::string_view prefix, int index, std::string_view remark) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%.2s%03d", prefix.data(), index);
+  emit("*");
+  emit(name);
+  emit(remark);
+  emit("\r\n");
+}
+
+int areaCodeOf(int node) {
+  return 201 + 37 * (node % kAreaCodes);
+}
+
+// Whether the node reaches the exchange: a hash, so that about a quarter of
+// the exchanges have each node and a third of the queries have none.
+bool reaches(int node, int exchange) {
+  const std::uint32_t h = static_cast<std::uint32_t>(exchange) * 2654435761u;
+  return ((h >> (8 + 4 * (node / kAreaCodes))) & 3) == 0;
+}
+
+// A node with its exchanges given in groups, the area code before each.
+void emitNode(std::string_view prefix, int index, int dialType, int areaCode,
+              const std::string& countField, int count, int firstExchange) {
+  emitHeader(prefix, index, "  generated node");
+  emitNumber(dialType);
+  emit(",");
+  emit(countField);
+  emit("\r\n");
+  for (int done = 0; done < count;) {
+    emitNumber(areaCode);
+    emit("\r\n");
+    for (int k = 0; k < kPerGroup && done < count; ++k, ++done) {
+      if (k > 0)
+        emit(",");
+      emitNumber(kFirstExchange + (firstExchange + done) % kExchanges);
+    }
+    emit("\r\n");
+  }
+}
+
+void remarks(long long bytes) {
+  constexpr std::string_view kRemark =
+      "Remarks between the nodes: opening hours, history and the like.\r\n";
+  const long long perGap = bytes / 3 / static_cast<long long>(kRemark.size());
+  for (int node = 0; node < 4; ++node) {
+    emitNode("RM", node, kDialTypes[node % 3], 303 + node, "20", 20, 20 * node);
+    if (node < 3) {
+      for (long long i = 0; i < perGap; ++i)
+        emit(kRemark);
+    }
+  }
+}
+
+void dense() {
+  for (int node = 0; node < kNodes; ++node)
+    emitNode("DN", node, kDialTypes[node % 3], 201 + 9 * node, "32767", 32767, 0);
+}
+
+void table() {
+  for (int node = 0; node < kNodes; ++node) {
+    int count = 0;
+    for (int e = kFirstExchange; e < kFirstExchange + kExchanges; ++e) {
+      if (reaches(node, e)) {
+        ++count;
+      }
+    }
+    emitHeader("TB", node, "");
+    emitNumber(kDialTypes[node % 3]);
+    emit(",");
+    emitNumber(count);
+    emit("\r\n");
+    int place = 0;
+    for (int e = kFirstExchange; e < kFirstExchange + kExchanges; ++e) {
+      if (!reaches(node, e))
+        continue;
+      if (place % kPerGroup == 0) {
+        if (place > 0)
+          emit("\r\n");
+        emitNumber(areaCodeOf(node));
+        emit("\r\n");
+      } else {
+        emit(",");
+      }
+      emitNumber(e);
+      ++place;
+    }
+    emit("\r\n");
+  }
+}
+
+void queries(long long n) {
+  emitNumber(areaCodeOf(0));
+  emit("\r");
+  std::uint32_t state = 12345;
+  for (long long i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    emitNumber(kFirstExchange + static_cast<int>((state >> 8) % kExchanges));
+    emit("\r");
+  }
+  emit("\r\r");
+}
+
+int usage() {
+  std::fputs("usage: make_inputs remarks BYTES | dense | table | queries N\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2)
+    return usage();
+  const std::string_view kind = argv[1];
+  const long long size = argc > 2 ? std::atoll(argv[2]) : 0;
+  if (kind == "remarks" && argc == 3) {
+    remarks(size);
+  } else if (kind == "dense" && argc == 2) {
+    dense();
+  } else if (kind == "table" && argc == 2) {
+    table();
+  } else if (kind == "queries" && argc == 3) {
+    queries(size);
+  } else {
+    return usage();
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
