@@ -178,9 +178,28 @@ void takeSuffix(std::string_view text, std::size_t pos, const Reading& reading) 
   }
 }
 
+// Nearly every text is a few plain digits and nothing else (list fields, typed
+// exchanges); their value needs none of the general reading.
+constexpr std::size_t kMaxPlainDigits = 9;
+
+bool readPlainDigits(std::string_view text, double& value) {
+  if (text.empty() || text.size() > kMaxPlainDigits)
+    return false;
+  std::uint32_t digits = 0;
+  for (char c : text) {
+    if (!isDigit(c))
+      return false;
+    digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  value = digits;
+  return true;
+}
+
 }  // namespace
 
 double parseNumber(std::string_view text) {
+  if (double value; readPlainDigits(text, value))
+    return value;
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) {
     ++pos;
@@ -199,6 +218,12 @@ double parseNumber(std::string_view text) {
 std::int16_t roundToInt16(double value) {
   // Only exact steps (trunc, and a subtraction that cannot round for values this
   // small), so the result never depends on the floating-point rounding mode.
+  if (value >= -32768.0 && value <= 32767.0) {
+    // Truncation is exact in this range; a whole value needs no rounding.
+    const auto whole = static_cast<std::int16_t>(value);
+    if (whole == value)
+      return whole;
+  }
   if (!(value >= -32768.5 && value <= 32767.5))
     throw Failure(FailureKind::kBadNumber);
   double whole = std::trunc(value);
