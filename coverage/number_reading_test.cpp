@@ -42,6 +42,11 @@ TEST(ParseNumber, ReadsTheNumberAtTheStartOfTheText) {
       {"220.5", 220.5},
       {"221.5", 221.5},
       {"40000", 40000},
+      // Plain digits, up to nine of them read at once and more the general way.
+      {"000000303", 303},
+      {"0000000303", 303},
+      {"999999999", 999999999},
+      {"1234567890", 1234567890},
       {"NODEA", 0},
       {"*NODEB", 0},
       {"", 0},
