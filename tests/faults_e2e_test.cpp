@@ -1,0 +1,175 @@
+// The programs run for real against faults of their surroundings: files that
+// cannot be read or written, input that ends or is closed, output that goes
+// nowhere. Each must end with its message and status, leave the files as they
+// were, and never hang.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "coverage/coverage_file.h"
+#include "tests/support/run_program.h"
+
+namespace zdx {
+namespace {
+
+using testing::ProgramResult;
+using testing::runProgram;
+using testing::TempDir;
+using testing::withInput;
+using testing::zdxseekPath;
+
+const std::string kSeekBanner =
+    "\r\n\r\n** ZDXSEEK: Check phone exchanges for accessibility via PC-Pursuit **\r\n\r\n" +
+    std::string(22, ' ') + "ZDX Coverage Tools\r\n" + std::string(25, ' ') + "Version " +
+    ZDX_TEST_VERSION + "\r\n" + std::string(22, ' ') + "Free software, MIT licence\r\n\r\n\r\n";
+const std::string kSeekStart =
+    kSeekBanner + std::string(16, ' ') + "Loading data file......please wait\r\n\r\n" + "\r\n\r\n";
+const std::string kAborts = "Unspecified error.  Program aborts.\r\n";
+
+bool runningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+// One node, 303 NODEA, dial type 7, reaching 220.
+std::string oneNodeFile() {
+  NodeTable table;
+  NodeRecord& record = table.records[0];
+  record.areaCode = 303;
+  record.dialType = 7;
+  std::memcpy(record.nodeName.data(), "NODEA", kNodeNameLength);
+  setExchange(record.exchangeBits, 220);
+  table.count = 1;
+  return encodeCoverageFile(table);
+}
+
+struct EndedRun {
+  int status = -1;  // exit status, or 128 + signal number
+  double seconds = 0;
+};
+
+// Runs program with its standard output a pipe that nobody reads (the read
+// end closed before the start) and an endless supply of input, made of
+// prefix and then repeat over and over. Gives up after a few seconds.
+EndedRun runIntoClosedPipe(const std::string& directory, const std::string& prefix,
+                           const std::string& repeat, bool ignoreSigpipe) {
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  ::close(out[0]);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+    if (::chdir(directory.c_str()) != 0)
+      ::_exit(126);
+    ::execl(zdxseekPath().c_str(), zdxseekPath().c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::signal(SIGPIPE, SIG_IGN);
+  ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+  EndedRun run;
+  std::string pending = prefix;
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (done == pid)
+      break;
+    if (run.seconds > 10) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    if (pending.size() < repeat.size())
+      pending += repeat;
+    const ssize_t n = ::write(in[1], pending.data(), pending.size());
+    if (n > 0) {
+      pending.erase(0, static_cast<std::size_t>(n));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ::close(in[1]);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+// --- zdxseek -----------------------------------------------------------------
+
+TEST(ZdxseekFaultsTest, UnreadableDataFile) {
+  if (runningAsRoot())
+    GTEST_SKIP() << "root reads a file whatever its mode";
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", oneNodeFile());
+  ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), 0), 0);
+  const ProgramResult result = runProgram(zdxseekPath(), dir.path(), withInput("\r"));
+  EXPECT_EQ(result.output, kSeekBanner + "Cannot open file 'ZDXEXCH.DAT'\r\n");
+  EXPECT_EQ(result.status, 1);
+  ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), 0644), 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+}
+
+// The input ends just as each kind of prompt is shown: the message follows the
+// prompt at the cursor.
+TEST(ZdxseekFaultsTest, InputEndsAtEachPrompt) {
+  const struct {
+    const char* input;
+    const char* screen;
+  } cases[] = {
+      {"303\r", "Area Code: (303)\r\n  Exch: "},
+      {"303\r220\r",
+       "Area Code: (303)\r\n  Exch: 220     Yes, via NODEA  (dial number)\r\n  Exch: "},
+      {"303\r221\r", "Area Code: (303)\r\n  Exch: 221     No\r\n  Exch: "},
+      {"303\r1000\r", "Area Code: (303)\r\n  Exch: 1000\a\r\n  Exch: "},
+      {"303\r\r", "Area Code: (303)\r\n  Exch: \r\n\r\nArea Code: ("},
+      {"412\r", "Area Code: (412)   No\r\n\r\n\r\nArea Code: ("},
+      {"99\r", "Area Code: (99\a\r\nArea Code: ("},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", oneNodeFile());
+    const ProgramResult result = runProgram(zdxseekPath(), dir.path(), withInput(c.input));
+    EXPECT_EQ(result.output, kSeekStart + c.screen + kAborts) << c.input;
+    EXPECT_EQ(result.status, 1) << c.input;
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+  }
+}
+
+TEST(ZdxseekFaultsTest, ClosedInputIsTheEndOfInput) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", oneNodeFile());
+  testing::RunOptions options;
+  options.closedInput = true;
+  const ProgramResult result = runProgram(zdxseekPath(), dir.path(), options);
+  EXPECT_EQ(result.output, kSeekStart + "Area Code: (" + kAborts);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZDXEXCH.DAT"});
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+}
+
+// Output into a pipe that nobody reads, with input that never ends: the
+// program must stop at once, by SIGPIPE as a shell leaves it, or with status
+// 1 where SIGPIPE is ignored; never run on answering into nowhere.
+TEST(ZdxseekFaultsTest, ClosedOutputPipeEndsTheRunBySigpipe) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", oneNodeFile());
+  const EndedRun run = runIntoClosedPipe(dir.path(), "303\r", "220\r", false);
+  EXPECT_EQ(run.status, 128 + SIGPIPE);
+  EXPECT_LT(run.seconds, 5);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+}
+
+}  // namespace
+}  // namespace zdx
