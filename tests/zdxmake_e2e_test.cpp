@@ -353,7 +353,8 @@ TEST(ZdxmakeTest, BinaryGarbageEndsInOneOfTheKnownEnds) {
     EXPECT_TRUE(knownEnd) << "round " << round;
     if (result.status == 0) {
       NodeTable table;
-      MemorySource source(dir.read("ZDXEXCH.DAT"));
+      const std::string data = dir.read("ZDXEXCH.DAT");
+      MemorySource source(data);
       EXPECT_EQ(readCoverageFile(source, table), LoadResult::kComplete) << "round " << round;
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
     } else {
