@@ -21,8 +21,9 @@ bool isHeader(const ListLine& line) {
   return line.length >= kMinHeaderLength && line.head.front() == '*';
 }
 
-// Steps 3 to 8 of a node: its fields, until its count is used up. False when
-// the list ended where a field was due.
+// The fields after a header line: dial type, count, then groups of an area
+// code and exchanges until the count is used up. False when the list ended
+// where a field was due.
 bool readNodeFields(ListInput& list, NodeRecord& record) {
   if (list.atEnd())
     return false;
