@@ -399,10 +399,21 @@ TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
   }
 }
 
+// N1000, N1001, ...: five characters each.
+std::string numberedName(int i) {
+  std::string name(1, 'N');
+  name += std::to_string(1000 + i);
+  return name;
+}
+
 std::string nodes(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {
-    list += "*N" + std::to_string(1000 + i) + "\r\n7 1 303 " + std::to_string(200 + i) + "\r\n";
+    list += '*';
+    list += numberedName(i);
+    list += "\r\n7 1 303 ";
+    list += std::to_string(200 + i);
+    list += "\r\n";
   }
   return list;
 }
@@ -417,7 +428,7 @@ TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
     readExchangeList(source, table, console);
     std::string expected;
     for (int i = 0; i < kMaxNodes; ++i)
-      expected += progress("N" + std::to_string(1000 + i));
+      expected += progress(numberedName(i));
     if (count > kMaxNodes) {
       expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
     }

@@ -82,10 +82,21 @@ std::string twoNodesData() {
        node("NODEB", 10, 415, {555, 556, 557})});
 }
 
+// N1000, N1001, ...: five characters each.
+std::string numberedName(int i) {
+  std::string name(1, 'N');
+  name += std::to_string(1000 + i);
+  return name;
+}
+
 std::string manyNodes(int count) {
   std::string list;
   for (int i = 0; i < count; ++i) {
-    list += "*N" + std::to_string(1000 + i) + "\r\n7 1 303 " + std::to_string(200 + i) + "\r\n";
+    list += '*';
+    list += numberedName(i);
+    list += "\r\n7 1 303 ";
+    list += std::to_string(200 + i);
+    list += "\r\n";
   }
   return list;
 }
@@ -211,7 +222,7 @@ TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
     std::string expected = banner();
     std::vector<NodeRecord> records;
     for (int i = 0; i < kMaxNodes; ++i) {
-      const std::string name = "N" + std::to_string(1000 + i);
+      const std::string name = numberedName(i);
       expected += progress(name);
       records.push_back(node(name, 7, 303, {200 + i}));
     }
