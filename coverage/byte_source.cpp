@@ -7,7 +7,8 @@ namespace zdx {
 
 std::size_t MemorySource::read(char* buffer, std::size_t size) {
   const std::size_t n = std::min(size, bytes_.size() - position_);
-  if (n > 0) std::memcpy(buffer, bytes_.data() + position_, n);
+  if (n > 0)
+    std::memcpy(buffer, bytes_.data() + position_, n);
   position_ += n;
   return n;
 }

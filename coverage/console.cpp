@@ -1,7 +1,8 @@
 #include "coverage/console.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "coverage/version.h"
 
@@ -11,19 +12,24 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 16;
 }
 
-FdSink::~FdSink() { flush(); }
+FdSink::~FdSink() {
+  flush();
+}
 
 void FdSink::write(std::string_view bytes) {
   buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold) flush();
+  if (buffer_.size() >= kFlushThreshold)
+    flush();
 }
 
 void FdSink::flush() {
   std::size_t done = 0;
   while (done < buffer_.size()) {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // Nowhere to write: the output is lost, the run goes on.
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;  // Nowhere to write: the output is lost, the run goes on.
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();
@@ -31,13 +37,15 @@ void FdSink::flush() {
 
 int Console::columnAfter(int column, std::size_t count) {
   const std::size_t end = static_cast<std::size_t>(column) + count;
-  if (end <= static_cast<std::size_t>(kLineWidth)) return static_cast<int>(end);
+  if (end <= static_cast<std::size_t>(kLineWidth))
+    return static_cast<int>(end);
   return static_cast<int>((end - 1) % kLineWidth + 1);
 }
 
 void Console::print(std::string_view piece) {
   const std::size_t room = static_cast<std::size_t>(kLineWidth - column_);
-  if (piece.size() > room && column_ > 0) endLine();
+  if (piece.size() > room && column_ > 0)
+    endLine();
   writeText(piece);
 }
 

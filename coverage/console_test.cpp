@@ -1,1 +1,78 @@
+#include "coverage/console.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+namespace zdx {
+namespace {
+
+TEST(ConsoleTest, LinesEndWithCarriageReturnAndLineFeed) {
+  StringSink sink;
+  Console console(sink);
+  console.printLine("one");
+  console.endLine();
+  console.printBlanks(3);
+  console.print("two");
+  EXPECT_EQ(sink.bytes(), "one\r\n\r\n   two");
+  EXPECT_EQ(console.column(), 6);
+}
+
+TEST(ConsoleTest, PieceThatDoesNotFitStartsANewLine) {
+  const struct {
+    int before;        // characters already on the line
+    std::size_t size;  // of the next piece
+    bool newLine;
+  } cases[] = {
+      {0, 100, false},                                 // nothing on the line yet: written as it is
+      {70, 10, false},                                 // exactly fills the room
+      {70, 11, true},  {79, 1, false}, {80, 1, true},  // the line is full
+      {1, 80, true},
+  };
+  for (const auto& c : cases) {
+    StringSink sink;
+    Console console(sink);
+    console.print(std::string(static_cast<std::size_t>(c.before), 'a'));
+    console.print(std::string(c.size, 'b'));
+    const std::string expected = std::string(static_cast<std::size_t>(c.before), 'a') +
+                                 (c.newLine ? "\r\n" : "") + std::string(c.size, 'b');
+    EXPECT_EQ(sink.bytes(), expected) << c.before << "+" << c.size;
+  }
+}
+
+TEST(ConsoleTest, BellAndControlBytesMoveNoColumn) {
+  StringSink sink;
+  Console console(sink);
+  console.print("ab");
+  console.bell();
+  console.writeControl("\x1b[K");
+  EXPECT_EQ(console.column(), 2);
+  EXPECT_EQ(sink.bytes(), "ab\x07\x1b[K");
+}
+
+TEST(ConsoleTest, ColumnWrapsLikeAnEightyColumnScreen) {
+  EXPECT_EQ(Console::columnAfter(0, 80), 80);
+  EXPECT_EQ(Console::columnAfter(0, 81), 1);
+  EXPECT_EQ(Console::columnAfter(12, 100), 32);
+  EXPECT_EQ(Console::columnAfter(80, 80), 80);
+  EXPECT_EQ(Console::columnAfter(80, 0), 80);
+}
+
+TEST(ConsoleTest, BannerHasNineLines) {
+  StringSink sink;
+  Console console(sink);
+  printBanner(console, "TITLE");
+  const std::string& b = sink.bytes();
+  EXPECT_EQ(b.substr(0, 13), "\r\n\r\nTITLE\r\n\r\n");
+  EXPECT_EQ(b.substr(b.size() - 4), "\r\n\r\n");
+  std::size_t lines = 0;
+  for (std::size_t at = b.find("\r\n"); at != std::string::npos; at = b.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 9u);
+  EXPECT_NE(b.find("\r\n" + std::string(22, ' ') + "ZDX Coverage Tools\r\n"), std::string::npos);
+  EXPECT_NE(b.find("\r\n" + std::string(25, ' ') + "Version "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zdx

@@ -22,7 +22,8 @@ class FieldReader {
   explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
 
   void readField(char* field, std::size_t size) {
-    const std::size_t got = position_ < bytes_.size() ? std::min(size, bytes_.size() - position_) : 0;
+    const std::size_t got =
+        position_ < bytes_.size() ? std::min(size, bytes_.size() - position_) : 0;
     std::memcpy(field, bytes_.data() + position_, got);
     std::memset(field + got, 0, size - got);
     position_ += got;
@@ -55,7 +56,8 @@ std::string encodeCoverageFile(const NodeTable& table) {
     putInt16(out, static_cast<std::uint16_t>(record.areaCode));
     putInt16(out, static_cast<std::uint16_t>(record.dialType));
     out.append(record.nodeName.data(), record.nodeName.size());
-    for (std::uint16_t word : record.exchangeBits.words) putInt16(out, word);
+    for (std::uint16_t word : record.exchangeBits.words)
+      putInt16(out, word);
   }
   return out;
 }
@@ -68,9 +70,12 @@ LoadResult readCoverageFile(ByteSource& source, NodeTable& table) {
   char countBytes[kCountBytes];
   FieldReader countReader(std::string_view(countBytes, source.read(countBytes, kCountBytes)));
   const auto count = static_cast<std::int16_t>(countReader.readWord());
-  if (countReader.ended()) return LoadResult::kEndedEarly;
-  if (count <= 0) return LoadResult::kComplete;
-  if (count > kMaxNodes) return LoadResult::kTooManyNodes;
+  if (countReader.ended())
+    return LoadResult::kEndedEarly;
+  if (count <= 0)
+    return LoadResult::kComplete;
+  if (count > kMaxNodes)
+    return LoadResult::kTooManyNodes;
   table.count = count;
 
   std::vector<char> data(kRecordBytes * static_cast<std::size_t>(count));
@@ -78,12 +83,15 @@ LoadResult readCoverageFile(ByteSource& source, NodeTable& table) {
   for (int i = 0; i < count; ++i) {
     NodeRecord& record = table.records[static_cast<std::size_t>(i)];
     record.areaCode = static_cast<std::int16_t>(reader.readWord());
-    if (reader.ended()) return LoadResult::kEndedEarly;
+    if (reader.ended())
+      return LoadResult::kEndedEarly;
     record.dialType = static_cast<DialType>(reader.readWord());
-    if (reader.ended()) return LoadResult::kEndedEarly;
+    if (reader.ended())
+      return LoadResult::kEndedEarly;
     reader.readField(record.nodeName.data(), record.nodeName.size());
     for (std::uint16_t& word : record.exchangeBits.words) {
-      if (reader.ended()) return LoadResult::kEndedEarly;
+      if (reader.ended())
+        return LoadResult::kEndedEarly;
       word = reader.readWord();
     }
   }

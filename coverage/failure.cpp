@@ -11,7 +11,8 @@ int FailureTrap::run(const std::function<int()>& body) {
   try {
     return body();
   } catch (const Failure& failure) {
-    if (!handler_) throw;
+    if (!handler_)
+      throw;
     return handler_(failure);
   }
 }

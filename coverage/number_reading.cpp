@@ -1,20 +1,215 @@
 #include "coverage/number_reading.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 
 #include "coverage/failure.h"
 
 namespace zdx {
 
+namespace {
+
+constexpr int kMaxSignificantDigits = 18;
+// Far beyond any double's decimal exponent, small enough that sums stay in range.
+constexpr long long kExponentLimit = 100'000;
+constexpr unsigned long long kMaxAmpersandValue = 0xFFFF'FFFFULL;
+
+// What was read, as the suffix checks need it.
+struct Reading {
+  double value = 0;
+  bool hasDigits = false;
+  bool hasPointOrExponent = false;
+};
+
+[[noreturn]] void badNumber() {
+  throw Failure(FailureKind::kBadNumber);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int digitValue(char c, int radix) {
+  int v = radix;
+  if (c >= '0' && c <= '9') {
+    v = c - '0';
+  } else if (c >= 'A' && c <= 'F') {
+    v = c - 'A' + 10;
+  } else if (c >= 'a' && c <= 'f') {
+    v = c - 'a' + 10;
+  }
+  return v < radix ? v : -1;
+}
+
+// The "&H", "&O" and "&" forms; pos is just past the "&". Blanks end the number here.
+Reading readAmpersandForm(std::string_view text, std::size_t& pos) {
+  int radix = 8;
+  if (pos < text.size() && (text[pos] == 'H' || text[pos] == 'h')) {
+    radix = 16;
+    ++pos;
+  } else if (pos < text.size() && (text[pos] == 'O' || text[pos] == 'o')) {
+    ++pos;
+  }
+  Reading reading;
+  unsigned long long value = 0;
+  for (int d; pos < text.size() && (d = digitValue(text[pos], radix)) >= 0; ++pos) {
+    value = value * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
+    if (value > kMaxAmpersandValue)
+      badNumber();
+    reading.hasDigits = true;
+  }
+  // Two's complement in 16 bits up to FFFF, in 32 bits above.
+  long long signedValue = static_cast<long long>(value);
+  if (value <= 0xFFFF) {
+    if (value >= 0x8000)
+      signedValue -= 0x1'0000;
+  } else if (value >= 0x8000'0000ULL) {
+    signedValue -= 0x1'0000'0000LL;
+  }
+  reading.value = static_cast<double>(signedValue);
+  return reading;
+}
+
+// Converts digits (significant ones only, no leading zero) times 10^exponent.
+// std::from_chars rounds correctly and ignores the locale.
+double convertDecimal(std::string_view digits, long long exponent) {
+  if (digits.empty())
+    return 0;
+  exponent = std::clamp(exponent, -kExponentLimit, kExponentLimit);
+  std::array<char, kMaxSignificantDigits + 24> buffer{};
+  char* end = std::copy(digits.begin(), digits.end(), buffer.data());
+  *end++ = 'e';
+  end = std::to_chars(end, buffer.data() + buffer.size(), exponent).ptr;
+  double value = 0;
+  if (std::from_chars(buffer.data(), end, value, std::chars_format::scientific).ec ==
+      std::errc::result_out_of_range) {
+    // Too large or too small: the value lies just below 10^(exponent + count).
+    if (exponent + static_cast<long long>(digits.size()) > 0)
+      badNumber();
+    return 0;
+  }
+  return value;
+}
+
+// A decimal number from pos. Blanks, tabs, CR and LF between its parts are
+// passed over, also after its last part, so pos ends at the character that
+// stopped the reading: a suffix after ignored blanks still follows the number.
+Reading readDecimal(std::string_view text, std::size_t& pos) {
+  const auto peek = [&]() -> char {
+    while (pos < text.size() &&
+           (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n')) {
+      ++pos;
+    }
+    return pos < text.size() ? text[pos] : '\0';
+  };
+  Reading reading;
+  bool negative = false;
+  if (peek() == '+' || peek() == '-') {
+    negative = text[pos] == '-';
+    ++pos;
+  }
+
+  std::array<char, kMaxSignificantDigits> digits{};
+  std::size_t digitCount = 0;
+  long long exponent = 0;  // the value is the kept digits times 10^exponent
+  bool afterPoint = false;
+  for (char c = peek(); isDigit(c) || (c == '.' && !afterPoint); c = peek()) {
+    ++pos;
+    if (c == '.') {
+      afterPoint = reading.hasPointOrExponent = true;
+      continue;
+    }
+    reading.hasDigits = true;
+    if (digitCount == 0 && c == '0') {
+      if (afterPoint)
+        --exponent;
+    } else if (digitCount < digits.size()) {
+      digits[digitCount++] = c;
+      if (afterPoint)
+        --exponent;
+    } else if (!afterPoint) {
+      ++exponent;  // a digit beyond the eighteenth still counts for the magnitude
+    }
+  }
+
+  if (const char c = peek(); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+    ++pos;
+    reading.hasPointOrExponent = true;
+    bool negativeExponent = false;
+    if (peek() == '+' || peek() == '-') {
+      negativeExponent = text[pos] == '-';
+      ++pos;
+    }
+    long long written = 0;
+    for (char d = peek(); isDigit(d); d = peek()) {
+      ++pos;
+      reading.hasDigits = true;
+      written = std::min(written * 10 + (d - '0'), 10 * kExponentLimit);
+    }
+    exponent += negativeExponent ? -written : written;
+  }
+
+  const double magnitude = convertDecimal({digits.data(), digitCount}, exponent);
+  reading.value = negative && magnitude != 0 ? -magnitude : magnitude;
+  return reading;
+}
+
+// One of "#", "!", "%", "&" right after the number belongs to it; "%" and "&"
+// want an integer written as such that fits 16 or 32 bits. Text without digits
+// holds no number, so whatever follows it reads as 0 and is never rejected.
+void takeSuffix(std::string_view text, std::size_t pos, const Reading& reading) {
+  if (pos >= text.size() || !reading.hasDigits)
+    return;
+  const double v = reading.value;
+  switch (text[pos]) {
+    case '%':
+      if (reading.hasPointOrExponent || v < -32768.0 || v > 32767.0)
+        badNumber();
+      break;
+    case '&':
+      if (reading.hasPointOrExponent || v < -2147483648.0 || v > 2147483647.0)
+        badNumber();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 double parseNumber(std::string_view text) {
-  (void)text;
-  return 0;  // TODO
+  std::size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) {
+    ++pos;
+  }
+  Reading reading;
+  if (pos < text.size() && text[pos] == '&') {
+    ++pos;
+    reading = readAmpersandForm(text, pos);
+  } else {
+    reading = readDecimal(text, pos);
+  }
+  takeSuffix(text, pos, reading);
+  return reading.value;
 }
 
 std::int16_t roundToInt16(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) throw Failure(FailureKind::kBadNumber);
-  return static_cast<std::int16_t>(rounded);
+  // Only exact steps (trunc, and a subtraction that cannot round for values this
+  // small), so the result never depends on the floating-point rounding mode.
+  if (!(value >= -32768.5 && value <= 32767.5))
+    throw Failure(FailureKind::kBadNumber);
+  double whole = std::trunc(value);
+  const double fraction = value - whole;
+  const double step = value < 0 ? -1.0 : 1.0;
+  if (std::fabs(fraction) > 0.5 || (std::fabs(fraction) == 0.5 && std::fmod(whole, 2.0) != 0)) {
+    whole += step;
+  }
+  if (whole > 32767.0)
+    throw Failure(FailureKind::kBadNumber);
+  return static_cast<std::int16_t>(whole);
 }
 
 }  // namespace zdx

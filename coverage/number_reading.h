@@ -8,11 +8,13 @@
 namespace zdx {
 
 // The value of the number at the start of text, or 0 when there is none:
-// leading blanks, tabs and line feeds skipped; "&H", "&O" and "&" forms;
-// decimal with blanks, tabs, CR and LF allowed between its parts, E or D
-// exponents, at most 18 significant digits; one of "#", "!", "%", "&" right
-// after the number belongs to it. Throws Failure(kBadNumber) for a misused "%"
-// or "&" suffix, a value beyond a double, or a "&" form above FFFFFFFF.
+// leading blanks, tabs and line feeds skipped; "&H", "&O" and "&" forms
+// (up to FFFF as 16-bit, up to FFFFFFFF as 32-bit two's complement); decimal
+// with blanks, tabs, CR and LF allowed between its parts, E or D exponents, at
+// most 18 significant digits; one of "#", "!", "%", "&" right after the number
+// belongs to it. A value too small for a double reads as 0. Throws
+// Failure(kBadNumber) for a misused "%" or "&" suffix, a value beyond a
+// double, or a "&" form above FFFFFFFF.
 double parseNumber(std::string_view text);
 
 // Rounds to the nearest integer, halves to the even neighbour. Throws

@@ -1,1 +1,234 @@
+// zdxseek run for real in a fresh directory, its input piped, its output
+// compared byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "coverage/coverage_file.h"
+#include "tests/support/run_program.h"
+
+namespace zdx {
+namespace {
+
+using testing::ProgramResult;
+using testing::runProgram;
+using testing::TempDir;
+using testing::zdxseekPath;
+
+const std::string kBanner =
+    "\r\n\r\n** ZDXSEEK: Check phone exchanges for accessibility via PC-Pursuit **\r\n\r\n" +
+    std::string(22, ' ') + "ZDX Coverage Tools\r\n" + std::string(25, ' ') + "Version " +
+    ZDX_TEST_VERSION + "\r\n" + std::string(22, ' ') + "Free software, MIT licence\r\n\r\n\r\n";
+const std::string kLoading = std::string(16, ' ') + "Loading data file......please wait\r\n\r\n";
+const std::string kStart = kBanner + kLoading + "\r\n\r\n";
+
+NodeRecord node(std::int16_t areaCode, DialType dialType, std::string_view name,
+                std::initializer_list<std::int16_t> exchanges) {
+  NodeRecord r;
+  r.areaCode = areaCode;
+  r.dialType = dialType;
+  std::memcpy(r.nodeName.data(), name.data(), kNodeNameLength);
+  for (std::int16_t e : exchanges)
+    setExchange(r.exchangeBits, e);
+  return r;
+}
+
+std::string fileOf(std::initializer_list<NodeRecord> records) {
+  NodeTable table;
+  for (const NodeRecord& r : records)
+    table.records[static_cast<std::size_t>(table.count++)] = r;
+  return encodeCoverageFile(table);
+}
+
+// The four nodes of the documented example session.
+std::string exampleFile() {
+  return fileOf({node(303, 7, "NODEA", {220}), node(415, 10, "NODEB", {220}),
+                 node(303, 10, "NODEC", {220}), node(303, 11, "NODED", {555})});
+}
+
+ProgramResult seek(const std::string& data, const std::string& input) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", data);
+  ProgramResult result = runProgram(zdxseekPath(), dir.path(), testing::withInput(input));
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), data) << "the data file must stay as it was";
+  return result;
+}
+
+TEST(ZdxseekTest, ExampleSessionTranscript) {
+  const ProgramResult result = seek(exampleFile(), "303\r220\r555\r999\r1000\r\r412\r99\r\r");
+  EXPECT_EQ(result.output, kStart +
+                               "Area Code: (303)\r\n"
+                               "  Exch: 220     Yes, via NODEA  (dial number)\r\n"
+                               "                 and via NODEC  (dial 303 + number)\r\n"
+                               "  Exch: 555     Yes, via NODED  (dial 1 + 303 + number)\r\n"
+                               "  Exch: 999     No\r\n"
+                               "  Exch: 1000\a\r\n"
+                               "  Exch: \r\n"
+                               "\r\n"
+                               "Area Code: (412)   No\r\n"
+                               "\r\n"
+                               "\r\n"
+                               "Area Code: (99\a\r\n"
+                               "Area Code: (\r\n"
+                               "\r\n"
+                               "Normal termination\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(ZdxseekTest, TypedNumberFormsAllReadAs303) {
+  for (const char* typed : {" 303", "0303", "3 0 3", "303abc", "3.03E2", "303E", "&H12F"}) {
+    const ProgramResult result = seek(exampleFile(), std::string(typed) + "\r555\r\r\r");
+    EXPECT_EQ(result.output, kStart + "Area Code: (" + typed +
+                                 ")\r\n  Exch: 555     Yes, via NODED  (dial 1 + 303 + number)\r\n"
+                                 "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n")
+        << typed;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(ZdxseekTest, RangeEdgesAndRounding) {
+  const std::string data = fileOf({node(201, 7, "LOWER", {200, 999}), node(919, 7, "UPPER", {200}),
+                                   node(202, 7, "EVENS", {200})});
+  const struct {
+    const char* input;
+    const char* screen;
+  } cases[] = {
+      {"200\r\r", "Area Code: (200\a\r\nArea Code: ("},
+      {"920\r\r", "Area Code: (920\a\r\nArea Code: ("},
+      {"200.5\r\r", "Area Code: (200.5\a\r\nArea Code: ("},
+      {"   \r\r", "Area Code: (   \a\r\nArea Code: ("},
+      {"abc\r\r", "Area Code: (abc\a\r\nArea Code: ("},
+      {"919\r\r\r", "Area Code: (919)\r\n  Exch: \r\n\r\nArea Code: ("},
+      {"201.5\r200\r\r\r",
+       "Area Code: (201.5)\r\n  Exch: 200     Yes, via EVENS  (dial number)\r\n  Exch: \r\n\r\n"
+       "Area Code: ("},
+      {"201\r199\r199.5\r999\r999.5\r1000\r\r\r",
+       "Area Code: (201)\r\n"
+       "  Exch: 199\a\r\n"
+       "  Exch: 199.5     Yes, via LOWER  (dial number)\r\n"
+       "  Exch: 999     Yes, via LOWER  (dial number)\r\n"
+       "  Exch: 999.5\a\r\n"
+       "  Exch: 1000\a\r\n"
+       "  Exch: \r\n\r\nArea Code: ("},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = seek(data, c.input);
+    EXPECT_EQ(result.output, kStart + c.screen + "\r\n\r\nNormal termination\r\n") << c.input;
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(ZdxseekTest, DialTypesWithoutDiallingFormAndDuplicateNames) {
+  const std::string data = fileOf(
+      {node(303, 0, "ODDNO", {220}), node(303, 7, "ODDNO", {220}), node(303, -5, "TWICE", {220})});
+  const ProgramResult result = seek(data, "303\r220\r\r\r");
+  EXPECT_EQ(result.output, kStart +
+                               "Area Code: (303)\r\n"
+                               "  Exch: 220     Yes, via ODDNO\r\n"
+                               "                 and via ODDNO  (dial number)\r\n"
+                               "                 and via TWICE\r\n"
+                               "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
+}
+
+TEST(ZdxseekTest, EmptyTableAnswersNo) {
+  const ProgramResult result = seek(std::string("\0\0", 2), "303\r\r");
+  EXPECT_EQ(result.output,
+            kStart + "Area Code: (303)   No\r\n\r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(ZdxseekTest, NumberThatDoesNotFitAbortsAtTheCursor) {
+  const std::string failure = "Unspecified error.  Program aborts.\r\n";
+  const struct {
+    std::string input;
+    std::string screen;
+  } cases[] = {
+      {"40000\r", "Area Code: (40000" + failure},
+      {"1E6\r", "Area Code: (1E6" + failure},
+      {"303\r40000\r", "Area Code: (303)\r\n  Exch: 40000" + failure},
+      {"303\r" + std::string(70, '9') + "\r",
+       "Area Code: (303)\r\n  Exch: " + std::string(70, '9') + "\r\n" + failure},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = seek(exampleFile(), c.input);
+    EXPECT_EQ(result.output, kStart + c.screen) << c.input;
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+TEST(ZdxseekTest, EndOfInputAtAPromptAborts) {
+  const struct {
+    const char* input;
+    const char* screen;
+  } cases[] = {
+      {"", "Area Code: ("},
+      {"30", "Area Code: (30"},
+      {"303\r22", "Area Code: (303)\r\n  Exch: 22"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = seek(exampleFile(), c.input);
+    EXPECT_EQ(result.output, kStart + c.screen + "Unspecified error.  Program aborts.\r\n")
+        << c.input;
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+TEST(ZdxseekTest, CtrlCEndsWithBreakAndNoPauseWhenPiped) {
+  const ProgramResult result = seek(exampleFile(),
+                                    "303\r22\x03"
+                                    "0\r");
+  EXPECT_EQ(result.output, kStart + "Area Code: (303)\r\n  Exch: 22*Break*");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(ZdxseekTest, LoadEnds) {
+  const std::string oneNode = fileOf({node(303, 7, "NODEA", {220})});
+  const struct {
+    std::string data;
+    std::string after;
+    int status;
+  } cases[] = {
+      {"", kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
+      {std::string("\1\0", 2), kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
+      {oneNode.substr(0, 108), kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
+      {oneNode.substr(0, 109), kLoading + "\r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n", 0},
+      {std::string("\x4D\0", 2), kLoading + "Too many nodes in input file.  Program aborts.\r\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = seek(c.data, "\r");
+    EXPECT_EQ(result.output, kBanner + c.after) << c.data.size();
+    EXPECT_EQ(result.status, c.status) << c.data.size();
+  }
+}
+
+TEST(ZdxseekTest, MissingOrUnreadableDataFile) {
+  TempDir dir;
+  ProgramResult result = runProgram(zdxseekPath(), dir.path(), testing::withInput("\r"));
+  EXPECT_EQ(result.output, kBanner + "Cannot open file 'ZDXEXCH.DAT'\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(dir.entries().empty());
+
+  ASSERT_EQ(::mkdir(dir.file("ZDXEXCH.DAT").c_str(), 0755), 0);
+  result = runProgram(zdxseekPath(), dir.path(), testing::withInput("\r"));
+  EXPECT_EQ(result.output, kBanner + "Cannot open file 'ZDXEXCH.DAT'\r\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(ZdxseekTest, FindsTheDataFileWithoutRegardToCaseAndReadOnly) {
+  TempDir dir;
+  dir.write("zdxexch.dat", exampleFile());
+  ASSERT_EQ(::chmod(dir.file("zdxexch.dat").c_str(), 0444), 0);
+  const ProgramResult result =
+      runProgram(zdxseekPath(), dir.path(), testing::withInput("303\r555\r\r\r"));
+  EXPECT_EQ(result.output, kStart +
+                               "Area Code: (303)\r\n"
+                               "  Exch: 555     Yes, via NODED  (dial 1 + 303 + number)\r\n"
+                               "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace zdx

@@ -22,7 +22,8 @@ namespace zdx::testing {
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/zdx-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  if (::mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 
@@ -41,12 +42,14 @@ TempDir::~TempDir() {
 void TempDir::write(std::string_view name, std::string_view bytes) const {
   std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + file(name));
+  if (!out)
+    throw std::runtime_error("cannot write " + file(name));
 }
 
 std::string TempDir::read(std::string_view name) const {
   std::ifstream in(file(name), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file(name));
+  if (!in)
+    throw std::runtime_error("cannot read " + file(name));
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
@@ -83,12 +86,12 @@ void drainInto(int fd, std::string& out, bool& open) {
 ProgramResult runProgram(const std::string& program, const std::string& directory,
                          const RunOptions& options) {
   int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
-      ::pipe2(err, O_CLOEXEC) != 0) {
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid < 0)
+    throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (options.closedInput) {
       ::close(0);
@@ -103,10 +106,12 @@ ProgramResult runProgram(const std::string& program, const std::string& director
                          static_cast<rlim_t>(options.fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    if (::chdir(directory.c_str()) != 0)
+      ::_exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : options.args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
@@ -127,21 +132,28 @@ ProgramResult runProgram(const std::string& program, const std::string& director
   }
   while (outOpen || errOpen) {
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-    if (::poll(fds, inFd >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
-    if (fds[0].revents) drainInto(out[0], result.output, outOpen);
-    if (fds[1].revents) drainInto(err[0], result.errors, errOpen);
+    if (::poll(fds, inFd >= 0 ? 3 : 2, -1) < 0 && errno != EINTR)
+      break;
+    if (fds[0].revents)
+      drainInto(out[0], result.output, outOpen);
+    if (fds[1].revents)
+      drainInto(err[0], result.errors, errOpen);
     if (inFd >= 0 && fds[2].revents) {
       const ssize_t n = ::write(inFd, pending.data(), pending.size());
-      if (n > 0) pending.remove_prefix(static_cast<std::size_t>(n));
-      if (n < 0 && errno != EINTR && errno != EAGAIN) pending = {};
+      if (n > 0)
+        pending.remove_prefix(static_cast<std::size_t>(n));
+      if (n < 0 && errno != EINTR && errno != EAGAIN)
+        pending = {};
       if (pending.empty()) {
         ::close(inFd);
         inFd = -1;
       }
     }
-    if (!outOpen) fds[0].fd = -1;
+    if (!outOpen)
+      fds[0].fd = -1;
   }
-  if (inFd >= 0) ::close(inFd);
+  if (inFd >= 0)
+    ::close(inFd);
   ::close(out[0]);
   ::close(err[0]);
   int status = 0;
@@ -151,7 +163,11 @@ ProgramResult runProgram(const std::string& program, const std::string& director
   return result;
 }
 
-std::string zdxmakePath() { return ZDXMAKE_PATH; }
-std::string zdxseekPath() { return ZDXSEEK_PATH; }
+std::string zdxmakePath() {
+  return ZDXMAKE_PATH;
+}
+std::string zdxseekPath() {
+  return ZDXSEEK_PATH;
+}
 
 }  // namespace zdx::testing

@@ -44,6 +44,12 @@ struct RunOptions {
   bool closedInput = false;       // standard input closed instead of a pipe
 };
 
+inline RunOptions withInput(std::string input) {
+  RunOptions options;
+  options.input = std::move(input);
+  return options;
+}
+
 ProgramResult runProgram(const std::string& program, const std::string& directory,
                          const RunOptions& options = {});
 
