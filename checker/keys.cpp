@@ -1,13 +1,381 @@
 #include "checker/keys.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace zdx {
 
-void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
-  keys.push_back(Key{KeyCode::kCharacter, static_cast<char>(byte)});  // TODO
+// The bytes accepted, with ESC = 0x1B:
+//
+//   key      ::= byte | ESC | ESC byte | ESC ESC | [ESC] ESC intro body
+//   intro    ::= '[' ['['] | 'O'
+//   body     ::= parameter* intermediate* final
+//   parameter ::= 0x30-0x3F      intermediate ::= 0x20-0x2F except '$'
+//   final    ::= 0x40-0x7E | '$'
+//
+// Meaningful bodies are "n;m~" (n: 1 7 Home, 4 8 End, 2 Ins, 3 Del, 5 6 PgUp PgDn,
+// 11-15 17-21 23 24 F1-F12), rxvt's "n^" "n$" "n@" (Ctrl, Shift, Ctrl-Shift), and
+// "1;m X", "m X" or "X" for X in A-D H F P-S (SS3 also c d: rxvt Ctrl-Right, Ctrl-Left);
+// m is the xterm modifier, 1 + (1 Shift, 2 Alt, 4 Ctrl). After ESC [ [ the Linux console
+// sends A-E for F1-F5. Any other body, and any sequence with an intermediate, is one
+// unsupported key. A byte that fits no part of a body ends it as an unsupported key and
+// is then decoded as a key of its own, so a stray CSI never swallows an Enter or a Ctrl-C.
+// From the keyboard, ESC then a byte other than '[' 'O' ESC is Alt with that byte, and
+// ESC ESC before a sequence is Alt with the sequence; a lone ESC is only known by timeout().
+// From a stream, ESC not followed by '[' or 'O' is the Esc key.
+
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+constexpr std::size_t kMaxParameters = 16;
+
+constexpr unsigned kShift = 1;
+constexpr unsigned kAlt = 2;
+constexpr unsigned kCtrl = 4;
+
+Key keyOf(KeyCode code) {
+  return Key{code, 0};
 }
 
-bool KeyDecoder::pending() const { return !sequence_.empty(); }
+bool isParameter(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x3F;
+}
+bool isIntermediate(unsigned char byte) {
+  return byte >= 0x20 && byte <= 0x2F;
+}
+bool isFinal(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || byte == '$';
+}
 
-void KeyDecoder::timeout(std::vector<Key>& keys) { (void)keys; }
+// The numbers of "a;b": none, one or two, each empty (absent) or decimal.
+struct Parameters {
+  std::optional<unsigned> first;
+  std::optional<unsigned> second;
+  int count = 0;
+};
+
+std::optional<Parameters> parseParameters(const std::string& text) {
+  Parameters result;
+  if (text.empty()) {
+    return result;
+  }
+  std::optional<unsigned>* slots[] = {&result.first, &result.second};
+  std::optional<unsigned> number;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == ';') {
+      if (result.count == 2) {
+        return std::nullopt;
+      }
+      *slots[result.count++] = number;
+      number.reset();
+    } else if (text[i] >= '0' && text[i] <= '9') {
+      // Capped: any number this large means no key.
+      number = std::min(number.value_or(0) * 10 + static_cast<unsigned>(text[i] - '0'), 10000u);
+    } else {
+      return std::nullopt;  // private markers, sub-parameters
+    }
+  }
+  return result;
+}
+
+// The modifier bits of an xterm modifier parameter, or nothing when out of range.
+std::optional<unsigned> modifierBits(std::optional<unsigned> parameter) {
+  unsigned value = parameter.value_or(1);
+  if (value < 1 || value > 16) {
+    return std::nullopt;
+  }
+  return value - 1;
+}
+
+bool isFunctionKeyNumber(unsigned n) {
+  return (n >= 11 && n <= 15) || (n >= 17 && n <= 21) || n == 23 || n == 24;
+}
+
+// The editing keys that sequences name, before their modifiers are applied.
+enum class Named : std::uint8_t {
+  kUp,
+  kDown,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kInsert,
+  kDelete,
+  kPageUp,
+  kPageDown,
+  kFunction,
+  kOther,
+};
+
+KeyCode withModifiers(Named named, unsigned bits) {
+  if (named == Named::kFunction) {
+    return KeyCode::kNothing;  // F-keys do nothing, however modified
+  }
+  if (bits == 0) {
+    switch (named) {
+      case Named::kLeft:
+        return KeyCode::kLeft;
+      case Named::kRight:
+        return KeyCode::kRight;
+      case Named::kHome:
+        return KeyCode::kHome;
+      case Named::kEnd:
+        return KeyCode::kEnd;
+      case Named::kInsert:
+        return KeyCode::kToggleInsert;
+      case Named::kDelete:
+        return KeyCode::kDelete;
+      default:
+        return KeyCode::kUnsupported;
+    }
+  }
+  if (bits == kCtrl) {
+    switch (named) {
+      case Named::kLeft:
+        return KeyCode::kWordLeft;
+      case Named::kRight:
+        return KeyCode::kWordRight;
+      case Named::kEnd:
+        return KeyCode::kEraseToEnd;
+      default:
+        return KeyCode::kUnsupported;
+    }
+  }
+  return KeyCode::kUnsupported;
+}
+
+Named tildeKey(unsigned n) {
+  switch (n) {
+    case 1:
+    case 7:
+      return Named::kHome;
+    case 4:
+    case 8:
+      return Named::kEnd;
+    case 2:
+      return Named::kInsert;
+    case 3:
+      return Named::kDelete;
+    case 5:
+      return Named::kPageUp;
+    case 6:
+      return Named::kPageDown;
+    default:
+      return isFunctionKeyNumber(n) ? Named::kFunction : Named::kOther;
+  }
+}
+
+Named letterKey(unsigned char finalByte) {
+  switch (finalByte) {
+    case 'A':
+      return Named::kUp;
+    case 'B':
+      return Named::kDown;
+    case 'C':
+      return Named::kRight;
+    case 'D':
+      return Named::kLeft;
+    case 'H':
+      return Named::kHome;
+    case 'F':
+      return Named::kEnd;
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
+      return Named::kFunction;
+    default:
+      return Named::kOther;
+  }
+}
+
+}  // namespace
+
+void KeyDecoder::feed(std::string_view bytes, std::vector<Key>& keys) {
+  for (char byte : bytes) {
+    feed(static_cast<unsigned char>(byte), keys);
+  }
+}
+
+void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+      feedGround(byte, keys);
+      return;
+    case State::kEscape:
+      if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? State::kCsi : State::kSs3;
+      } else if (source_ == Source::kStream) {
+        reset();
+        keys.push_back(keyOf(KeyCode::kEraseLine));
+        feedGround(byte, keys);
+      } else if (byte == kEsc) {
+        state_ = State::kEscapeEscape;
+      } else {
+        reset();
+        keys.push_back(keyOf(KeyCode::kUnsupported));  // Alt with a key
+      }
+      return;
+    case State::kEscapeEscape:
+      if (byte == '[' || byte == 'O') {
+        state_ = byte == '[' ? State::kCsi : State::kSs3;
+        alt_ = true;
+      } else {
+        reset();
+        keys.push_back(keyOf(KeyCode::kUnsupported));  // Alt-Esc
+        feedGround(byte, keys);
+      }
+      return;
+    case State::kCsi:
+    case State::kSs3:
+      feedSequence(byte, keys);
+      return;
+  }
+}
+
+void KeyDecoder::feedGround(unsigned char byte, std::vector<Key>& keys) {
+  KeyCode code = KeyCode::kCharacter;
+  switch (byte) {
+    case kEsc:
+      state_ = State::kEscape;
+      return;
+    case 0x0D:
+      code = KeyCode::kEnter;
+      break;
+    case 0x0A:
+      code = KeyCode::kNothing;
+      break;
+    case 0x7F:
+    case 0x08:
+      code = KeyCode::kBackspace;
+      break;
+    case 0x09:
+      code = KeyCode::kTab;
+      break;
+    case 0x03:
+      code = KeyCode::kBreak;
+      break;
+    case 0x01:
+      code = KeyCode::kHome;
+      break;
+    case 0x05:
+      code = KeyCode::kEnd;
+      break;
+    case 0x02:
+      code = KeyCode::kLeft;
+      break;
+    case 0x06:
+      code = KeyCode::kRight;
+      break;
+    case 0x04:
+      code = KeyCode::kDelete;
+      break;
+    case 0x0B:
+      code = KeyCode::kEraseToEnd;
+      break;
+    case 0x15:
+      code = KeyCode::kEraseLine;
+      break;
+    default:
+      keys.push_back(Key{KeyCode::kCharacter, static_cast<char>(byte)});
+      return;
+  }
+  keys.push_back(keyOf(code));
+}
+
+void KeyDecoder::feedSequence(unsigned char byte, std::vector<Key>& keys) {
+  if (byte == '[' && state_ == State::kCsi && parameters_.empty() && !linuxBracket_ &&
+      !malformed_) {
+    linuxBracket_ = true;
+  } else if (isParameter(byte)) {
+    if (parameters_.size() < kMaxParameters) {
+      parameters_.push_back(static_cast<char>(byte));
+    } else {
+      malformed_ = true;
+    }
+  } else if (isFinal(byte)) {
+    KeyCode code = sequenceKey(byte);
+    reset();
+    keys.push_back(keyOf(code));
+  } else if (isIntermediate(byte)) {
+    malformed_ = true;  // no key this decoder knows has one
+  } else {
+    reset();
+    keys.push_back(keyOf(KeyCode::kUnsupported));
+    feedGround(byte, keys);
+  }
+}
+
+KeyCode KeyDecoder::sequenceKey(unsigned char finalByte) const {
+  std::optional<Parameters> parameters = parseParameters(parameters_);
+  if (malformed_ || !parameters) {
+    return KeyCode::kUnsupported;
+  }
+  if (linuxBracket_) {
+    return parameters->count == 0 && finalByte >= 'A' && finalByte <= 'E' ? KeyCode::kNothing
+                                                                          : KeyCode::kUnsupported;
+  }
+
+  Named named = Named::kOther;
+  std::optional<unsigned> bits;
+  if (finalByte == '~' || finalByte == '^' || finalByte == '$' || finalByte == '@') {
+    if (!parameters->first || (finalByte != '~' && parameters->count > 1)) {
+      return KeyCode::kUnsupported;
+    }
+    named = tildeKey(*parameters->first);
+    if (finalByte == '~') {
+      bits = modifierBits(parameters->second);
+    } else {
+      bits = finalByte == '^' ? kCtrl : finalByte == '$' ? kShift : kCtrl | kShift;
+    }
+  } else if (state_ == State::kSs3 && (finalByte == 'c' || finalByte == 'd') &&
+             parameters->count == 0) {
+    named = finalByte == 'c' ? Named::kRight : Named::kLeft;
+    bits = kCtrl;
+  } else {
+    named = letterKey(finalByte);
+    if (parameters->count == 2) {
+      // "1;m X"; the 1 may be left out.
+      if (parameters->first.value_or(1) != 1) {
+        return KeyCode::kUnsupported;
+      }
+      bits = modifierBits(parameters->second);
+    } else {
+      bits = modifierBits(parameters->first);  // "m X", an older form
+    }
+  }
+  if (!bits) {
+    return KeyCode::kUnsupported;
+  }
+  return withModifiers(named, *bits | (alt_ ? kAlt : 0u));
+}
+
+bool KeyDecoder::pending() const {
+  return state_ != State::kGround;
+}
+
+void KeyDecoder::timeout(std::vector<Key>& keys) {
+  switch (state_) {
+    case State::kGround:
+      return;
+    case State::kEscape:
+      keys.push_back(keyOf(KeyCode::kEraseLine));
+      break;
+    case State::kEscapeEscape:
+    case State::kCsi:
+    case State::kSs3:
+      keys.push_back(keyOf(KeyCode::kUnsupported));
+      break;
+  }
+  reset();
+}
+
+void KeyDecoder::reset() {
+  state_ = State::kGround;
+  alt_ = false;
+  linuxBracket_ = false;
+  malformed_ = false;
+  parameters_.clear();
+}
 
 }  // namespace zdx

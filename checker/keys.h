@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zdx {
@@ -46,6 +48,8 @@ class KeyDecoder {
 
   // Appends the keys that byte completes to keys (none, one or two).
   void feed(unsigned char byte, std::vector<Key>& keys);
+  // As feed() for each byte in turn.
+  void feed(std::string_view bytes, std::vector<Key>& keys);
 
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().
@@ -59,9 +63,25 @@ class KeyDecoder {
   void finish(std::vector<Key>& keys) { timeout(keys); }
 
  private:
+  enum class State : std::uint8_t {
+    kGround,
+    kEscape,        // after ESC
+    kEscapeEscape,  // after ESC ESC from the keyboard: Alt with what follows
+    kCsi,           // after ESC [
+    kSs3,           // after ESC O
+  };
+
+  void feedGround(unsigned char byte, std::vector<Key>& keys);
+  void feedSequence(unsigned char byte, std::vector<Key>& keys);
+  KeyCode sequenceKey(unsigned char finalByte) const;
+  void reset();
+
   Source source_;
-  // Decoder state is private to keys.cpp's implementation.
-  std::vector<unsigned char> sequence_;
+  State state_ = State::kGround;
+  bool alt_ = false;           // the sequence came after ESC ESC
+  bool linuxBracket_ = false;  // ESC [ [: the Linux console's F1 to F5
+  bool malformed_ = false;     // an intermediate byte, or too many parameter bytes
+  std::string parameters_;     // the parameter bytes so far, at most kMaxParameters
 };
 
 }  // namespace zdx

@@ -29,6 +29,9 @@ class LineEditor {
   bool insertMode() const { return insertMode_; }
 
  private:
+  // Takes c at the cursor as the mode says; false when the line is full.
+  bool type(char c);
+
   std::string line_;
   std::size_t cursor_ = 0;
   bool insertMode_ = false;
