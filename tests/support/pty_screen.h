@@ -88,6 +88,8 @@ class PtyProgram {
   void signal(int number);
   // The terminal changes size, as a window would.
   void resize(int rows, int columns);
+  // False once no one holds the terminal's other end any more.
+  bool outputOpen() const { return outputOpen_; }
   // True once the program is stopped (by a stop signal).
   bool waitStopped(int timeoutMs = 5000);
   // Renders the rest of the output and returns the exit status, or 128 plus
