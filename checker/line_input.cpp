@@ -1,8 +1,9 @@
 // The line input of this process's standard input and output.
 //
 // Standard input a terminal: raw mode, keys decoded as from a keyboard (a lone
-// ESC is told from a sequence by a short wait). Otherwise its bytes are keys,
-// read a buffer at a time, with no timers.
+// ESC is told from a sequence by a short wait), and the terminal's signals
+// handled (RawTerminal). Otherwise its bytes are keys, read a buffer at a
+// time, with no timers; no signal is taken over, as no mode needs restoring.
 //
 // Standard output a terminal that takes cursor movement: the line is shown
 // live as it is edited. Otherwise no escape sequence is ever written: the
