@@ -1,0 +1,111 @@
+// The exchange list reader on arbitrary bytes. The reading loop either throws
+// a Failure of the number reading or of the list's end, or returns a table
+// of 0 to 76 nodes that is written in 2 + 109 * count bytes and reads back
+// equal, with nothing stored past the record being filled and one progress
+// line for each node found. Then the same bytes are read line by line and
+// field by field through a buffer of a few bytes and through the full one:
+// the list input's refills must never change what it reads.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "builder/exchange_list.h"
+#include "builder/list_input.h"
+#include "coverage/console.h"
+#include "coverage/coverage_file.h"
+#include "coverage/failure.h"
+#include "fuzz/fuzz_check.h"
+
+namespace zdx {
+namespace {
+
+std::size_t countOf(std::string_view text, std::string_view piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos;
+       at = text.find(piece, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+void checkReadingLoop(std::string_view bytes) {
+  MemorySource source(bytes);
+  NodeTable table;
+  StringSink sink;
+  Console console(sink);
+  try {
+    readExchangeList(source, table, console);
+  } catch (const Failure& failure) {
+    ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber ||
+                   failure.kind() == FailureKind::kUnexpectedEnd);
+    ZDX_FUZZ_CHECK(failure.line() >= 1);
+  }
+  ZDX_FUZZ_CHECK(table.count >= 0 && table.count <= kMaxNodes);
+  for (int i = table.count + 1; i < kMaxNodes; ++i)
+    ZDX_FUZZ_CHECK(table.records[static_cast<std::size_t>(i)] == NodeRecord{});
+  const std::size_t progress = countOf(sink.bytes(), "Processing node:  ");
+  ZDX_FUZZ_CHECK(progress == static_cast<std::size_t>(table.count) ||
+                 progress == static_cast<std::size_t>(table.count) + 1);
+
+  const std::string file = encodeCoverageFile(table);
+  ZDX_FUZZ_CHECK(file.size() == coverageFileSize(table.count));
+  MemorySource written(file);
+  NodeTable loaded;
+  ZDX_FUZZ_CHECK(readCoverageFile(written, loaded) == LoadResult::kComplete);
+  ZDX_FUZZ_CHECK(loaded.count == table.count);
+  for (int i = 0; i < table.count; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    ZDX_FUZZ_CHECK(loaded.records[at] == table.records[at]);
+  }
+}
+
+// What one read of the list gave: a line, a field's text, or a failure.
+std::string readOne(ListInput& list, bool line) {
+  std::string result = std::to_string(list.line()) + (list.atEnd() ? "E" : "-");
+  try {
+    if (line) {
+      const ListLine got = list.readLine(kMinHeaderLength + 3);
+      result += "L" + std::to_string(got.length) + ":" + got.head;
+    } else {
+      result += "F:" + std::string(list.readFieldText());
+    }
+  } catch (const Failure& failure) {
+    result += "!" + std::to_string(static_cast<int>(failure.kind())) + "@" +
+              std::to_string(failure.line());
+  }
+  return result;
+}
+
+// Lines and fields in an order picked by plan, through a small and a full
+// buffer, until the list ends.
+void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
+  MemorySource smallSource(bytes), fullSource(bytes);
+  ListInput small(smallSource, smallBuffer), full(fullSource);
+  for (int reads = 0; !full.atEnd() && reads < 10000; ++reads) {
+    const bool line = plan & 1;
+    plan = plan >> 1 | (plan & 1) << 31;
+    ZDX_FUZZ_CHECK(readOne(small, line) == readOne(full, line));
+  }
+  ZDX_FUZZ_CHECK(small.atEnd());
+  ZDX_FUZZ_CHECK(small.line() == full.line());
+}
+
+void check(std::string_view data) {
+  checkReadingLoop(data);
+  if (data.size() < 5)
+    return;
+  const std::size_t smallBuffer = static_cast<unsigned char>(data[0]) % 16 + 1;
+  std::uint32_t plan = 0;
+  for (std::size_t i = 1; i < 5; ++i)
+    plan = plan << 8 | static_cast<unsigned char>(data[i]);
+  checkBuffering(data.substr(5), smallBuffer, plan);
+}
+
+}  // namespace
+}  // namespace zdx
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zdx::check(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
