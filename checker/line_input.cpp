@@ -120,6 +120,9 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
     // burst of keys rather than after each.
     show(session);
     console_.flush();
+    // Answering into an output that is gone would last as long as the input.
+    if (console_.outputLost())
+      throw Failure(FailureKind::kWrite, "standard output cannot be written");
     waitForInput(session);
   }
 }

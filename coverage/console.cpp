@@ -28,8 +28,10 @@ void FdSink::flush() {
     const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
     if (n < 0 && errno == EINTR)
       continue;
-    if (n <= 0)
-      break;  // Nowhere to write: the output is lost, the run goes on.
+    if (n <= 0) {
+      lost_ = true;  // Nowhere to write: the output is lost; the run decides.
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   buffer_.clear();

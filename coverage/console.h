@@ -14,6 +14,8 @@ class ByteSink {
   virtual ~ByteSink() = default;
   virtual void write(std::string_view bytes) = 0;
   virtual void flush() = 0;
+  // True once bytes could not be delivered (a closed pipe, a terminal gone).
+  virtual bool lost() const { return false; }
 };
 
 // Collects everything written; for tests and for in-memory output.
@@ -34,10 +36,12 @@ class FdSink : public ByteSink {
   ~FdSink() override;
   void write(std::string_view bytes) override;
   void flush() override;
+  bool lost() const override { return lost_; }
 
  private:
   int fd_;
   std::string buffer_;
+  bool lost_ = false;
 };
 
 inline constexpr std::string_view kLineEnd = "\r\n";
@@ -70,6 +74,8 @@ class Console {
   void setColumn(int column) { column_ = column; }
 
   void flush() { sink_.flush(); }
+  // The output goes nowhere any more; see ByteSink::lost().
+  bool outputLost() const { return sink_.lost(); }
 
   // 0 at the start of a line; kLineWidth when the line is full and the next
   // character wraps.

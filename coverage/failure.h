@@ -12,7 +12,8 @@ namespace zdx {
 enum class FailureKind {
   kOpen,           // a named input file cannot be opened for reading
   kRead,           // the file system failed while a file was read or closed
-  kWrite,          // the data file cannot be created, written, synced or renamed
+  kWrite,          // the data file cannot be created, written, synced or renamed, or
+                   // standard output cannot be written
   kBadNumber,      // a number does not convert or does not fit 16 bits
   kUnexpectedEnd,  // the input ended where more must follow
 };

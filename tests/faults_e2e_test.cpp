@@ -162,12 +162,16 @@ TEST(ZdxseekFaultsTest, ClosedInputIsTheEndOfInput) {
 // Output into a pipe that nobody reads, with input that never ends: the
 // program must stop at once, by SIGPIPE as a shell leaves it, or with status
 // 1 where SIGPIPE is ignored; never run on answering into nowhere.
-TEST(ZdxseekFaultsTest, ClosedOutputPipeEndsTheRunBySigpipe) {
+TEST(ZdxseekFaultsTest, ClosedOutputPipeEndsTheRunPromptly) {
   TempDir dir;
   dir.write("ZDXEXCH.DAT", oneNodeFile());
-  const EndedRun run = runIntoClosedPipe(dir.path(), "303\r", "220\r", false);
-  EXPECT_EQ(run.status, 128 + SIGPIPE);
-  EXPECT_LT(run.seconds, 5);
+  const EndedRun byDefault = runIntoClosedPipe(dir.path(), "303\r", "220\r", false);
+  EXPECT_EQ(byDefault.status, 128 + SIGPIPE);
+  EXPECT_LT(byDefault.seconds, 5);
+
+  const EndedRun ignoring = runIntoClosedPipe(dir.path(), "303\r", "220\r", true);
+  EXPECT_EQ(ignoring.status, 1);
+  EXPECT_LT(ignoring.seconds, 5);
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
 }
 
