@@ -106,6 +106,56 @@ EndedRun runIntoClosedPipe(const std::string& directory, const std::string& pref
   return run;
 }
 
+// --- zdxmake ------------------------------------------------------------------
+
+const std::string kList = "*NODEA\r\n7 1 303 220\r\n";
+const std::string kOldData = "old data file, must survive";
+
+std::string makeBanner() {
+  return "\r\n\r\nZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK\r\n\r\n" +
+         std::string(22, ' ') + "ZDX Coverage Tools\r\n" + std::string(25, ' ') + "Version " +
+         ZDX_TEST_VERSION + "\r\n" + std::string(22, ' ') +
+         "Free software, MIT licence\r\n\r\n\r\n";
+}
+
+// A directory that may not be written: no data file is made, an old one stays
+// as it was, and no temporary file is left.
+TEST(ZdxmakeFaultsTest, UnwritableDirectory) {
+  if (runningAsRoot())
+    GTEST_SKIP() << "root writes a directory whatever its mode";
+  for (bool oldFile : {false, true}) {
+    TempDir dir;
+    dir.write("EXCH.LST", kList);
+    if (oldFile)
+      dir.write("ZDXEXCH.DAT", kOldData);
+    const std::vector<std::string> before = dir.entries();
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+    const ProgramResult result = runProgram(testing::zdxmakePath(), dir.path());
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    EXPECT_EQ(result.output,
+              makeBanner() + "Processing node:  NODEA\r\n" + "Cannot write file 'ZDXEXCH.DAT'\r\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.entries(), before);
+    if (oldFile) {
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+    }
+  }
+}
+
+TEST(ZdxmakeFaultsTest, UnreadableList) {
+  if (runningAsRoot())
+    GTEST_SKIP() << "root reads a file whatever its mode";
+  TempDir dir;
+  dir.write("EXCH.LST", kList);
+  dir.write("ZDXEXCH.DAT", kOldData);
+  ASSERT_EQ(::chmod(dir.file("EXCH.LST").c_str(), 0), 0);
+  const ProgramResult result = runProgram(testing::zdxmakePath(), dir.path());
+  EXPECT_EQ(result.output, makeBanner() + "Cannot open file 'EXCH.LST'\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+}
+
 // --- zdxseek -----------------------------------------------------------------
 
 TEST(ZdxseekFaultsTest, UnreadableDataFile) {
