@@ -15,12 +15,14 @@
 #include <thread>
 
 #include "coverage/coverage_file.h"
+#include "tests/support/pty_screen.h"
 #include "tests/support/run_program.h"
 
 namespace zdx {
 namespace {
 
 using testing::ProgramResult;
+using testing::PtyProgram;
 using testing::runProgram;
 using testing::TempDir;
 using testing::withInput;
@@ -223,6 +225,67 @@ TEST(ZdxseekFaultsTest, ClosedOutputPipeEndsTheRunPromptly) {
   EXPECT_EQ(ignoring.status, 1);
   EXPECT_LT(ignoring.seconds, 5);
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+}
+
+// --- zdxseek on a terminal ------------------------------------------------------
+
+bool isRaw(const termios& modes) {
+  return (modes.c_lflag & (ICANON | ECHO | ISIG)) == 0;
+}
+
+// SIGTERM, SIGHUP and SIGQUIT at a prompt give the terminal back as it was and
+// end the program by the same signal; the data file is only ever read.
+TEST(ZdxseekTerminalFaultsTest, EndingSignalsAtAPromptRestoreTheTerminal) {
+  const struct {
+    int signal;
+    const char* keys;
+    const char* prompt;
+  } cases[] = {
+      {SIGTERM, "30", "Area Code: (30"},
+      {SIGHUP, "303\r22", "  Exch: 22"},
+      {SIGQUIT, "", "Area Code: ("},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", oneNodeFile());
+    PtyProgram p(zdxseekPath(), dir.path());
+    ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+    p.send(c.keys);
+    ASSERT_TRUE(p.waitFor(c.prompt)) << p.screen().text();
+    p.settle(50);
+    ASSERT_TRUE(isRaw(p.modes())) << c.signal;
+    p.signal(c.signal);
+    EXPECT_EQ(p.finish(), 128 + c.signal);
+    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart())) << c.signal;
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+  }
+}
+
+// Stopped at a prompt, the terminal is as the shell left it; continued, raw
+// mode is back and the line is edited on from where it stood.
+TEST(ZdxseekTerminalFaultsTest, StopAndContinueAtAPrompt) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", oneNodeFile());
+  PtyProgram p(zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.send("40");
+  ASSERT_TRUE(p.waitFor("Area Code: (40"));
+  p.settle(50);
+  p.signal(SIGTSTP);
+  ASSERT_TRUE(p.waitStopped());
+  p.settle(50);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+  p.signal(SIGCONT);
+  p.settle();
+  EXPECT_TRUE(isRaw(p.modes()));
+  p.send("\x1b[H3\x1b[F3\r");  // Home, overwrite the 4, End, one more digit
+  ASSERT_TRUE(p.waitFor("Area Code: (303)")) << p.screen().text();
+  p.send("220\r");
+  ASSERT_TRUE(p.waitFor("Yes, via NODEA  (dial number)")) << p.screen().text();
+  p.send("\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
 }
 
 }  // namespace
