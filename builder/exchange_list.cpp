@@ -1,6 +1,7 @@
 #include "builder/exchange_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "coverage/failure.h"
@@ -55,6 +56,8 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
 }  // namespace
 
 std::int16_t readListField(ListInput& list) {
+  if (const std::optional<std::int16_t> value = list.readPlainField())
+    return *value;
   const int line = list.line();
   const std::string_view text = list.readFieldText();
   try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "coverage/failure.h"
 
@@ -72,13 +73,64 @@ ListLine ListInput::readLine(std::size_t keep) {
   return line;
 }
 
+std::optional<std::int16_t> ListInput::readPlainField() {
+  const char* start = buffer_.get() + position_;
+  const char* end = buffer_.get() + size_;
+  const char* p = start;
+  int value = 0;
+  for (; p < end && p - start < 4 && *p >= '0' && *p <= '9'; ++p)
+    value = value * 10 + (*p - '0');
+  // The separator and the byte after it must be in the buffer.
+  if (p == start || end - p < 2)
+    return std::nullopt;
+  if (*p == ',') {
+    position_ = static_cast<std::size_t>(p + 1 - buffer_.get());
+  } else if (*p == '\r') {
+    position_ = static_cast<std::size_t>(p + (p[1] == '\n' ? 2 : 1) - buffer_.get());
+    ++lineEnds_;
+  } else {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+std::optional<std::string_view> ListInput::readFieldInBuffer() {
+  const char* start = buffer_.get() + position_;
+  const char* end = buffer_.get() + size_;
+  const char* p = start;
+  while (p < end && *p != ',' && *p != ' ' && *p != '\r' && *p != '\n')
+    ++p;
+  // The separator, found without a refill: blanks, then one comma or one CR
+  // (and the LF after it) if one comes next.
+  const char* q = p;
+  while (q < end && *q == ' ')
+    ++q;
+  if (q == end || *q == '\n')
+    return std::nullopt;
+  bool lineEnds = false;
+  if (*q == ',') {
+    ++q;
+  } else if (*q == '\r') {
+    if (q + 1 == end)
+      return std::nullopt;  // whether an LF follows is in the next buffer
+    lineEnds = true;
+    q += q[1] == '\n' ? 2 : 1;
+  }
+  position_ = static_cast<std::size_t>(q - buffer_.get());
+  if (lineEnds)
+    ++lineEnds_;
+  return std::string_view(start, static_cast<std::size_t>(p - start));
+}
+
 std::string_view ListInput::readFieldText() {
-  field_.clear();
   while (peek() == ' ')
     advance();
   if (peek() == kEnd) {
     throw Failure(FailureKind::kUnexpectedEnd, "the list ended where a field must begin", line());
   }
+  if (const std::optional<std::string_view> text = readFieldInBuffer())
+    return *text;
+  field_.clear();
   bool afterLf = false;  // the character before, in this field, was an LF
   int c = peek();
   while (c != kEnd && c != ',' && c != ' ') {

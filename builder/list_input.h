@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,11 @@ class ListInput {
   // end at the end of the list without a line end.
   ListLine readLine(std::size_t keep);
 
+  // The value of the next field when it is one to four digits followed at
+  // once by a comma or a line end, as nearly every field is; otherwise
+  // nothing, and nothing is consumed.
+  std::optional<std::int16_t> readPlainField();
+
   // The text of the next field, valid until the next call. Throws
   // Failure(kUnexpectedEnd) with the current line when the list ends before
   // anything but blanks.
@@ -70,6 +76,9 @@ class ListInput {
   bool refill();
   // Takes the LF that may follow a line-ending CR, and counts the line.
   void endLine();
+  // The next field and its separator when both lie in the buffer and the
+  // text holds no LF (nearly every field): the text where it lies, no copy.
+  std::optional<std::string_view> readFieldInBuffer();
 
   ByteSource& source_;
   std::unique_ptr<char[]> buffer_;
