@@ -4,7 +4,8 @@
 // equal, with nothing stored past the record being filled and one progress
 // line for each node found. Then the same bytes are read line by line and
 // field by field through a buffer of a few bytes and through the full one:
-// the list input's refills must never change what it reads.
+// the list input's refills must never change what it reads, nor its short
+// road for plain fields what the number reading gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,7 @@
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
+#include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
 
 namespace zdx {
@@ -60,32 +62,57 @@ void checkReadingLoop(std::string_view bytes) {
   }
 }
 
-// What one read of the list gave: a line, a field's text, or a failure.
-std::string readOne(ListInput& list, bool line) {
+enum class Read { kLine, kFieldText, kFieldValue };
+
+// What one read of the list gave: a line, a field's text or value, or a
+// failure, with the line numbers before and after. A field's value comes from
+// readListField, or, where reference is set, from its text by the number
+// reading itself, which readListField must agree with.
+std::string readOne(ListInput& list, Read read, bool reference) {
   std::string result = std::to_string(list.line()) + (list.atEnd() ? "E" : "-");
   try {
-    if (line) {
-      const ListLine got = list.readLine(kMinHeaderLength + 3);
-      result += "L" + std::to_string(got.length) + ":" + got.head;
-    } else {
-      result += "F:" + std::string(list.readFieldText());
+    switch (read) {
+      case Read::kLine: {
+        const ListLine got = list.readLine(kMinHeaderLength + 3);
+        result += "L" + std::to_string(got.length) + ":" + got.head;
+        break;
+      }
+      case Read::kFieldText:
+        result += "T:" + std::string(list.readFieldText());
+        break;
+      case Read::kFieldValue: {
+        int value = 0;
+        if (reference) {
+          const int line = list.line();
+          const std::string_view text = list.readFieldText();
+          try {
+            value = roundToInt16(parseNumber(text));
+          } catch (const Failure&) {
+            throw Failure(FailureKind::kBadNumber, {}, line);
+          }
+        } else {
+          value = readListField(list);
+        }
+        result += "V:" + std::to_string(value);
+        break;
+      }
     }
   } catch (const Failure& failure) {
     result += "!" + std::to_string(static_cast<int>(failure.kind())) + "@" +
               std::to_string(failure.line());
   }
-  return result;
+  return result + "/" + std::to_string(list.line());
 }
 
-// Lines and fields in an order picked by plan, through a small and a full
-// buffer, until the list ends.
+// Lines and fields in an order picked by plan, through a small buffer and
+// through the full one, until the list ends.
 void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
   MemorySource smallSource(bytes), fullSource(bytes);
   ListInput small(smallSource, smallBuffer), full(fullSource);
   for (int reads = 0; !full.atEnd() && reads < 10000; ++reads) {
-    const bool line = plan & 1;
-    plan = plan >> 1 | (plan & 1) << 31;
-    ZDX_FUZZ_CHECK(readOne(small, line) == readOne(full, line));
+    const auto read = static_cast<Read>(plan % 3);
+    plan = plan / 3 + (plan % 3) * 1431655765u;
+    ZDX_FUZZ_CHECK(readOne(small, read, false) == readOne(full, read, true));
   }
   ZDX_FUZZ_CHECK(small.atEnd());
   ZDX_FUZZ_CHECK(small.line() == full.line());

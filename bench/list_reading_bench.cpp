@@ -1,0 +1,69 @@
+// The list reader over lists held in memory: one field at a time, and the
+// whole reading loop on a dense node and on remark lines.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "builder/exchange_list.h"
+#include "builder/list_input.h"
+#include "coverage/console.h"
+
+namespace zdx {
+namespace {
+
+// Exchange fields, 15 to a line, as a dense list holds them.
+std::string exchangeLines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += std::to_string(200 + i % 800);
+    text += (i % 15 == 14) ? "\r\n" : ",";
+  }
+  return text;
+}
+
+void readFields(benchmark::State& state) {
+  const std::string text = exchangeLines(15 * 1000);
+  for (auto _ : state) {
+    MemorySource source(text);
+    ListInput list(source);
+    int sum = 0;
+    while (!list.atEnd())
+      sum += readListField(list);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(readFields);
+
+void readList(benchmark::State& state, const std::string& text) {
+  for (auto _ : state) {
+    MemorySource source(text);
+    NodeTable table;
+    StringSink sink;
+    Console console(sink);
+    readExchangeList(source, table, console);
+    benchmark::DoNotOptimize(table.count);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+const std::string kDenseNode = "*DENSE\r\n7,32767\r\n" + [] {
+  std::string groups;
+  const std::string line = exchangeLines(15);
+  for (int group = 0; group * 15 < 32767; ++group)
+    groups += "303\r\n" + line;
+  return groups;
+}();
+
+const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
+  std::string lines;
+  for (int i = 0; i < 20000; ++i)
+    lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
+  return lines;
+}() + "*NODEB\r\n7 1 303 221\r\n";
+
+BENCHMARK_CAPTURE(readList, denseNode, kDenseNode);
+BENCHMARK_CAPTURE(readList, remarkLines, kRemarks);
+
+}  // namespace
+}  // namespace zdx
