@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -86,7 +85,10 @@ class StandardLineInput final : public LineInput {
   KeyDecoder decoder_;
   std::string bytes_;  // read and not yet decoded, from nextByte_ on
   std::size_t nextByte_ = 0;
-  std::deque<Key> keys_;  // decoded and not yet applied; kept for the next line
+  // Decoded, and from nextKey_ on not yet applied; kept for the next line.
+  std::vector<Key> keys_;
+  std::size_t nextKey_ = 0;
+  std::vector<Key> decoded_;  // the decoder's output, its room kept from byte to byte
   bool ended_ = false;
 };
 
@@ -128,11 +130,14 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
 }
 
 std::optional<Key> StandardLineInput::nextKey() {
-  std::vector<Key> keys;
+  if (nextKey_ == keys_.size()) {
+    keys_.clear();
+    nextKey_ = 0;
+  }
   while (keys_.empty() && nextByte_ < bytes_.size()) {
-    decoder_.feed(static_cast<unsigned char>(bytes_[nextByte_++]), keys);
-    push(keys);
-    keys.clear();
+    decoded_.clear();
+    decoder_.feed(static_cast<unsigned char>(bytes_[nextByte_++]), decoded_);
+    push(decoded_);
   }
   if (nextByte_ == bytes_.size()) {
     bytes_.clear();
@@ -140,9 +145,7 @@ std::optional<Key> StandardLineInput::nextKey() {
   }
   if (keys_.empty())
     return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  return keys_[nextKey_++];
 }
 
 void StandardLineInput::startRenderer(Session& session, int consoleColumn) {
@@ -250,6 +253,7 @@ void StandardLineInput::closingPause() {
   bytes_.clear();
   nextByte_ = 0;
   keys_.clear();
+  nextKey_ = 0;
   std::string dropped;
   const auto deadline = std::chrono::steady_clock::now() + kClosingPause;
   for (;;) {

@@ -51,6 +51,19 @@ void Console::print(std::string_view piece) {
   writeText(piece);
 }
 
+void Console::printBlanks(int count) {
+  // The usual runs, up to a line's width, need no string of their own.
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  static_assert(kBlanks.size() == kLineWidth);
+  const auto size = static_cast<std::size_t>(count < 0 ? 0 : count);
+  if (size <= kBlanks.size()) {
+    print(kBlanks.substr(0, size));
+  } else {
+    print(std::string(size, ' '));
+  }
+}
+
 void Console::endLine() {
   sink_.write(kLineEnd);
   column_ = 0;

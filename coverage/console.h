@@ -57,7 +57,7 @@ class Console {
   // nothing has been written on the line yet. A piece that exactly fills the
   // room stays.
   void print(std::string_view piece);
-  void printBlanks(int count) { print(std::string(static_cast<std::size_t>(count), ' ')); }
+  void printBlanks(int count);
   void endLine();
   void printLine(std::string_view piece) {
     print(piece);
