@@ -1,0 +1,111 @@
+// zdxlist: writes the exchange list that a coverage data file holds, in the
+// form that zdxmake compiles back into the same file.
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "coverage/coverage_file.h"
+#include "coverage/failure.h"
+#include "coverage/files.h"
+#include "coverage/node_table.h"
+#include "coverage/version.h"
+#include "lister/list_writer.h"
+
+namespace zdx {
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]\r\n";
+constexpr std::string_view kHelp =
+    "Usage: zdxlist [FILE]\r\n"
+    "Writes the exchange list held in the coverage data file FILE to standard\r\n"
+    "output, in the form that zdxmake compiles back into the same file.\r\n"
+    "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\r\n"
+    "regard to letter case.\r\n"
+    "\r\n"
+    "  --help     show this help and exit\r\n"
+    "  --version  show the version and exit\r\n";
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+int fail(std::string_view message) {
+  writeAll(2, "zdxlist: " + std::string(message) + "\r\n");
+  return kFailed;
+}
+
+int badUsage(std::string_view message) {
+  writeAll(2, "zdxlist: " + std::string(message) + "\r\n" + std::string(kUsage));
+  return kBadUsage;
+}
+
+int list(const std::string& name) {
+  NodeTable table;
+  try {
+    InputFile file(name);
+    switch (readCoverageFile(file, table)) {
+      case LoadResult::kEndedEarly:
+        return fail(name + " ends before its last record");
+      case LoadResult::kTooManyNodes:
+        return fail(name + " holds more than " + std::to_string(kMaxNodes) + " nodes");
+      case LoadResult::kComplete:
+        break;
+    }
+    file.close();
+  } catch (const Failure& failure) {
+    return fail((failure.kind() == FailureKind::kOpen ? "cannot open " : "cannot read ") + name);
+  }
+  const ExchangeList exchangeList = listExchanges(table);
+  if (!exchangeList.unlistable.empty()) {
+    for (int index : exchangeList.unlistable) {
+      fail(name + ": record " + std::to_string(index) +
+           ": the node name holds a CR or Ctrl-Z that a list cannot carry");
+    }
+    return kFailed;
+  }
+  if (!writeAll(1, exchangeList.text))
+    return fail("cannot write standard output");
+  return 0;
+}
+
+int run(const std::vector<std::string_view>& args) {
+  std::vector<std::string_view> files;
+  bool options = true;
+  for (std::string_view arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      return writeAll(1, kHelp) ? 0 : kFailed;
+    } else if (options && arg == "--version") {
+      return writeAll(1, "zdxlist (ZDX Coverage Tools) " ZDX_VERSION "\r\n") ? 0 : kFailed;
+    } else if (options && arg.size() > 1 && arg.front() == '-') {
+      return badUsage("unknown option '" + std::string(arg) + "'");
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() > 1)
+    return badUsage("too many arguments");
+  return list(files.empty() ? findFileIgnoringCase(kCoverageFileName) : std::string(files[0]));
+}
+
+}  // namespace
+}  // namespace zdx
+
+int main(int argc, char** argv) {
+  return zdx::run(std::vector<std::string_view>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
