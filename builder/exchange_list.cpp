@@ -1,1 +1,92 @@
 #include "builder/exchange_list.h"
+
+#include <algorithm>
+#include <string>
+
+#include "coverage/failure.h"
+#include "coverage/number_reading.h"
+
+namespace zdx {
+
+namespace {
+
+constexpr std::string_view kProgressText = "Processing node:  ";
+constexpr std::string_view kFormatError = "Input file format error; Data may be incomplete";
+constexpr std::string_view kTooManyNodes =
+    "Input file holds more than 76 nodes; Data may be incomplete";
+
+static_assert(kMaxNodes == 76, "kTooManyNodes names the limit");
+
+bool isHeader(const ListLine& line) {
+  return line.length >= kMinHeaderLength && line.head.front() == '*';
+}
+
+// The fields after a header line: dial type, count, then groups of an area
+// code and exchanges until the count is used up. False when the list ended
+// where a field was due.
+bool readNodeFields(ListInput& list, NodeRecord& record) {
+  if (list.atEnd())
+    return false;
+  record.dialType = readListField(list);
+  auto remaining = readListField(list);
+  while (true) {
+    if (list.atEnd())
+      return false;
+    record.areaCode = readListField(list);
+    for (int place = 1; place <= kExchangesPerGroup; ++place) {
+      if (list.atEnd())
+        return false;
+      const std::int16_t exchange = readListField(list);
+      // 16-bit arithmetic: one below -32768 is 32767.
+      remaining = static_cast<std::int16_t>(remaining - 1);
+      // Other values have no bit; they are passed over.
+      if (exchange >= kFirstExchange && exchange <= kLastExchange) {
+        setExchange(record.exchangeBits, exchange);
+      }
+      if (remaining == 0)
+        return true;
+    }
+    // The sign is tested only after a full group.
+    if (remaining <= 0)
+      return true;
+  }
+}
+
+}  // namespace
+
+std::int16_t readListField(ListInput& list) {
+  const int line = list.line();
+  const std::string_view text = list.readFieldText();
+  try {
+    return roundToInt16(parseNumber(text));
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kBadNumber)
+      throw;
+    throw Failure(FailureKind::kBadNumber, failure.what(), line);
+  }
+}
+
+void readExchangeList(ByteSource& source, NodeTable& table, Console& console) {
+  ListInput list(source);
+  while (!list.atEnd()) {
+    const ListLine line = list.readLine(kMinHeaderLength);
+    if (!isHeader(line))
+      continue;
+    if (table.count >= kMaxNodes) {
+      console.printLine(kTooManyNodes);
+      return;
+    }
+    NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
+    std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
+    console.print(kProgressText);
+    console.print(std::string_view(record.nodeName.data(), record.nodeName.size()));
+    console.endLine();
+    if (!readNodeFields(list, record)) {
+      console.printLine(kFormatError);
+      return;
+    }
+    ++table.count;
+  }
+}
+
+}  // namespace zdx

@@ -1,1 +1,442 @@
+#include "builder/exchange_list.h"
+
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "builder/list_input.h"
+#include "coverage/failure.h"
+
+namespace zdx {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Small buffers put every refill boundary inside lines, fields and CR LF pairs.
+const std::size_t kBufferSizes[] = {1, 2, 3, 5, kListBufferSize};
+
+std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize) {
+  MemorySource source(bytes);
+  ListInput list(source, bufferSize);
+  std::vector<std::string> lines;
+  while (!list.atEnd()) {
+    const ListLine line = list.readLine(1000);
+    EXPECT_EQ(line.head.size(), line.length);
+    lines.push_back(line.head);
+  }
+  return lines;
+}
+
+struct LineCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(ListInputTest, CutsLinesAtCrNotAfterLf) {
+  const LineCase cases[] = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"abc\r\n", {"abc"}},
+      {"  a b  \r\ndef\r\n", {"  a b  ", "def"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\r\nb\r\n", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\n\n", {"a", "\n"}},
+      {"a\nb\r\n", {"a\nb"}},
+      {"a\n\rb\r\n", {"a\n\rb"}},
+      {"a\n\r\rb", {"a\n\r", "b"}},
+      {"a\n\n\r\r\n", {"a\n\n\r"}},
+      {"*A\nB\nC\n", {"*A\nB\nC\n"}},
+      {"ab\x1A"
+       "cd\r\nef\r\n",
+       {"ab"}},
+      {"ab\r\n\x1A\r\nef", {"ab"}},
+      {"\x1A", {}},
+  };
+  for (const LineCase& c : cases) {
+    for (std::size_t size : kBufferSizes) {
+      EXPECT_EQ(allLines(c.bytes, size), c.lines)
+          << testing::PrintToString(c.bytes) << " buffer " << size;
+    }
+  }
+}
+
+TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
+  const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
+  MemorySource source(bytes);
+  ListInput list(source, 4096);
+  const ListLine line = list.readLine(kMinHeaderLength);
+  EXPECT_EQ(line.head, "*ABCDE");
+  EXPECT_EQ(line.length, 1'000'006u);
+  EXPECT_EQ(list.line(), 2);
+  EXPECT_EQ(list.readLine(kMinHeaderLength).head, "next");
+}
+
+TEST(ListInputTest, CountsLinesAsTheyEnd) {
+  MemorySource source("a\r\nb\n\rc\rd\r\n"sv);
+  ListInput list(source);
+  EXPECT_EQ(list.line(), 1);
+  list.readLine(10);
+  EXPECT_EQ(list.line(), 2);
+  list.readLine(10);  // "b\n\rc": the CR after the LF does not end it
+  EXPECT_EQ(list.line(), 3);
+  list.readLine(10);
+  EXPECT_EQ(list.line(), 4);
+}
+
+struct FieldCase {
+  std::string bytes;
+  std::vector<std::string> texts;
+  std::vector<int> lines;  // line() before each read
+};
+
+TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
+  const FieldCase cases[] = {
+      {"220,221", {"220", "221"}, {1, 1}},
+      {"220 221", {"220", "221"}, {1, 1}},
+      {"220   ,  221", {"220", "221"}, {1, 1}},
+      {"220\r\n221\r\n", {"220", "221"}, {1, 2}},
+      {"220  \r\n221", {"220", "221"}, {1, 2}},
+      {"220,,221", {"220", "", "221"}, {1, 1, 1}},
+      {"220, ,221", {"220", "", "221"}, {1, 1, 1}},
+      // A blank or a comma takes one separator: the line end after it is an empty field.
+      {"220 ,\r\n221", {"220", "", "221"}, {1, 1, 2}},
+      {"220,\r\n221", {"220", "", "221"}, {1, 1, 2}},
+      {"7\r\n\r\n   \r\n303", {"7", "", "", "303"}, {1, 2, 3, 4}},
+      // Tabs and line feeds stay in the field; a CR right after an LF is dropped.
+      {"220\t221 5", {"220\t221", "5"}, {1, 1}},
+      {"220\n221\r\n5", {"220\n221", "5"}, {1, 2}},
+      {"220\n\r221\r\n5", {"220\n221", "5"}, {1, 2}},
+      {"220\n\r\r\n5", {"220\n", "5"}, {1, 2}},
+      {"\n\r5 6", {"\n5", "6"}, {1, 1}},
+      {"*NODEB x\r\n", {"*NODEB", "x"}, {1, 1}},
+      // A Ctrl-Z ends the field and the list.
+      {"22\x1A"
+       "0 221",
+       {"22"},
+       {1}},
+      {"1 \x1A 2", {"1"}, {1}},
+  };
+  for (const FieldCase& c : cases) {
+    for (std::size_t size : kBufferSizes) {
+      MemorySource source(c.bytes);
+      ListInput list(source, size);
+      std::vector<std::string> texts;
+      std::vector<int> lines;
+      while (!list.atEnd()) {
+        lines.push_back(list.line());
+        texts.emplace_back(list.readFieldText());
+      }
+      EXPECT_EQ(texts, c.texts) << testing::PrintToString(c.bytes) << " buffer " << size;
+      EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes) << " buffer " << size;
+    }
+  }
+}
+
+TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
+  MemorySource source("15 234 junk\r\n*NEXT1\r\n"sv);
+  ListInput list(source);
+  EXPECT_EQ(list.readFieldText(), "15");
+  EXPECT_EQ(list.readFieldText(), "234");
+  EXPECT_EQ(list.readLine(10).head, "junk");
+  EXPECT_EQ(list.readLine(10).head, "*NEXT1");
+}
+
+TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
+  const std::string bytes = std::string(kMaxFieldText + 1000, 'x') + " 5";
+  MemorySource source(bytes);
+  ListInput list(source);
+  EXPECT_EQ(list.readFieldText().size(), kMaxFieldText);
+  EXPECT_EQ(list.readFieldText(), "5");
+}
+
+TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
+  const struct {
+    std::string bytes;
+    int line;
+  } cases[] = {{"", 1}, {"   ", 1}, {"7\r\n", 2}, {"7\r\n  ", 2}, {"7\r\n\x1A", 2}, {"7 \x1A", 1}};
+  for (const auto& c : cases) {
+    MemorySource source(c.bytes);
+    ListInput list(source);
+    try {
+      while (true)
+        list.readFieldText();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kUnexpectedEnd) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
+  class CountingSource : public ByteSource {
+   public:
+    std::size_t read(char* buffer, std::size_t size) override {
+      ++reads;
+      std::fill_n(buffer, size, reads == 1 ? '\x1A' : '*');
+      return size;
+    }
+    int reads = 0;
+  } source;
+  ListInput list(source, 16);
+  EXPECT_TRUE(list.atEnd());
+  EXPECT_TRUE(list.atEnd());
+  EXPECT_TRUE(list.readLine(10).head.empty());
+  EXPECT_EQ(source.reads, 1);
+}
+
+TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
+  MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);
+  ListInput list(source);
+  for (int expected : {220, 222, 303, 0, -7, -1}) {
+    EXPECT_EQ(readListField(list), expected);
+  }
+}
+
+TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
+  const struct {
+    std::string bytes;
+    int line;
+  } cases[] = {
+      {"40000", 1},
+      {"1\r\n2\r\n\r\n32768", 4},
+      {"1\r\n220\t221", 2},       // one field, one six-digit number
+      {"1\r\n\n\r40000\r\n", 2},  // the LF and CR inside the field end no line
+      {"1 2 3\r\n4 5.5%", 2},
+  };
+  for (const auto& c : cases) {
+    MemorySource source(c.bytes);
+    ListInput list(source);
+    try {
+      while (true)
+        readListField(list);
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kBadNumber) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+// The reading loop.
+
+NodeRecord node(std::string_view name, DialType dialType, std::int16_t areaCode,
+                std::initializer_list<int> exchanges) {
+  NodeRecord record;
+  std::copy(name.begin(), name.end(), record.nodeName.begin());
+  record.dialType = dialType;
+  record.areaCode = areaCode;
+  for (int exchange : exchanges)
+    setExchange(record.exchangeBits, static_cast<std::int16_t>(exchange));
+  return record;
+}
+
+std::string progress(std::string_view name) {
+  return "Processing node:  " + std::string(name) + "\r\n";
+}
+
+const std::string kFormatError = "Input file format error; Data may be incomplete\r\n";
+
+struct ListCase {
+  const char* what;
+  std::string list;
+  std::string output;
+  std::vector<NodeRecord> nodes;  // the complete nodes, in order
+};
+
+std::vector<NodeRecord> completeNodes(const NodeTable& table) {
+  return {table.records.begin(), table.records.begin() + table.count};
+}
+
+TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
+  const std::string fifteen = "220 221 222 223 224 225 226 227 228 229 230 231 232 233 234";
+  const ListCase cases[] = {
+      {"empty", "", "", {}},
+      {"only Ctrl-Z", "\x1A*NODEA\r\n7 1 303 220\r\n", "", {}},
+      {"no header line", "remark\r\n * NODE\r\n*ABCD\r\n7 1 303 220\r\n", "", {}},
+      {"two nodes",
+       "Lines that do not begin with * are skipped between nodes.\r\n"
+       "*NODEA  north side\r\n7,17\r\n303\r\n"
+       "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235 236\r\n"
+       "*NODEB\r\n10 3 415 555 556 557\r\n",
+       progress("NODEA") + progress("NODEB"),
+       {node("NODEA", 7, 303,
+             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
+        node("NODEB", 10, 415, {555, 556, 557})}},
+      {"name is five characters as they stand",
+       "*a B cdef\r\n11 1 201 999",
+       progress("a B c"),
+       {node("a B c", 11, 201, {999})}},
+      {"count 15 ends at the fifteenth exchange; the rest of its line is skipped",
+       "*NODEA\r\n7 15 303 " + fifteen + " 235\r\n300 301\r\n*NODEB\r\n7 1 303 300\r\n",
+       progress("NODEA") + progress("NODEB"),
+       {node("NODEA", 7, 303,
+             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234}),
+        node("NODEB", 7, 303, {300})}},
+      {"count 16 reads a second group with the last area code",
+       "*NODEA\r\n7 16 303 " + fifteen + "\r\n415 555\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 415,
+             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 555})}},
+      {"count 0 reads one group of 15",
+       "*NODEA\r\n7 0 303 " + fifteen + " 235\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303,
+             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
+      {"count -32753 stays negative through one group of 15",
+       "*NODEA\r\n7 -32753 303 " + fifteen + " 235\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303,
+             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
+      // 16-bit arithmetic: one below -32768 is 32767, so the count is positive after the group.
+      {"count -32767 wraps and goes on past one group",
+       "*NODEA\r\n7 -32767 303 " + fifteen + " 415 555\r\n",
+       progress("NODEA") + kFormatError,
+       {}},
+      {"end right after the header line", "*NODEA\r\n", progress("NODEA") + kFormatError, {}},
+      {"end before an area code", "*NODEA\r\n7 1\r\n", progress("NODEA") + kFormatError, {}},
+      {"end before an exchange", "*NODEA\r\n7 2 303 220", progress("NODEA") + kFormatError, {}},
+      {"Ctrl-Z inside a field",
+       "*NODEA\r\n7 2 303 22\x1A"
+       "0 221\r\n",
+       progress("NODEA") + kFormatError,
+       {}},
+      {"format error after complete nodes",
+       "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n10 1 303 221\r\n*NODEC\r\n11 5 303 222\r\n",
+       progress("NODEA") + progress("NODEB") + progress("NODEC") + kFormatError,
+       {node("NODEA", 7, 303, {220}), node("NODEB", 10, 303, {221})}},
+      {"last exchange then Ctrl-Z",
+       "*NODEA\r\n7 1 303 220\x1A garbage",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220})}},
+      {"last exchange then empty lines and blanks",
+       "*NODEA\r\n7 1 303 220\r\n\r\n\r\n   ",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220})}},
+      {"an empty line before the area code is area code 0",
+       "*NODEA\r\n7 2\r\n\r\n303 220\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 0, {303, 220})}},
+      {"words and remarks are fields of value 0",
+       "*NODEA\r\n7 3 303 abc 220 remark\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220})}},
+      {"halves go to even",
+       "*NODEA\r\n7 2 303 220.5 221.5",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220, 222})}},
+      {"out-of-range exchanges are passed over",
+       "*NODEA\r\n7 9 303 199 184 8 1000 32767 -32768 0 200 999\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {200, 999})}},
+      {"an exchange twice sets one bit and counts twice",
+       "*NODEA\r\n7 3 303 220 220 221",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220, 221})}},
+      {"the same name twice gives two records",
+       "*SAME1\r\n7 1 303 220\r\n*SAME1\r\n7 1 303 221",
+       progress("SAME1") + progress("SAME1"),
+       {node("SAME1", 7, 303, {220}), node("SAME1", 7, 303, {221})}},
+      {"a count too large runs into the next node",
+       "*NODEA\r\n7 4 303 220\r\n*NODEB\r\n10 1 415 555\r\n*NODEC\r\n7 1 212 333\r\n",
+       progress("NODEA") + progress("NODEC"),
+       {node("NODEA", 7, 303, {220}), node("NODEC", 7, 212, {333})}},
+      {"bare line feeds make one line",
+       "*NODEA\n7 1 303 220\n",
+       progress("NODEA") + kFormatError,
+       {}},
+  };
+  for (const ListCase& c : cases) {
+    MemorySource source(c.list);
+    NodeTable table;
+    StringSink sink;
+    Console console(sink);
+    readExchangeList(source, table, console);
+    EXPECT_EQ(sink.bytes(), c.output) << c.what;
+    EXPECT_EQ(completeNodes(table), c.nodes) << c.what;
+  }
+}
+
+TEST(ReadExchangeListTest, NodeCutShortKeepsWhatWasReadButIsNotCounted) {
+  MemorySource source("*NODEA\r\n7 1 303 220\r\n*NODEB\r\n10 3 415 555"sv);
+  NodeTable table;
+  StringSink sink;
+  Console console(sink);
+  readExchangeList(source, table, console);
+  ASSERT_EQ(table.count, 1);
+  EXPECT_EQ(table.records[1], node("NODEB", 10, 415, {555}));
+}
+
+TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
+  const struct {
+    const char* what;
+    std::string list;
+    FailureKind kind;
+    int line;
+  } cases[] = {
+      {"end after the dial type", "*NODEA\r\n7", FailureKind::kUnexpectedEnd, 2},
+      {"end after the dial type and a line end", "*NODEA\r\n7\r\n", FailureKind::kUnexpectedEnd, 3},
+      {"only blanks where a field is due", "*NODEA\r\n7 2 303 220\r\n   ",
+       FailureKind::kUnexpectedEnd, 3},
+      {"a number too large", "*NODEA\r\n7 2 303\r\n220 40000\r\n", FailureKind::kBadNumber, 3},
+      {"numbers joined by a tab", "*NODEA\r\n7 2 303\r\n\r\n220\t221", FailureKind::kBadNumber, 4},
+  };
+  for (const auto& c : cases) {
+    MemorySource source(c.list);
+    NodeTable table;
+    StringSink sink;
+    Console console(sink);
+    try {
+      readExchangeList(source, table, console);
+      ADD_FAILURE() << c.what << ": no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), c.kind) << c.what;
+      EXPECT_EQ(failure.line(), c.line) << c.what;
+    }
+    EXPECT_EQ(sink.bytes(), progress("NODEA")) << c.what;
+    EXPECT_EQ(table.count, 0) << c.what;
+  }
+}
+
+// N1000, N1001, ...: five characters each.
+std::string numberedName(int i) {
+  std::string name(1, 'N');
+  name += std::to_string(1000 + i);
+  return name;
+}
+
+std::string nodes(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    list += '*';
+    list += numberedName(i);
+    list += "\r\n7 1 303 ";
+    list += std::to_string(200 + i);
+    list += "\r\n";
+  }
+  return list;
+}
+
+TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
+  for (int count : {76, 77, 200}) {
+    const std::string list = nodes(count) + "trailing remark\r\n";
+    MemorySource source(list);
+    NodeTable table;
+    StringSink sink;
+    Console console(sink);
+    readExchangeList(source, table, console);
+    std::string expected;
+    for (int i = 0; i < kMaxNodes; ++i)
+      expected += progress(numberedName(i));
+    if (count > kMaxNodes) {
+      expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
+    }
+    EXPECT_EQ(sink.bytes(), expected) << count;
+    ASSERT_EQ(table.count, kMaxNodes) << count;
+    EXPECT_EQ(table.records[75], node("N1075", 7, 303, {275}));
+  }
+}
+
+}  // namespace
+}  // namespace zdx

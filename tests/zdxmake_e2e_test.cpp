@@ -1,1 +1,408 @@
+// zdxmake run for real in a fresh directory: exact standard output, data file
+// bytes and exit status for every end of the program.
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "coverage/console.h"
+#include "coverage/coverage_file.h"
+#include "coverage/node_table.h"
+#include "tests/support/run_program.h"
+
+namespace zdx {
+namespace {
+
+using testing::RunOptions;
+using testing::TempDir;
+
+std::string banner() {
+  StringSink sink;
+  Console console(sink);
+  printBanner(console, "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK");
+  return sink.bytes();
+}
+
+std::string progress(std::string_view name) {
+  return "Processing node:  " + std::string(name) + "\r\n";
+}
+
+const std::string kNormalEnd = "\r\nNormal termination\r\n";
+const std::string kFormatError = "Input file format error; Data may be incomplete\r\n";
+const std::string kNoData = "Insufficient input data; No ouput file written\r\n";
+const std::string kCannotWrite = "Cannot write file 'ZDXEXCH.DAT'\r\n";
+const std::string kOldData = "old data file, must survive";
+
+NodeRecord node(std::string_view name, DialType dialType, std::int16_t areaCode,
+                std::initializer_list<int> exchanges) {
+  NodeRecord record;
+  std::copy(name.begin(), name.end(), record.nodeName.begin());
+  record.dialType = dialType;
+  record.areaCode = areaCode;
+  for (int exchange : exchanges) {
+    setExchange(record.exchangeBits, static_cast<std::int16_t>(exchange));
+  }
+  return record;
+}
+
+std::string dataFile(const std::vector<NodeRecord>& records) {
+  NodeTable table;
+  table.count = static_cast<std::int16_t>(records.size());
+  std::copy(records.begin(), records.end(), table.records.begin());
+  return encodeCoverageFile(table);
+}
+
+testing::ProgramResult runZdxmake(const TempDir& dir, const RunOptions& options = {}) {
+  return testing::runProgram(testing::zdxmakePath(), dir.path(), options);
+}
+
+const std::string kTwoNodes =
+    "Lines that do not begin with * are skipped between nodes.\r\n"
+    "*NODEA  north side\r\n"
+    "7,17\r\n"
+    "303\r\n"
+    "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n"
+    "303\r\n"
+    "235 236\r\n"
+    "*NODEB\r\n"
+    "10 3 415 555 556 557\r\n";
+
+std::string twoNodesData() {
+  return dataFile(
+      {node("NODEA", 7, 303,
+            {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
+       node("NODEB", 10, 415, {555, 556, 557})});
+}
+
+// N1000, N1001, ...: five characters each.
+std::string numberedName(int i) {
+  std::string name(1, 'N');
+  name += std::to_string(1000 + i);
+  return name;
+}
+
+std::string manyNodes(int count) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    list += '*';
+    list += numberedName(i);
+    list += "\r\n7 1 303 ";
+    list += std::to_string(200 + i);
+    list += "\r\n";
+  }
+  return list;
+}
+
+TEST(ZdxmakeTest, CompilesTheListIntoTheDataFile) {
+  TempDir dir;
+  dir.write("EXCH.LST", kTwoNodes);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kNormalEnd);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+}
+
+TEST(ZdxmakeTest, ReplacesAnOldDataFileAndKeepsItsMode) {
+  TempDir dir;
+  dir.write("EXCH.LST", kTwoNodes);
+  dir.write("ZDXEXCH.DAT", std::string(9000, 'x'));
+  ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), 0640), 0);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("ZDXEXCH.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+}
+
+TEST(ZdxmakeTest, IgnoresArguments) {
+  TempDir dir;
+  dir.write("EXCH.LST", kTwoNodes);
+  RunOptions options;
+  options.args = {"--help", "OTHER.LST"};
+  const auto result = runZdxmake(dir, options);
+  EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kNormalEnd);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+}
+
+// Ends at which no data file is written: a missing one stays missing, an old
+// one stays byte for byte as it was.
+struct ErrorEnd {
+  const char* what;
+  std::optional<std::string> list;  // none: no EXCH.LST at all
+  std::string output;               // after the banner
+};
+
+TEST(ZdxmakeTest, ErrorEndsWriteNothingAndReturnOne) {
+  const ErrorEnd cases[] = {
+      {"no list", std::nullopt, "Cannot open file 'EXCH.LST'\r\n"},
+      {"empty list", "", kNoData},
+      {"only Ctrl-Z", "\x1A*NODEA\r\n7 1 303 220\r\n", kNoData},
+      {"no header line", "remark\r\n *NODEA\r\n*ABCD\r\n7 1 303 220\r\n", kNoData},
+      {"only node cut short", "*NODEA\r\n7 3 303 220\r\n",
+       progress("NODEA") + kFormatError + kNoData},
+      {"bare line feeds", "*NODEA\n7 1 303 220\n", progress("NODEA") + kFormatError + kNoData},
+      {"number too large", "*NODEA\r\n7 2\r\n303\r\n220 40000\r\n",
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 4\r\n"},
+      {"numbers joined by a tab", "*NODEA\r\n7 2 303 220\t221\r\n",
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 2\r\n"},
+      {"end after the dial type", "*NODEA\r\n7\r\n",
+       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n"},
+      {"only blanks where a field is due", "*NODEA\r\n7 2 303 220\r\n   ",
+       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n"},
+      {"failure after complete nodes", kTwoNodes + "*NODEC\r\n7 1 303 99999\r\n",
+       progress("NODEA") + progress("NODEB") + progress("NODEC") +
+           "Bad number in file 'EXCH.LST', line 11\r\n"},
+  };
+  for (const ErrorEnd& c : cases) {
+    for (bool oldFile : {false, true}) {
+      TempDir dir;
+      if (c.list)
+        dir.write("EXCH.LST", *c.list);
+      if (oldFile) {
+        dir.write("ZDXEXCH.DAT", kOldData);
+      }
+      const auto before = dir.entries();
+      const auto result = runZdxmake(dir);
+      EXPECT_EQ(result.output, banner() + c.output) << c.what;
+      EXPECT_EQ(result.status, 1) << c.what;
+      EXPECT_EQ(dir.entries(), before) << c.what;
+      if (oldFile) {
+        EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData) << c.what;
+      }
+    }
+  }
+}
+
+TEST(ZdxmakeTest, ListThatIsADirectoryCannotBeOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir(dir.file("EXCH.LST").c_str(), 0755), 0);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.output, banner() + "Cannot open file 'EXCH.LST'\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(dir.exists("ZDXEXCH.DAT"));
+}
+
+TEST(ZdxmakeTest, ReadErrorIsReported) {
+  // Reading this process's memory at address 0 fails with an I/O error.
+  TempDir dir;
+  ASSERT_EQ(::symlink("/proc/self/mem", dir.file("EXCH.LST").c_str()), 0);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.output, banner() + "Cannot read file 'EXCH.LST'\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(dir.exists("ZDXEXCH.DAT"));
+}
+
+TEST(ZdxmakeTest, FormatErrorAfterCompleteNodesWritesThem) {
+  TempDir dir;
+  dir.write("EXCH.LST", kTwoNodes + "*NODEC\r\n11 5 303 222\r\n");
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + progress("NODEC") +
+                               kFormatError + kNormalEnd);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+}
+
+TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
+  for (int count : {76, 77, 200}) {
+    TempDir dir;
+    dir.write("EXCH.LST", manyNodes(count));
+    const auto result = runZdxmake(dir);
+    std::string expected = banner();
+    std::vector<NodeRecord> records;
+    for (int i = 0; i < kMaxNodes; ++i) {
+      const std::string name = numberedName(i);
+      expected += progress(name);
+      records.push_back(node(name, 7, 303, {200 + i}));
+    }
+    if (count > kMaxNodes) {
+      expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
+    }
+    EXPECT_EQ(result.output, expected + kNormalEnd) << count;
+    EXPECT_EQ(result.status, 0) << count;
+    const std::string data = dir.read("ZDXEXCH.DAT");
+    EXPECT_EQ(data.size(), 8286u) << count;
+    EXPECT_EQ(data, dataFile(records)) << count;
+  }
+}
+
+TEST(ZdxmakeTest, FindsFileNamesWithoutRegardToCase) {
+  {
+    TempDir dir;  // a variant of the list; the data file gets the upper-case name
+    dir.write("Exch.Lst", kTwoNodes);
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Exch.Lst", "ZDXEXCH.DAT"}));
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+  }
+  {
+    TempDir dir;  // an existing variant of the data file is replaced under its own name
+    dir.write("exch.lst", kTwoNodes);
+    dir.write("zdxexch.dat", kOldData);
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"exch.lst", "zdxexch.dat"}));
+    EXPECT_EQ(dir.read("zdxexch.dat"), twoNodesData());
+  }
+  {
+    TempDir dir;  // the exact name first, then the first variant in byte order
+    dir.write("exch.lst", "*LOWER\r\n7 1 303 220\r\n");
+    dir.write("EXCH.lst", "*MIXED\r\n7 1 303 220\r\n");
+    dir.write("EXCH.LST", "*UPPER\r\n7 1 303 220\r\n");
+    EXPECT_EQ(runZdxmake(dir).output, banner() + progress("UPPER") + kNormalEnd);
+    ASSERT_EQ(::unlink(dir.file("EXCH.LST").c_str()), 0);
+    EXPECT_EQ(runZdxmake(dir).output, banner() + progress("MIXED") + kNormalEnd);
+  }
+}
+
+// Write failures leave an old data file as it was and no temporary file.
+TEST(ZdxmakeTest, WriteFailuresKeepTheOldState) {
+  {
+    TempDir dir;  // read-only, which is honoured even when running as root
+    dir.write("EXCH.LST", kTwoNodes);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), 0444), 0);
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kCannotWrite);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+  }
+  {
+    TempDir dir;  // a directory in the data file's place
+    dir.write("EXCH.LST", kTwoNodes);
+    ASSERT_EQ(::mkdir(dir.file("ZDXEXCH.DAT").c_str(), 0755), 0);
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kCannotWrite);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+  }
+  for (bool oldFile : {false, true}) {
+    TempDir dir;  // a file-size limit below the data file's 220 bytes
+    dir.write("EXCH.LST", kTwoNodes);
+    if (oldFile) {
+      dir.write("ZDXEXCH.DAT", kOldData);
+    }
+    const auto before = dir.entries();
+    RunOptions options;
+    options.fileSizeLimit = 100;
+    const auto result = runZdxmake(dir, options);
+    EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kCannotWrite);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(dir.entries(), before);
+    if (oldFile) {
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+    }
+  }
+}
+
+TEST(ZdxmakeTest, HostileListsEndCleanly) {
+  const struct {
+    const char* what;
+    std::string list;
+    std::string output;  // after the banner
+    int status;
+  } cases[] = {
+      {"a very long line with no line end", std::string(20'000'000, 'x'), kNoData, 1},
+      {"a very long header line with no line end", "*LONG1" + std::string(20'000'000, '5'),
+       progress("LONG1") + kFormatError + kNoData, 1},
+      {"a count of 32767 with few fields", "*BIG01\r\n7 32767 303 220 221 222\r\n",
+       progress("BIG01") + kFormatError + kNoData, 1},
+      {"a Ctrl-Z inside a field",
+       kTwoNodes + "*NODEC\r\n7 2 303 22\x1A"
+                   "0 221\r\n",
+       progress("NODEA") + progress("NODEB") + progress("NODEC") + kFormatError + kNormalEnd, 0},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("EXCH.LST", c.list);
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.output, banner() + c.output) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
+    if (c.status == 0) {
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData()) << c.what;
+    }
+  }
+}
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+TEST(ZdxmakeTest, BinaryGarbageEndsInOneOfTheKnownEnds) {
+  // Bytes of every value, with the list's own characters made common so that
+  // nodes start and fields run.
+  const std::string common = "*****0123456789  ,,\r\r\n\n\t.-&H%";
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 40; ++round) {
+    std::string list;
+    for (int i = 0; i < 20'000; ++i) {
+      const auto pick = random();
+      list.push_back(pick % 3 == 0 ? static_cast<char>(pick >> 8)
+                                   : common[(pick >> 8) % common.size()]);
+    }
+    TempDir dir;
+    dir.write("EXCH.LST", list);
+    const auto result = runZdxmake(dir);
+    ASSERT_TRUE(result.status == 0 || result.status == 1) << "round " << round;
+    ASSERT_EQ(result.output.substr(0, banner().size()), banner()) << "round " << round;
+    const bool knownEnd =
+        endsWith(result.output, kNormalEnd) || endsWith(result.output, kNoData) ||
+        result.output.find("Bad number in file 'EXCH.LST', line ") != std::string::npos ||
+        result.output.find("Unexpected end of file 'EXCH.LST', line ") != std::string::npos;
+    EXPECT_TRUE(knownEnd) << "round " << round;
+    if (result.status == 0) {
+      NodeTable table;
+      const std::string data = dir.read("ZDXEXCH.DAT");
+      MemorySource source(data);
+      EXPECT_EQ(readCoverageFile(source, table), LoadResult::kComplete) << "round " << round;
+      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+    } else {
+      EXPECT_EQ(dir.entries(), std::vector<std::string>{"EXCH.LST"}) << "round " << round;
+    }
+  }
+}
+
+TEST(ZdxmakeTest, CompilesTheBundledExample) {
+  std::ifstream in(ZDX_SOURCE_DIR "/examples/EXCH.LST", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_FALSE(bytes.str().empty());
+  TempDir dir;
+  dir.write("EXCH.LST", bytes.str());
+  const auto result = runZdxmake(dir);
+
+  const std::vector<std::string> names = {"NJNEW", "NYNYO", "DCWAS", "PAPHI", "GAATL",
+                                          "ILCHI", "MIDET", "TXDAL", "CODEN", "CASFR",
+                                          "CAOAK", "MABOS", "NCRAL"};
+  std::string expected = banner();
+  for (const std::string& name : names)
+    expected += progress(name);
+  EXPECT_EQ(result.output, expected + kNormalEnd);
+  EXPECT_EQ(result.status, 0);
+
+  const std::string data = dir.read("ZDXEXCH.DAT");
+  EXPECT_EQ(data.size(), coverageFileSize(static_cast<int>(names.size())));
+  MemorySource source(data);
+  NodeTable table;
+  ASSERT_EQ(readCoverageFile(source, table), LoadResult::kComplete);
+  ASSERT_EQ(table.count, static_cast<int>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(std::string(table.records[i].nodeName.data(), kNodeNameLength), names[i]);
+  }
+  EXPECT_EQ(table.records[10], node("CAOAK", 10, 415, {302, 390, 504, 620, 631, 679, 728, 782}));
+}
+
+}  // namespace
+}  // namespace zdx

@@ -1,0 +1,112 @@
+#include "builder/list_input.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "coverage/failure.h"
+
+namespace zdx {
+
+ListInput::ListInput(ByteSource& source, std::size_t bufferSize)
+    : source_(source),
+      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),
+      capacity_(std::max<std::size_t>(bufferSize, 1)) {}
+
+bool ListInput::refill() {
+  position_ = 0;
+  size_ = 0;
+  if (sourceDone_)
+    return false;
+  size_ = source_.read(buffer_.get(), capacity_);
+  // A short read means the data has ended; asking again could only repeat that.
+  if (size_ < capacity_)
+    sourceDone_ = true;
+  // Cutting the buffer at a Ctrl-Z makes everything after it unreachable.
+  if (const void* mark = std::memchr(buffer_.get(), kListEndMark, size_)) {
+    size_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.get());
+    sourceDone_ = true;
+  }
+  return size_ > 0;
+}
+
+void ListInput::endLine() {
+  ++lineEnds_;
+  if (peek() == '\n')
+    advance();
+}
+
+int ListInput::line() const {
+  // Only a list of more than two thousand million lines could reach the cap.
+  return static_cast<int>(std::min<std::int64_t>(lineEnds_ + 1, INT_MAX));
+}
+
+ListLine ListInput::readLine(std::size_t keep) {
+  ListLine line;
+  bool afterLf = false;  // the character before, in this line, was an LF
+  while (peek() != kEnd) {
+    // Whole runs up to the next CR at once: remark lines pass at memory speed.
+    const char* start = buffer_.get() + position_;
+    const std::size_t available = size_ - position_;
+    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
+    const std::size_t run = cr != nullptr ? static_cast<std::size_t>(cr - start) : available;
+    if (run > 0)
+      afterLf = start[run - 1] == '\n';
+    if (line.head.size() < keep)
+      line.head.append(start, std::min(keep - line.head.size(), run));
+    line.length += run;
+    position_ += run;
+    if (cr == nullptr)
+      continue;
+    advance();
+    if (!afterLf) {
+      endLine();
+      return line;
+    }
+    // A CR right after an LF of the line is part of the line.
+    if (line.head.size() < keep)
+      line.head.push_back('\r');
+    ++line.length;
+    afterLf = false;
+  }
+  return line;
+}
+
+std::string_view ListInput::readFieldText() {
+  field_.clear();
+  while (peek() == ' ')
+    advance();
+  if (peek() == kEnd) {
+    throw Failure(FailureKind::kUnexpectedEnd, "the list ended where a field must begin", line());
+  }
+  bool afterLf = false;  // the character before, in this field, was an LF
+  int c = peek();
+  while (c != kEnd && c != ',' && c != ' ') {
+    if (c == '\r') {
+      if (!afterLf)
+        break;
+      afterLf = false;  // dropped
+    } else {
+      afterLf = c == '\n';
+      if (field_.size() < kMaxFieldText)
+        field_.push_back(static_cast<char>(c));
+    }
+    advance();
+    c = peek();
+  }
+
+  if (c == ' ') {
+    while (peek() == ' ')
+      advance();
+    c = peek();
+  }
+  if (c == ',') {
+    advance();
+  } else if (c == '\r') {
+    advance();
+    endLine();
+  }
+  return field_;
+}
+
+}  // namespace zdx

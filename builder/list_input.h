@@ -1,0 +1,84 @@
+// The exchange list as the reader sees it: 8-bit characters through a large
+// buffer, cut into lines and fields, with the line number of the character
+// that comes next.
+//
+// Lines. A line ends at a CR that does not directly follow an LF of the line;
+// an LF directly after that CR is taken with it. Any other LF, and a CR right
+// after such an LF, are part of the line.
+//
+// Fields. Blanks are skipped; the text then runs up to a comma, a blank, a CR
+// that does not directly follow an LF of the field, or the end. An LF stays in
+// the text, a CR directly after it is dropped. The separator is then taken:
+// a comma; a CR with the LF after it; or blanks and then one comma or one CR
+// (with its LF) if one comes next.
+//
+// The end. The list ends where the bytes run out or at the first Ctrl-Z
+// (0x1A), wherever it stands; nothing after a Ctrl-Z is ever looked at.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "coverage/byte_source.h"
+
+namespace zdx {
+
+inline constexpr char kListEndMark = '\x1A';  // Ctrl-Z
+inline constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
+// Field text kept for the number reading. A field runs this long only when it
+// is garbage; the characters past this many are passed over.
+inline constexpr std::size_t kMaxFieldText = std::size_t{1} << 16;
+
+// One line: its first characters (up to the number asked for) and the count of
+// all its characters. Long lines are never held whole.
+struct ListLine {
+  std::string head;
+  std::size_t length = 0;
+};
+
+class ListInput {
+ public:
+  explicit ListInput(ByteSource& source, std::size_t bufferSize = kListBufferSize);
+
+  // True when no character is left or the next one is Ctrl-Z. Consumes nothing.
+  bool atEnd() { return peek() == kEnd; }
+
+  // The next line, keeping at most keep of its characters. The last line may
+  // end at the end of the list without a line end.
+  ListLine readLine(std::size_t keep);
+
+  // The text of the next field, valid until the next call. Throws
+  // Failure(kUnexpectedEnd) with the current line when the list ends before
+  // anything but blanks.
+  std::string_view readFieldText();
+
+  // 1-based number of the line on which the next character stands.
+  int line() const;
+
+ private:
+  static constexpr int kEnd = -1;
+
+  int peek() {
+    if (position_ == size_ && !refill())
+      return kEnd;
+    return static_cast<unsigned char>(buffer_[position_]);
+  }
+  void advance() { ++position_; }
+  bool refill();
+  // Takes the LF that may follow a line-ending CR, and counts the line.
+  void endLine();
+
+  ByteSource& source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
+  std::size_t position_ = 0;
+  std::size_t size_ = 0;
+  bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
+  std::int64_t lineEnds_ = 0;
+  std::string field_;
+};
+
+}  // namespace zdx

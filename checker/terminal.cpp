@@ -1,0 +1,256 @@
+#include "checker/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace zdx {
+
+namespace {
+
+// The state the signal handlers need. It is the program's only global state:
+// a handler cannot be given an object. Written by the one RawTerminal before
+// its handlers are installed and after they are removed.
+struct SharedState {
+  int fd = -1;
+  termios saved{};
+  termios raw{};
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  volatile sig_atomic_t rawOn = 0;
+  volatile sig_atomic_t interrupt = 0;
+  volatile sig_atomic_t stop = 0;
+  volatile sig_atomic_t continued = 0;
+  volatile sig_atomic_t resized = 0;
+};
+SharedState shared;
+
+// SIGPIPE ends the program as it would by default (output to a closed pipe),
+// but not before the terminal is restored.
+constexpr int kSignals[] = {SIGINT,  SIGTSTP, SIGCONT, SIGWINCH,
+                            SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE};
+constexpr std::size_t kSignalCount = std::size(kSignals);
+struct sigaction previousActions[kSignalCount];
+bool installed[kSignalCount];
+
+// Async-signal-safe from here to the handlers' end.
+void restoreModes() {
+  if (shared.rawOn) {
+    ::tcsetattr(shared.fd, TCSADRAIN, &shared.saved);
+    shared.rawOn = 0;
+  }
+}
+
+void wake() {
+  const int savedErrno = errno;
+  const char byte = 0;
+  if (::write(shared.wakeWrite, &byte, 1) < 0) {
+    // The pipe is full: a wake-up is already waiting.
+  }
+  errno = savedErrno;
+}
+
+void onRecordedSignal(int signal) {
+  switch (signal) {
+    case SIGINT:
+      shared.interrupt = 1;
+      break;
+    case SIGTSTP:
+      shared.stop = 1;
+      break;
+    case SIGCONT:
+      shared.continued = 1;
+      break;
+    default:
+      shared.resized = 1;
+      break;
+  }
+  wake();
+}
+
+void onEndingSignal(int signal) {
+  restoreModes();
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(signal, &byDefault, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+}
+
+void restoreAtExit() {
+  restoreModes();
+}
+
+void installHandlers() {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    const int signal = kSignals[i];
+    installed[i] = false;
+    if (::sigaction(signal, nullptr, &previousActions[i]) != 0)
+      continue;
+    // A signal ignored at the start stays ignored (nohup and the like).
+    if (previousActions[i].sa_handler == SIG_IGN)
+      continue;
+    struct sigaction action {};
+    const bool ends =
+        signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGPIPE;
+    action.sa_handler = ends ? onEndingSignal : onRecordedSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    installed[i] = ::sigaction(signal, &action, nullptr) == 0;
+  }
+}
+
+void removeHandlers() {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (installed[i])
+      ::sigaction(kSignals[i], &previousActions[i], nullptr);
+    installed[i] = false;
+  }
+}
+
+bool take(volatile sig_atomic_t& flag) {
+  if (!flag)
+    return false;
+  flag = 0;
+  return true;
+}
+
+}  // namespace
+
+bool isTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
+int terminalWidth(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+    return size.ws_col;
+  return 80;
+}
+
+bool terminalMovesCursor() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
+RawTerminal::RawTerminal(int fd) : fd_(fd) {
+  termios saved{};
+  if (::tcgetattr(fd, &saved) != 0)
+    return;
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    return;
+
+  termios raw = saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the program writes CR LF itself
+  raw.c_cflag = (raw.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+
+  shared.fd = fd;
+  shared.saved = saved;
+  shared.raw = raw;
+  shared.wakeRead = wake[0];
+  shared.wakeWrite = wake[1];
+  shared.interrupt = 0;
+  shared.stop = 0;
+  shared.continued = 0;
+  shared.resized = 0;
+  static const bool registered = std::atexit(restoreAtExit) == 0;
+  (void)registered;
+  // Handlers first, so that no ending signal can leave the terminal raw.
+  installHandlers();
+  if (::tcsetattr(fd, TCSADRAIN, &raw) != 0) {
+    removeHandlers();
+    ::close(wake[0]);
+    ::close(wake[1]);
+    shared.fd = -1;
+    return;
+  }
+  shared.rawOn = 1;
+  active_ = true;
+}
+
+RawTerminal::~RawTerminal() {
+  if (!active_)
+    return;
+  restoreModes();
+  removeHandlers();
+  ::close(shared.wakeRead);
+  ::close(shared.wakeWrite);
+  shared.wakeRead = shared.wakeWrite = -1;
+  shared.fd = -1;
+}
+
+RawTerminal::Wait RawTerminal::wait(int timeoutMs, std::string& bytes) {
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);
+  if (ready < 0)
+    return errno == EINTR ? Wait::kSignal : Wait::kEnd;
+  if (ready == 0)
+    return Wait::kTimeout;
+  if (fds[1].revents != 0) {
+    char drain[64];
+    while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
+    }
+    return Wait::kSignal;
+  }
+  char buffer[1 << 16];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    return Wait::kInput;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN))
+    return Wait::kSignal;
+  return Wait::kEnd;  // hung up (EIO) or closed
+}
+
+RawTerminal::Signals RawTerminal::takeSignals() {
+  Signals signals;
+  signals.interrupt = take(shared.interrupt);
+  signals.stop = take(shared.stop);
+  signals.continued = take(shared.continued);
+  signals.resized = take(shared.resized);
+  // Modes may have been changed while the program was stopped.
+  if (signals.continued && active_)
+    ::tcsetattr(fd_, TCSADRAIN, &shared.raw);
+  return signals;
+}
+
+void RawTerminal::stop() {
+  if (!active_)
+    return;
+  restoreModes();
+  struct sigaction ours {};
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  ::sigaction(SIGTSTP, &byDefault, &ours);
+  ::raise(SIGTSTP);
+  // Continued (or the stop was refused, as for an orphaned process group).
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  ::tcsetattr(fd_, TCSADRAIN, &shared.raw);
+  shared.rawOn = 1;
+  shared.continued = 0;
+}
+
+void RawTerminal::discardTypedAhead() {
+  ::tcflush(fd_, TCIFLUSH);
+}
+
+}  // namespace zdx

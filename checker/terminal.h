@@ -1,0 +1,68 @@
+// The terminal layer: raw mode on a terminal input, the signals that must
+// give the terminal back, waiting for bytes with a timeout, the width.
+// POSIX only.
+#pragma once
+
+#include <string>
+
+namespace zdx {
+
+bool isTerminal(int fd);
+
+// The columns of the terminal on fd; 80 when it does not tell.
+int terminalWidth(int fd);
+
+// TERM names a terminal that takes cursor movement (set, and not "dumb").
+bool terminalMovesCursor();
+
+// Raw mode on the terminal fd for the object's lifetime: no echo, no line
+// buffering, no signals from keys, no translation of CR, LF or output. Modes
+// are changed with TCSADRAIN, never discarding keys typed ahead.
+//
+// Signals while it lives (none is taken over that was ignored at the start):
+//   SIGINT   recorded: Signals::interrupt (Ctrl-C itself arrives as 0x03);
+//   SIGTSTP  recorded: Signals::stop; the owner calls stop() at its next wait;
+//   SIGCONT  recorded: Signals::continued; takeSignals() applies raw mode again;
+//   SIGWINCH recorded: Signals::resized;
+//   SIGTERM, SIGHUP, SIGQUIT: the terminal is restored in the handler and the
+//            program ends by the same signal.
+// The handlers share one static state, so only one RawTerminal may exist at a
+// time; an atexit backstop restores the terminal when exit() skips the
+// destructor.
+class RawTerminal {
+ public:
+  explicit RawTerminal(int fd);
+  ~RawTerminal();
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+  // False when the terminal refused raw mode; nothing else is then changed.
+  bool active() const { return active_; }
+
+  enum class Wait { kInput, kTimeout, kEnd, kSignal };
+  // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
+  // kInput appends what one read gave to bytes.
+  Wait wait(int timeoutMs, std::string& bytes);
+
+  struct Signals {
+    bool interrupt = false;
+    bool stop = false;
+    bool continued = false;
+    bool resized = false;
+  };
+  // The signals recorded since the last call.
+  Signals takeSignals();
+
+  // Stops the process as SIGTSTP would, with the terminal's modes restored
+  // while stopped; raw mode again on return.
+  void stop();
+
+  // Drops the keys typed and not yet read.
+  void discardTypedAhead();
+
+ private:
+  int fd_;
+  bool active_ = false;
+};
+
+}  // namespace zdx
