@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+
+#include "builder/exchange_list.h"
+#include "coverage/byte_source.h"
+#include "coverage/console.h"
+#include "coverage/coverage_file.h"
+#include "tests/support/random_table.h"
 
 namespace zdx {
 namespace {
@@ -106,7 +113,7 @@ TEST(ListWriterTest, WhichNamesFitAHeaderLine) {
       {"\x1A\n\n\n\n", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(nameFitsHeaderLine(nameOf(c.name)), c.fits) << testing::PrintToString(c.name);
+    EXPECT_EQ(nameFitsHeaderLine(nameOf(c.name)), c.fits) << ::testing::PrintToString(c.name);
 }
 
 TEST(ListWriterTest, NameEndingInLineFeedIsFollowedByABlank) {
@@ -124,6 +131,27 @@ TEST(ListWriterTest, UnlistableNamesAreReportedByIndexAndNoTextIsGiven) {
                                     {})}));
   EXPECT_EQ(list.unlistable, (std::vector<int>{1, 3}));
   EXPECT_TRUE(list.text.empty());
+}
+
+// The list reader of zdxmake, in process: the data file it would write.
+std::string compiled(const std::string& list) {
+  MemorySource source(list);
+  NodeTable table;
+  StringSink output;
+  Console console(output);
+  readExchangeList(source, table, console);
+  EXPECT_EQ(output.bytes().find("error"), std::string::npos) << output.bytes();
+  return encodeCoverageFile(table);
+}
+
+TEST(ListWriterTest, RandomTablesReadBackAsTheyWere) {
+  std::mt19937 rng(19870301);
+  for (int round = 0; round < 3000; ++round) {
+    const NodeTable table = testing::randomTable(rng);
+    const ExchangeList list = listExchanges(table);
+    ASSERT_TRUE(list.unlistable.empty());
+    ASSERT_EQ(compiled(list.text), encodeCoverageFile(table)) << "round " << round;
+  }
 }
 
 }  // namespace
