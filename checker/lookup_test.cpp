@@ -6,9 +6,12 @@
 #include <deque>
 
 #include "coverage/failure.h"
+#include "tests/support/node_fixtures.h"
 
 namespace zdx {
 namespace {
+
+using testing::makeNode;
 
 // Typed lines handed out in order, echoed as the plain line input echoes them.
 class ScriptedInput : public LineInput {
@@ -32,17 +35,6 @@ class ScriptedInput : public LineInput {
   Console& console_;
   std::deque<std::string> lines_;
 };
-
-NodeRecord node(std::int16_t areaCode, DialType dialType, const char* name,
-                std::initializer_list<std::int16_t> exchanges) {
-  NodeRecord r;
-  r.areaCode = areaCode;
-  r.dialType = dialType;
-  std::memcpy(r.nodeName.data(), name, kNodeNameLength);
-  for (std::int16_t e : exchanges)
-    setExchange(r.exchangeBits, e);
-  return r;
-}
 
 class LookupTest : public ::testing::Test {
  protected:
@@ -74,15 +66,15 @@ TEST_F(LookupTest, ResultLineForEachDialType) {
   for (const auto& c : cases) {
     StringSink sink;
     Console console(sink);
-    printNodeLine(console, node(303, c.dialType, "ABCDE", {}), "303", c.first);
+    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), "303", c.first);
     EXPECT_EQ(sink.bytes(), c.line) << c.dialType;
   }
 }
 
 TEST_F(LookupTest, AnswersInTableOrderAndOnlyForTheAreaCode) {
-  add(node(303, 7, "FIRST", {220}));
-  add(node(415, 7, "OTHER", {220}));
-  add(node(303, 10, "THIRD", {220, 221}));
+  add(makeNode(303, 7, "FIRST", {220}));
+  add(makeNode(415, 7, "OTHER", {220}));
+  add(makeNode(303, 10, "THIRD", {220, 221}));
   EXPECT_EQ(dialogue({"303", "220", "221", "222", "", ""}),
             "\r\n\r\nArea Code: (303)\r\n"
             "  Exch: 220     Yes, via FIRST  (dial number)\r\n"
@@ -99,7 +91,7 @@ TEST_F(LookupTest, EmptyTableAndUnknownAreaCodeAnswerNo) {
 }
 
 TEST_F(LookupTest, AnswerThatDoesNotFitTheLineStartsANewOne) {
-  add(node(303, 11, "NODEA", {220}));
+  add(makeNode(303, 11, "NODEA", {220}));
   const std::string typed(40, '0');
   EXPECT_EQ(dialogue({"303", typed + "220", "", ""}),
             "\r\n\r\nArea Code: (303)\r\n"
@@ -111,7 +103,7 @@ TEST_F(LookupTest, AnswerThatDoesNotFitTheLineStartsANewOne) {
 }
 
 TEST_F(LookupTest, NumberThatDoesNotFitIsAFailure) {
-  add(node(303, 7, "NODEA", {220}));
+  add(makeNode(303, 7, "NODEA", {220}));
   StringSink sink;
   Console console(sink);
   ScriptedInput input(console, {"303", "40000"});

@@ -10,10 +10,15 @@
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 
 namespace zdx {
 namespace {
+
+using testing::tableOf;
+
+using testing::makeNode;
 
 std::array<char, kNodeNameLength> nameOf(std::string_view text) {
   std::array<char, kNodeNameLength> name{};
@@ -21,30 +26,12 @@ std::array<char, kNodeNameLength> nameOf(std::string_view text) {
   return name;
 }
 
-NodeRecord record(std::int16_t areaCode, DialType dialType, std::string_view name,
-                  std::initializer_list<std::int16_t> exchanges) {
-  NodeRecord r;
-  r.areaCode = areaCode;
-  r.dialType = dialType;
-  r.nodeName = nameOf(name);
-  for (std::int16_t e : exchanges)
-    setExchange(r.exchangeBits, e);
-  return r;
-}
-
-NodeTable tableOf(std::initializer_list<NodeRecord> records) {
-  NodeTable table;
-  for (const NodeRecord& r : records)
-    table.records[static_cast<std::size_t>(table.count++)] = r;
-  return table;
-}
-
 TEST(ListWriterTest, NodesInRecordOrderWithFullGroupsBeforeTheLast) {
-  NodeRecord big = record(303, 7, "NODEA", {});
+  NodeRecord big = makeNode(303, 7, "NODEA", {});
   for (std::int16_t e = 220; e <= 236; ++e)
     setExchange(big.exchangeBits, e);
   const ExchangeList list =
-      listExchanges(tableOf({big, record(415, 10, "NODEB", {999, 200, 555})}));
+      listExchanges(tableOf({big, makeNode(415, 10, "NODEB", {999, 200, 555})}));
   EXPECT_TRUE(list.unlistable.empty());
   EXPECT_EQ(list.text,
             "*NODEA\r\n"
@@ -57,7 +44,7 @@ TEST(ListWriterTest, NodesInRecordOrderWithFullGroupsBeforeTheLast) {
 }
 
 TEST(ListWriterTest, ExactlyFifteenExchangesMakeOneGroup) {
-  NodeRecord r = record(212, 11, "FULL1", {});
+  NodeRecord r = makeNode(212, 11, "FULL1", {});
   for (std::int16_t e = 985; e <= 999; ++e)
     setExchange(r.exchangeBits, e);
   EXPECT_EQ(
@@ -66,12 +53,12 @@ TEST(ListWriterTest, ExactlyFifteenExchangesMakeOneGroup) {
 }
 
 TEST(ListWriterTest, EmptyBitmapGetsCountZeroAndFifteenFieldsThatSetNoBit) {
-  EXPECT_EQ(listExchanges(tableOf({record(-1, -32768, "EMPTY", {})})).text,
+  EXPECT_EQ(listExchanges(tableOf({makeNode(-1, -32768, "EMPTY", {})})).text,
             "*EMPTY\r\n-32768 0\r\n-1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
 }
 
 TEST(ListWriterTest, FullBitmapGetsCount800InGroupsOfFifteen) {
-  NodeRecord r = record(32767, 0, "ALL  ", {});
+  NodeRecord r = makeNode(32767, 0, "ALL  ", {});
   r.exchangeBits.words.fill(0xFFFF);
   const std::string text = listExchanges(tableOf({r})).text;
   EXPECT_EQ(text.substr(0, 15), "*ALL  \r\n0 800\r\n");
@@ -117,18 +104,18 @@ TEST(ListWriterTest, WhichNamesFitAHeaderLine) {
 }
 
 TEST(ListWriterTest, NameEndingInLineFeedIsFollowedByABlank) {
-  EXPECT_EQ(listExchanges(tableOf({record(303, 7, "ABCD\n", {200})})).text,
+  EXPECT_EQ(listExchanges(tableOf({makeNode(303, 7, "ABCD\n", {200})})).text,
             "*ABCD\n \r\n7 1\r\n303 200\r\n");
 }
 
 TEST(ListWriterTest, UnlistableNamesAreReportedByIndexAndNoTextIsGiven) {
   const ExchangeList list =
-      listExchanges(tableOf({record(303, 7, "GOOD1", {200}), record(303, 7, "BA\rD1", {200}),
-                             record(303, 7, "GOOD2", {200}),
-                             record(303, 7,
-                                    "\x1A"
-                                    "BAD2",
-                                    {})}));
+      listExchanges(tableOf({makeNode(303, 7, "GOOD1", {200}), makeNode(303, 7, "BA\rD1", {200}),
+                             makeNode(303, 7, "GOOD2", {200}),
+                             makeNode(303, 7,
+                                      "\x1A"
+                                      "BAD2",
+                                      {})}));
   EXPECT_EQ(list.unlistable, (std::vector<int>{1, 3}));
   EXPECT_TRUE(list.text.empty());
 }

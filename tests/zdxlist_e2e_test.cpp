@@ -12,6 +12,7 @@
 
 #include "coverage/byte_source.h"
 #include "coverage/coverage_file.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"
 
@@ -20,33 +21,17 @@ namespace {
 
 using testing::ProgramResult;
 using testing::runProgram;
+using testing::tableOf;
 using testing::TempDir;
 
-const std::string kUsage = "Usage: zdxlist [--help] [--version] [FILE]\r\n";
+using testing::makeNode;
 
-NodeRecord node(std::int16_t areaCode, DialType dialType, std::string_view name,
-                std::initializer_list<std::int16_t> exchanges = {}) {
-  NodeRecord r;
-  r.areaCode = areaCode;
-  r.dialType = dialType;
-  EXPECT_EQ(name.size(), std::size_t{kNodeNameLength}) << name;
-  std::memcpy(r.nodeName.data(), name.data(), std::min(name.size(), r.nodeName.size()));
-  for (std::int16_t e : exchanges)
-    setExchange(r.exchangeBits, e);
-  return r;
-}
+const std::string kUsage = "Usage: zdxlist [--help] [--version] [FILE]\r\n";
 
 NodeRecord withExchanges(NodeRecord r, int first, int last) {
   for (int e = first; e <= last; ++e)
     setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
   return r;
-}
-
-NodeTable tableOf(std::initializer_list<NodeRecord> records) {
-  NodeTable table;
-  for (const NodeRecord& r : records)
-    table.records[static_cast<std::size_t>(table.count++)] = r;
-  return table;
 }
 
 ProgramResult list(const std::string& data, std::vector<std::string> args = {},
@@ -97,8 +82,8 @@ std::string sourceFile(const std::string& relative) {
 // --- options and error ends ---
 
 TEST(ZdxlistTest, PrintsTheListOfADataFile) {
-  const ProgramResult result = list(
-      encodeCoverageFile(tableOf({node(303, 7, "NODEA", {220, 999}), node(-5, -1, "B ,*\xFF")})));
+  const ProgramResult result = list(encodeCoverageFile(
+      tableOf({makeNode(303, 7, "NODEA", {220, 999}), makeNode(-5, -1, "B ,*\xFF")})));
   EXPECT_EQ(result.output,
             "*NODEA\r\n7 2\r\n303 220 999\r\n"
             "*B ,*\xFF\r\n-1 0\r\n-5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n");
@@ -131,7 +116,8 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       {{"ZDXEXCH.DAT", "ZDXEXCH.DAT"}, "zdxlist: too many arguments\r\n"},
   };
   for (const Case& c : cases) {
-    const ProgramResult result = list(encodeCoverageFile(tableOf({node(303, 7, "NODEA")})), c.args);
+    const ProgramResult result =
+        list(encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")})), c.args);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors, c.message + kUsage);
     EXPECT_EQ(result.status, 2);
@@ -139,7 +125,7 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
 }
 
 TEST(ZdxlistTest, FindsTheDefaultFileWithoutRegardToCaseAndTakesANamedFileAsGiven) {
-  const std::string data = encodeCoverageFile(tableOf({node(303, 7, "NODEA", {200})}));
+  const std::string data = encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA", {200})}));
   const std::string expected = "*NODEA\r\n7 1\r\n303 200\r\n";
   EXPECT_EQ(list(data, {}, "zdxExch.dat").output, expected);
   EXPECT_EQ(list(data, {"-dash.dat"}, "-dash.dat").status, 2);
@@ -148,10 +134,10 @@ TEST(ZdxlistTest, FindsTheDefaultFileWithoutRegardToCaseAndTakesANamedFileAsGive
 }
 
 TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
-  std::string tooMany = encodeCoverageFile(tableOf({node(303, 7, "NODEA")}));
+  std::string tooMany = encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")}));
   tooMany[0] = 77;
   std::string shortByThree =
-      encodeCoverageFile(tableOf({node(303, 7, "NODEA"), node(303, 7, "NODEB")}));
+      encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA"), makeNode(303, 7, "NODEB")}));
   shortByThree.resize(shortByThree.size() - 3);
   struct Case {
     std::string data;
@@ -178,8 +164,8 @@ TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
 
 TEST(ZdxlistTest, NamesThatAListCannotCarryAreReportedAndNothingIsPrinted) {
   const ProgramResult result =
-      list(encodeCoverageFile(tableOf({node(303, 7, "GOOD1", {220}), node(303, 7, "BA\rD1"),
-                                       node(303, 7, "GOOD2"), node(303, 7, "BAD2\x1A")})));
+      list(encodeCoverageFile(tableOf({makeNode(303, 7, "GOOD1", {220}), makeNode(303, 7, "BA\rD1"),
+                                       makeNode(303, 7, "GOOD2"), makeNode(303, 7, "BAD2\x1A")})));
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors,
             "zdxlist: ZDXEXCH.DAT: record 1: the node name holds a CR or Ctrl-Z that a list "
@@ -212,13 +198,13 @@ TEST(ZdxlistRoundTripTest, FixturesAtTheEdges) {
   for (int i = 0; i < kMaxNodes; ++i) {
     const std::string name = "N" + std::to_string(1000 + i);
     full76.records[static_cast<std::size_t>(i)] =
-        withExchanges(node(static_cast<std::int16_t>(201 + i), kDialAreaCodeAndNumber, name),
+        withExchanges(makeNode(static_cast<std::int16_t>(201 + i), kDialAreaCodeAndNumber, name),
                       200 + i, 200 + 3 * i);
   }
   full76.count = kMaxNodes;
-  NodeRecord allBits = node(919, 11, "FULL1");
+  NodeRecord allBits = makeNode(919, 11, "FULL1");
   allBits.exchangeBits.words.fill(0xFFFF);
-  NodeRecord highBits = node(303, 7, "SIGN ");
+  NodeRecord highBits = makeNode(303, 7, "SIGN ");
   for (std::uint16_t& word : highBits.exchangeBits.words)
     word = 0x8001;
   struct Fixture {
@@ -227,35 +213,37 @@ TEST(ZdxlistRoundTripTest, FixturesAtTheEdges) {
   };
   const Fixture fixtures[] = {
       {"76 records", full76},
-      {"empty bitmaps",
-       tableOf({node(303, 7, "EMPT1"), node(0, 0, "EMPT2"), node(-32768, -32768, "EMPT3")})},
-      {"full bitmaps", tableOf({allBits, allBits, node(201, 7, "ONE  ", {555}), allBits})},
+      {"empty bitmaps", tableOf({makeNode(303, 7, "EMPT1"), makeNode(0, 0, "EMPT2"),
+                                 makeNode(-32768, -32768, "EMPT3")})},
+      {"full bitmaps", tableOf({allBits, allBits, makeNode(201, 7, "ONE  ", {555}), allBits})},
       {"exchanges 200 and 999",
-       tableOf({node(303, 7, "EDGES", {200, 999}), node(303, 7, "LOW  ", {200}),
-                node(303, 7, "HIGH ", {999}), highBits})},
-      {"group boundaries", tableOf({withExchanges(node(303, 7, "G15  "), 200, 214),
-                                    withExchanges(node(303, 7, "G16  "), 200, 215),
-                                    withExchanges(node(303, 7, "G30  "), 970, 999),
-                                    withExchanges(node(303, 7, "G31  "), 969, 999)})},
-      {"duplicate names", tableOf({node(303, 7, "TWICE", {220}), node(415, 10, "TWICE", {220}),
-                                   node(303, 7, "TWICE", {220})})},
+       tableOf({makeNode(303, 7, "EDGES", {200, 999}), makeNode(303, 7, "LOW  ", {200}),
+                makeNode(303, 7, "HIGH ", {999}), highBits})},
+      {"group boundaries", tableOf({withExchanges(makeNode(303, 7, "G15  "), 200, 214),
+                                    withExchanges(makeNode(303, 7, "G16  "), 200, 215),
+                                    withExchanges(makeNode(303, 7, "G30  "), 970, 999),
+                                    withExchanges(makeNode(303, 7, "G31  "), 969, 999)})},
+      {"duplicate names",
+       tableOf({makeNode(303, 7, "TWICE", {220}), makeNode(415, 10, "TWICE", {220}),
+                makeNode(303, 7, "TWICE", {220})})},
       {"other dial types",
-       tableOf({node(303, 0, "DT0  ", {300}), node(303, 1, "DT1  ", {301}),
-                node(303, -1, "DTM1 ", {302}), node(303, 32767, "DTMAX", {303}),
-                node(303, -32768, "DTMIN", {304}), node(303, 12, "DT12 ", {305})})},
-      {"odd area codes", tableOf({node(-1, 7, "AC1  ", {220}), node(32767, 10, "AC2  ", {220}),
-                                  node(-32768, 11, "AC3  ", {220}), node(0, 7, "AC4  ", {220}),
-                                  node(200, 7, "AC5  ", {220}), node(920, 7, "AC6  ", {220})})},
+       tableOf({makeNode(303, 0, "DT0  ", {300}), makeNode(303, 1, "DT1  ", {301}),
+                makeNode(303, -1, "DTM1 ", {302}), makeNode(303, 32767, "DTMAX", {303}),
+                makeNode(303, -32768, "DTMIN", {304}), makeNode(303, 12, "DT12 ", {305})})},
+      {"odd area codes",
+       tableOf({makeNode(-1, 7, "AC1  ", {220}), makeNode(32767, 10, "AC2  ", {220}),
+                makeNode(-32768, 11, "AC3  ", {220}), makeNode(0, 7, "AC4  ", {220}),
+                makeNode(200, 7, "AC5  ", {220}), makeNode(920, 7, "AC6  ", {220})})},
       {"blanks and punctuation",
-       tableOf({node(303, 7, "     ", {220}), node(303, 7, " a b ", {221}),
-                node(303, 7, "*,;&%", {222}), node(303, 7, "*****", {223}),
-                node(303, 7, "1,2 3", {224}), node(303, 7, "\t\t\t\t\t", {225})})},
+       tableOf({makeNode(303, 7, "     ", {220}), makeNode(303, 7, " a b ", {221}),
+                makeNode(303, 7, "*,;&%", {222}), makeNode(303, 7, "*****", {223}),
+                makeNode(303, 7, "1,2 3", {224}), makeNode(303, 7, "\t\t\t\t\t", {225})})},
       {"8-bit and control bytes",
-       tableOf({node(303, 7, "\xFF\x80\xA0\xE9\x01", {220}),
-                node(303, 7, std::string_view("\0\0\0\0\0", 5), {221}),
-                node(303, 7, "A\nBCD", {222}), node(303, 7, "ABCD\n", {223}),
-                node(303, 7, "AB\n\rC", {224}), node(303, 7, "\n\n\n\n\n", {225}),
-                node(303, 7, "\x1B[2J\x07", {226})})},
+       tableOf({makeNode(303, 7, "\xFF\x80\xA0\xE9\x01", {220}),
+                makeNode(303, 7, std::string_view("\0\0\0\0\0", 5), {221}),
+                makeNode(303, 7, "A\nBCD", {222}), makeNode(303, 7, "ABCD\n", {223}),
+                makeNode(303, 7, "AB\n\rC", {224}), makeNode(303, 7, "\n\n\n\n\n", {225}),
+                makeNode(303, 7, "\x1B[2J\x07", {226})})},
   };
   for (const Fixture& f : fixtures) {
     const std::string data = encodeCoverageFile(f.table);
@@ -264,8 +252,8 @@ TEST(ZdxlistRoundTripTest, FixturesAtTheEdges) {
 }
 
 TEST(ZdxlistRoundTripTest, ShortAndLongFilesComeBackCanonical) {
-  const std::string data = encodeCoverageFile(
-      tableOf({node(303, 7, "NODEA", {220}), withExchanges(node(415, 10, "NODEB"), 985, 999)}));
+  const std::string data = encodeCoverageFile(tableOf(
+      {makeNode(303, 7, "NODEA", {220}), withExchanges(makeNode(415, 10, "NODEB"), 985, 999)}));
   for (const std::string& variant :
        {data.substr(0, data.size() - 1), data.substr(0, data.size() - 2), data + "trailing bytes",
         data + std::string(109, '\xFF')}) {

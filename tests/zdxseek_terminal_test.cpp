@@ -12,6 +12,7 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/pty_screen.h"
 #include "tests/support/run_program.h"
 
@@ -309,20 +310,10 @@ TEST_F(LineEchoTest, KeysTypedAheadOfThePromptAreKept) {
 
 // The four nodes of the documented example session.
 std::string exampleData() {
-  NodeTable table;
-  auto add = [&](std::int16_t area, DialType dial, const char* name, std::int16_t exchange) {
-    NodeRecord& record = table.records[static_cast<std::size_t>(table.count++)];
-    record.areaCode = area;
-    record.dialType = dial;
-    for (int i = 0; i < kNodeNameLength; ++i)
-      record.nodeName[static_cast<std::size_t>(i)] = name[i];
-    setExchange(record.exchangeBits, exchange);
-  };
-  add(303, 7, "NODEA", 220);
-  add(415, 10, "NODEB", 220);
-  add(303, 10, "NODEC", 220);
-  add(303, 11, "NODED", 555);
-  return encodeCoverageFile(table);
+  using testing::makeNode;
+  return encodeCoverageFile(
+      testing::tableOf({makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {220}),
+                        makeNode(303, 10, "NODEC", {220}), makeNode(303, 11, "NODED", {555})}));
 }
 
 // The worked example of the dialogue, typed on the terminal.
