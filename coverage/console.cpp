@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "coverage/files.h"
 #include "coverage/version.h"
 
 namespace zdx {
@@ -23,15 +24,7 @@ void FdSink::write(std::string_view bytes) {
 }
 
 void FdSink::flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;  // Nowhere to write: the output is lost, the run goes on.
-    done += static_cast<std::size_t>(n);
-  }
+  writeAll(fd_, buffer_);  // Nowhere to write: the output is lost, the run goes on.
   buffer_.clear();
 }
 

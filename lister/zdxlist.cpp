@@ -1,8 +1,6 @@
 // zdxlist: writes the exchange list that a coverage data file holds, in the
-// form that zdxmake compiles back into the same file.
-#include <unistd.h>
-
-#include <cerrno>
+// form that zdxmake compiles back into the same file. The list keeps its CR
+// LF line ends; help and messages are ordinary Unix text lines.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,36 +18,24 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]\r\n";
+constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]\n";
 constexpr std::string_view kHelp =
-    "Usage: zdxlist [FILE]\r\n"
-    "Writes the exchange list held in the coverage data file FILE to standard\r\n"
-    "output, in the form that zdxmake compiles back into the same file.\r\n"
-    "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\r\n"
-    "regard to letter case.\r\n"
-    "\r\n"
-    "  --help     show this help and exit\r\n"
-    "  --version  show the version and exit\r\n";
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
+    "Usage: zdxlist [FILE]\n"
+    "Writes the exchange list held in the coverage data file FILE to standard\n"
+    "output, in the form that zdxmake compiles back into the same file.\n"
+    "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
+    "regard to letter case.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 
 int fail(std::string_view message) {
-  writeAll(2, "zdxlist: " + std::string(message) + "\r\n");
+  writeAll(2, "zdxlist: " + std::string(message) + "\n");
   return kFailed;
 }
 
 int badUsage(std::string_view message) {
-  writeAll(2, "zdxlist: " + std::string(message) + "\r\n" + std::string(kUsage));
+  writeAll(2, "zdxlist: " + std::string(message) + "\n" + std::string(kUsage));
   return kBadUsage;
 }
 
@@ -91,7 +77,7 @@ int run(const std::vector<std::string_view>& args) {
     } else if (options && (arg == "--help" || arg == "-h")) {
       return writeAll(1, kHelp) ? 0 : kFailed;
     } else if (options && arg == "--version") {
-      return writeAll(1, "zdxlist (ZDX Coverage Tools) " ZDX_VERSION "\r\n") ? 0 : kFailed;
+      return writeAll(1, "zdxlist (ZDX Coverage Tools) " ZDX_VERSION "\n") ? 0 : kFailed;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       return badUsage("unknown option '" + std::string(arg) + "'");
     } else {

@@ -26,7 +26,7 @@ using testing::TempDir;
 
 using testing::makeNode;
 
-const std::string kUsage = "Usage: zdxlist [--help] [--version] [FILE]\r\n";
+const std::string kUsage = "Usage: zdxlist [--help] [--version] [FILE]\n";
 
 NodeRecord withExchanges(NodeRecord r, int first, int last) {
   for (int e = first; e <= last; ++e)
@@ -94,13 +94,13 @@ TEST(ZdxlistTest, PrintsTheListOfADataFile) {
 TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--help", "-h"}) {
     const ProgramResult help = list("", {option});
-    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [FILE]\r\n")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [FILE]\n")) << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.status, 0);
   }
   const ProgramResult version = list("", {"--version"});
-  EXPECT_EQ(version.output, "zdxlist (ZDX Coverage Tools) " ZDX_TEST_VERSION "\r\n");
+  EXPECT_EQ(version.output, "zdxlist (ZDX Coverage Tools) " ZDX_TEST_VERSION "\n");
   EXPECT_EQ(version.errors, "");
   EXPECT_EQ(version.status, 0);
 }
@@ -111,9 +111,9 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
     std::string message;
   };
   const Case cases[] = {
-      {{"-x"}, "zdxlist: unknown option '-x'\r\n"},
-      {{"--bogus", "ZDXEXCH.DAT"}, "zdxlist: unknown option '--bogus'\r\n"},
-      {{"ZDXEXCH.DAT", "ZDXEXCH.DAT"}, "zdxlist: too many arguments\r\n"},
+      {{"-x"}, "zdxlist: unknown option '-x'\n"},
+      {{"--bogus", "ZDXEXCH.DAT"}, "zdxlist: unknown option '--bogus'\n"},
+      {{"ZDXEXCH.DAT", "ZDXEXCH.DAT"}, "zdxlist: too many arguments\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult result =
@@ -146,13 +146,13 @@ TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
     std::string message;
   };
   const Case cases[] = {
-      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT\r\n"},
-      {"x", "OTHER", {"missing.dat"}, "zdxlist: cannot open missing.dat\r\n"},
-      {"x", "OTHER", {"."}, "zdxlist: cannot open .\r\n"},
-      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\r\n"},
-      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\r\n"},
-      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\r\n"},
-      {tooMany, "zdxexch.dat", {}, "zdxlist: zdxexch.dat holds more than 76 nodes\r\n"},
+      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT\n"},
+      {"x", "OTHER", {"missing.dat"}, "zdxlist: cannot open missing.dat\n"},
+      {"x", "OTHER", {"."}, "zdxlist: cannot open .\n"},
+      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
+      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
+      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
+      {tooMany, "zdxexch.dat", {}, "zdxlist: zdxexch.dat holds more than 76 nodes\n"},
   };
   for (const Case& c : cases) {
     const ProgramResult result = list(c.data, c.args, c.fileName);
@@ -169,9 +169,9 @@ TEST(ZdxlistTest, NamesThatAListCannotCarryAreReportedAndNothingIsPrinted) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors,
             "zdxlist: ZDXEXCH.DAT: record 1: the node name holds a CR or Ctrl-Z that a list "
-            "cannot carry\r\n"
+            "cannot carry\n"
             "zdxlist: ZDXEXCH.DAT: record 3: the node name holds a CR or Ctrl-Z that a list "
-            "cannot carry\r\n");
+            "cannot carry\n");
   EXPECT_EQ(result.status, 1);
 }
 
