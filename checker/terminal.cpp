@@ -33,7 +33,10 @@ struct SharedState {
 };
 SharedState shared;
 
-constexpr int kSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT};
+// SIGPIPE ends the program as it would by default (output to a closed pipe),
+// but not before the terminal is restored.
+constexpr int kSignals[] = {SIGINT,  SIGTSTP, SIGCONT, SIGWINCH,
+                            SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE};
 constexpr std::size_t kSignalCount = std::size(kSignals);
 struct sigaction previousActions[kSignalCount];
 bool installed[kSignalCount];
@@ -100,7 +103,8 @@ void installHandlers() {
     if (previousActions[i].sa_handler == SIG_IGN)
       continue;
     struct sigaction action {};
-    const bool ends = signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+    const bool ends =
+        signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGPIPE;
     action.sa_handler = ends ? onEndingSignal : onRecordedSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "coverage/files.h"
 #include "coverage/version.h"
 
 namespace zdx {
@@ -23,17 +24,8 @@ void FdSink::write(std::string_view bytes) {
 }
 
 void FdSink::flush() {
-  std::size_t done = 0;
-  while (done < buffer_.size()) {
-    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      lost_ = true;  // Nowhere to write: the output is lost; the run decides.
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!buffer_.empty() && !writeAll(fd_, buffer_))
+    lost_ = true;  // Nowhere to write: the output is lost; the run decides.
   buffer_.clear();
 }
 

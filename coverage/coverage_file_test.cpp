@@ -4,29 +4,17 @@
 
 #include <cstring>
 
+#include "tests/support/node_fixtures.h"
+
 namespace zdx {
 namespace {
 
-NodeRecord record(std::int16_t areaCode, DialType dialType, const char (&name)[6],
-                  std::initializer_list<std::int16_t> exchanges) {
-  NodeRecord r;
-  r.areaCode = areaCode;
-  r.dialType = dialType;
-  std::memcpy(r.nodeName.data(), name, kNodeNameLength);
-  for (std::int16_t e : exchanges)
-    setExchange(r.exchangeBits, e);
-  return r;
-}
+using testing::tableOf;
 
-NodeTable tableOf(std::initializer_list<NodeRecord> records) {
-  NodeTable table;
-  for (const NodeRecord& r : records)
-    table.records[static_cast<std::size_t>(table.count++)] = r;
-  return table;
-}
+using testing::makeNode;
 
 TEST(CoverageFileTest, OneRecordLayoutByteByByte) {
-  const std::string bytes = encodeCoverageFile(tableOf({record(303, 10, "DENCO", {220, 555})}));
+  const std::string bytes = encodeCoverageFile(tableOf({makeNode(303, 10, "DENCO", {220, 555})}));
   std::string expected(111, '\0');
   expected[0] = 0x01;
   expected[2] = 0x2F;
@@ -40,7 +28,7 @@ TEST(CoverageFileTest, OneRecordLayoutByteByByte) {
 
 TEST(CoverageFileTest, EdgeExchangesLandInTheirBytes) {
   const std::string bytes =
-      encodeCoverageFile(tableOf({record(201, 7, "ABCDE", {200, 215, 216, 999})}));
+      encodeCoverageFile(tableOf({makeNode(201, 7, "ABCDE", {200, 215, 216, 999})}));
   ASSERT_EQ(bytes.size(), 111u);
   const std::string recordBytes = bytes.substr(2);
   EXPECT_EQ(static_cast<unsigned char>(recordBytes[9]), 0x01);
@@ -50,7 +38,7 @@ TEST(CoverageFileTest, EdgeExchangesLandInTheirBytes) {
 }
 
 TEST(CoverageFileTest, NegativeValuesAreTwosComplement) {
-  const std::string bytes = encodeCoverageFile(tableOf({record(-2, -32768, "X Y Z", {})}));
+  const std::string bytes = encodeCoverageFile(tableOf({makeNode(-2, -32768, "X Y Z", {})}));
   EXPECT_EQ(bytes.substr(2, 4), std::string("\xFE\xFF\x00\x80", 4));
 }
 
@@ -58,7 +46,7 @@ TEST(CoverageFileTest, FullTableRoundTrips) {
   NodeTable table;
   for (int i = 0; i < kMaxNodes; ++i) {
     NodeRecord& r = table.records[static_cast<std::size_t>(i)];
-    r = record(static_cast<std::int16_t>(201 + i), static_cast<DialType>(i % 12), "NODE0", {});
+    r = makeNode(static_cast<std::int16_t>(201 + i), static_cast<DialType>(i % 12), "NODE0", {});
     r.nodeName[4] = static_cast<char>('0' + i % 10);
     for (int e = kFirstExchange + i; e <= kLastExchange; e += 7) {
       setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
@@ -81,9 +69,9 @@ LoadResult load(std::string_view bytes, NodeTable& table) {
 }
 
 TEST(CoverageFileTest, ShortFilesAroundTheEndOfEachRecord) {
-  NodeRecord last = record(415, 11, "SFOAK", {});
+  NodeRecord last = makeNode(415, 11, "SFOAK", {});
   last.exchangeBits.words[49] = 0xABCD;
-  const std::string whole = encodeCoverageFile(tableOf({record(303, 10, "DENCO", {220}), last}));
+  const std::string whole = encodeCoverageFile(tableOf({makeNode(303, 10, "DENCO", {220}), last}));
   ASSERT_EQ(whole.size(), 220u);
   const struct {
     std::size_t length;
@@ -114,7 +102,7 @@ TEST(CoverageFileTest, ShortFilesAroundTheEndOfEachRecord) {
 
 TEST(CoverageFileTest, BytesPastTheLastRecordAreNeverRead) {
   const std::string bytes =
-      encodeCoverageFile(tableOf({record(303, 7, "DENCO", {220})})) + "trailing bytes";
+      encodeCoverageFile(tableOf({makeNode(303, 7, "DENCO", {220})})) + "trailing bytes";
   MemorySource source(bytes);
   NodeTable table;
   EXPECT_EQ(readCoverageFile(source, table), LoadResult::kComplete);

@@ -40,6 +40,8 @@ mode_t newFileMode() {
   throw Failure(FailureKind::kWrite, name + ": " + what);
 }
 
+}  // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -51,8 +53,6 @@ bool writeAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string findFileIgnoringCase(std::string_view name) {
   std::string exact(name);

@@ -15,6 +15,9 @@ namespace zdx {
 // in byte order if there are several), else name.
 std::string findFileIgnoringCase(std::string_view name);
 
+// Writes all of bytes to fd, retrying short writes; false on an error.
+bool writeAll(int fd, std::string_view bytes);
+
 // A file opened for reading, never created. Throws Failure(kOpen) when it
 // does not exist, cannot be opened or is a directory.
 class InputFile : public ByteSource {

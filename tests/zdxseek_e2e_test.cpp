@@ -7,6 +7,7 @@
 #include <string>
 
 #include "coverage/coverage_file.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
 
 namespace zdx {
@@ -24,28 +25,16 @@ const std::string kBanner =
 const std::string kLoading = std::string(16, ' ') + "Loading data file......please wait\r\n\r\n";
 const std::string kStart = kBanner + kLoading + "\r\n\r\n";
 
-NodeRecord node(std::int16_t areaCode, DialType dialType, std::string_view name,
-                std::initializer_list<std::int16_t> exchanges) {
-  NodeRecord r;
-  r.areaCode = areaCode;
-  r.dialType = dialType;
-  std::memcpy(r.nodeName.data(), name.data(), kNodeNameLength);
-  for (std::int16_t e : exchanges)
-    setExchange(r.exchangeBits, e);
-  return r;
-}
+using testing::makeNode;
 
 std::string fileOf(std::initializer_list<NodeRecord> records) {
-  NodeTable table;
-  for (const NodeRecord& r : records)
-    table.records[static_cast<std::size_t>(table.count++)] = r;
-  return encodeCoverageFile(table);
+  return encodeCoverageFile(testing::tableOf(records));
 }
 
 // The four nodes of the documented example session.
 std::string exampleFile() {
-  return fileOf({node(303, 7, "NODEA", {220}), node(415, 10, "NODEB", {220}),
-                 node(303, 10, "NODEC", {220}), node(303, 11, "NODED", {555})});
+  return fileOf({makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {220}),
+                 makeNode(303, 10, "NODEC", {220}), makeNode(303, 11, "NODED", {555})});
 }
 
 ProgramResult seek(const std::string& data, const std::string& input) {
@@ -89,8 +78,9 @@ TEST(ZdxseekTest, TypedNumberFormsAllReadAs303) {
 }
 
 TEST(ZdxseekTest, RangeEdgesAndRounding) {
-  const std::string data = fileOf({node(201, 7, "LOWER", {200, 999}), node(919, 7, "UPPER", {200}),
-                                   node(202, 7, "EVENS", {200})});
+  const std::string data =
+      fileOf({makeNode(201, 7, "LOWER", {200, 999}), makeNode(919, 7, "UPPER", {200}),
+              makeNode(202, 7, "EVENS", {200})});
   const struct {
     const char* input;
     const char* screen;
@@ -121,8 +111,9 @@ TEST(ZdxseekTest, RangeEdgesAndRounding) {
 }
 
 TEST(ZdxseekTest, DialTypesWithoutDiallingFormAndDuplicateNames) {
-  const std::string data = fileOf(
-      {node(303, 0, "ODDNO", {220}), node(303, 7, "ODDNO", {220}), node(303, -5, "TWICE", {220})});
+  const std::string data =
+      fileOf({makeNode(303, 0, "ODDNO", {220}), makeNode(303, 7, "ODDNO", {220}),
+              makeNode(303, -5, "TWICE", {220})});
   const ProgramResult result = seek(data, "303\r220\r\r\r");
   EXPECT_EQ(result.output, kStart +
                                "Area Code: (303)\r\n"
@@ -184,7 +175,7 @@ TEST(ZdxseekTest, CtrlCEndsWithBreakAndNoPauseWhenPiped) {
 }
 
 TEST(ZdxseekTest, LoadEnds) {
-  const std::string oneNode = fileOf({node(303, 7, "NODEA", {220})});
+  const std::string oneNode = fileOf({makeNode(303, 7, "NODEA", {220})});
   const struct {
     std::string data;
     std::string after;

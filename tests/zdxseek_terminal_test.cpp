@@ -12,6 +12,7 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/pty_screen.h"
 #include "tests/support/run_program.h"
 
@@ -307,23 +308,18 @@ TEST_F(LineEchoTest, KeysTypedAheadOfThePromptAreKept) {
                                       "Line: three|", "got [three]", "Line:"}));
 }
 
+// The four nodes of the documented example session.
+std::string exampleData() {
+  using testing::makeNode;
+  return encodeCoverageFile(
+      testing::tableOf({makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {220}),
+                        makeNode(303, 10, "NODEC", {220}), makeNode(303, 11, "NODED", {555})}));
+}
+
 // The worked example of the dialogue, typed on the terminal.
 TEST(ZdxseekTerminalTest, WorkedExampleScreen) {
-  NodeTable table;
-  auto add = [&](std::int16_t area, DialType dial, const char* name, std::int16_t exchange) {
-    NodeRecord& record = table.records[static_cast<std::size_t>(table.count++)];
-    record.areaCode = area;
-    record.dialType = dial;
-    for (int i = 0; i < kNodeNameLength; ++i)
-      record.nodeName[static_cast<std::size_t>(i)] = name[i];
-    setExchange(record.exchangeBits, exchange);
-  };
-  add(303, 7, "NODEA", 220);
-  add(415, 10, "NODEB", 220);
-  add(303, 10, "NODEC", 220);
-  add(303, 11, "NODED", 555);
   TempDir dir;
-  dir.write("ZDXEXCH.DAT", encodeCoverageFile(table));
+  dir.write("ZDXEXCH.DAT", exampleData());
 
   PtyProgram p(testing::zdxseekPath(), dir.path());
   ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
@@ -355,6 +351,66 @@ TEST(ZdxseekTerminalTest, WorkedExampleScreen) {
   EXPECT_EQ(lines, expected) << p.screen().text();
   EXPECT_EQ(p.screen().cursor(), (ScreenPosition{static_cast<int>(p.screen().lines().size()), 0}));
   EXPECT_EQ(p.screen().bells(), 2);
+}
+
+TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram p(testing::zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.send("303\r22");
+  p.send(kLeft + "\x03");
+  ASSERT_TRUE(p.waitFor("Hit any key to return to system")) << p.screen().text();
+  p.settle(700);
+  EXPECT_EQ(::kill(p.pid(), 0), 0) << "the pause must wait for a key";
+  p.send("x");
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+  std::vector<std::string> lines = p.screen().lines();
+  ASSERT_GE(lines.size(), 3u);
+  lines.erase(lines.begin(), lines.end() - 3);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Area Code: (303)", "  Exch: 22*Break*",
+                                             "Hit any key to return to system"}));
+}
+
+TEST(ZdxseekTerminalTest, EveryEndRestoresTheTerminal) {
+  const struct {
+    const char* name;
+    std::string keys;
+    int signal;
+    int status;
+  } cases[] = {
+      {"a number that does not fit", "40000\r", 0, 1},
+      {"SIGTERM at the area prompt", "30", SIGTERM, 128 + SIGTERM},
+      {"SIGHUP at the exchange prompt", "303\r2", SIGHUP, 128 + SIGHUP},
+      {"SIGQUIT at the exchange prompt", "303\r", SIGQUIT, 128 + SIGQUIT},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", exampleData());
+    PtyProgram p(testing::zdxseekPath(), dir.path());
+    ASSERT_TRUE(p.waitFor("Area Code: (")) << c.name;
+    p.send(c.keys);
+    p.settle();
+    if (c.signal != 0)
+      p.signal(c.signal);
+    EXPECT_EQ(p.finish(), c.status) << c.name;
+    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart())) << c.name;
+  }
+}
+
+// Output into a pipe whose reader is gone: SIGPIPE ends the program, and the
+// keyboard's terminal is restored first.
+TEST(ZdxseekTerminalTest, ClosedOutputPipeRestoresTheTerminal) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram::Options options;
+  options.args = {"-c", "exec \"$0\" > >(exit 0)", testing::zdxseekPath()};
+  PtyProgram p("/bin/bash", dir.path(), options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  p.send("303\r220\r\r\r");
+  EXPECT_EQ(p.finish(), 128 + SIGPIPE);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
 }
 
 }  // namespace

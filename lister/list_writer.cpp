@@ -1,0 +1,94 @@
+#include "lister/list_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace zdx {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+constexpr char kListEnd = '\x1A';
+constexpr int kExchangesPerGroup = 15;
+
+void appendNumber(std::string& out, int value) {
+  char digits[12];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error;
+  out.append(digits, end);
+}
+
+void appendHeaderLine(std::string& out, const std::array<char, kNodeNameLength>& name) {
+  out.push_back('*');
+  out.append(name.data(), name.size());
+  // A name ending in a line feed would take the CR of the line end into the
+  // line; a blank after it, past the name, is not read.
+  if (name.back() == kLineFeed)
+    out.push_back(' ');
+  out.append(kLineEnd);
+}
+
+void appendGroup(std::string& out, std::int16_t areaCode, const std::vector<int>& exchanges) {
+  appendNumber(out, areaCode);
+  for (int exchange : exchanges) {
+    out.push_back(' ');
+    appendNumber(out, exchange);
+  }
+  out.append(kLineEnd);
+}
+
+void appendNode(std::string& out, const NodeRecord& record) {
+  appendHeaderLine(out, record.nodeName);
+  std::vector<int> exchanges;
+  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
+    if (hasExchange(record.exchangeBits, static_cast<std::int16_t>(e)))
+      exchanges.push_back(e);
+  }
+  appendNumber(out, record.dialType);
+  out.push_back(' ');
+  appendNumber(out, static_cast<int>(exchanges.size()));
+  out.append(kLineEnd);
+  if (exchanges.empty()) {
+    // A count of 0 still reads one area code and a full group of exchanges.
+    appendGroup(out, record.areaCode, std::vector<int>(kExchangesPerGroup, 0));
+    return;
+  }
+  for (std::size_t first = 0; first < exchanges.size(); first += kExchangesPerGroup) {
+    const std::size_t last = std::min(exchanges.size(), first + kExchangesPerGroup);
+    appendGroup(out, record.areaCode,
+                std::vector<int>(exchanges.begin() + static_cast<std::ptrdiff_t>(first),
+                                 exchanges.begin() + static_cast<std::ptrdiff_t>(last)));
+  }
+}
+
+}  // namespace
+
+bool nameFitsHeaderLine(const std::array<char, kNodeNameLength>& name) {
+  char before = '*';
+  for (char c : name) {
+    if (c == kListEnd || (c == kCarriageReturn && before != kLineFeed))
+      return false;
+    before = c;
+  }
+  return true;
+}
+
+ExchangeList listExchanges(const NodeTable& table) {
+  ExchangeList list;
+  for (int i = 0; i < table.count; ++i) {
+    if (!nameFitsHeaderLine(table.records[static_cast<std::size_t>(i)].nodeName))
+      list.unlistable.push_back(i);
+  }
+  if (!list.unlistable.empty())
+    return list;
+  for (int i = 0; i < table.count; ++i)
+    appendNode(list.text, table.records[static_cast<std::size_t>(i)]);
+  return list;
+}
+
+}  // namespace zdx

@@ -1,0 +1,66 @@
+// Random node tables for round-trip tests: every shape a data file can hold,
+// with names that a list can carry.
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+#include "coverage/node_table.h"
+#include "lister/list_writer.h"
+
+namespace zdx::testing {
+
+inline NodeRecord randomRecord(std::mt19937& rng) {
+  auto uniform = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  auto anyInt16 = [&] { return static_cast<std::int16_t>(uniform(-32768, 32767)); };
+  NodeRecord r;
+  r.areaCode = uniform(0, 1) ? static_cast<std::int16_t>(uniform(201, 919)) : anyInt16();
+  const DialType usual[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber};
+  r.dialType = uniform(0, 2) ? usual[uniform(0, 2)] : anyInt16();
+  do {
+    for (char& c : r.nodeName)
+      c = static_cast<char>(uniform(0, 3) ? uniform(' ', '~') : uniform(0, 255));
+  } while (!nameFitsHeaderLine(r.nodeName));
+  const int shape = uniform(0, 19);
+  if (shape < 2) {
+    // no exchange
+  } else if (shape < 3) {
+    r.exchangeBits.words.fill(0xFFFF);
+  } else if (shape < 5) {
+    for (std::uint16_t& word : r.exchangeBits.words)
+      word = static_cast<std::uint16_t>(uniform(0, 0xFFFF));
+  } else if (shape < 7) {
+    const int percent = uniform(1, 99);
+    for (int e = kFirstExchange; e <= kLastExchange; ++e) {
+      if (uniform(0, 99) < percent)
+        setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
+    }
+  } else {
+    // A few, up to four groups of them, often at the ends of the range.
+    for (int k = uniform(1, 46); k > 0; --k) {
+      const int e = uniform(0, 1) ? uniform(200, 999)
+                                  : (uniform(0, 1) ? uniform(200, 215) : uniform(984, 999));
+      setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
+    }
+  }
+  return r;
+}
+
+// 1 to kMaxNodes records, most tables small to keep the tests quick.
+inline NodeTable randomTable(std::mt19937& rng) {
+  auto uniform = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  const int size = uniform(0, 19);
+  const int count =
+      size < 14 ? uniform(1, 4) : (size < 19 ? uniform(5, 20) : uniform(21, kMaxNodes));
+  NodeTable table;
+  for (int i = 0; i < count; ++i)
+    table.records[static_cast<std::size_t>(i)] = randomRecord(rng);
+  table.count = static_cast<std::int16_t>(count);
+  return table;
+}
+
+}  // namespace zdx::testing
