@@ -373,30 +373,17 @@ TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {
                                              "Hit any key to return to system"}));
 }
 
-TEST(ZdxseekTerminalTest, EveryEndRestoresTheTerminal) {
-  const struct {
-    const char* name;
-    std::string keys;
-    int signal;
-    int status;
-  } cases[] = {
-      {"a number that does not fit", "40000\r", 0, 1},
-      {"SIGTERM at the area prompt", "30", SIGTERM, 128 + SIGTERM},
-      {"SIGHUP at the exchange prompt", "303\r2", SIGHUP, 128 + SIGHUP},
-      {"SIGQUIT at the exchange prompt", "303\r", SIGQUIT, 128 + SIGQUIT},
-  };
-  for (const auto& c : cases) {
-    TempDir dir;
-    dir.write("ZDXEXCH.DAT", exampleData());
-    PtyProgram p(testing::zdxseekPath(), dir.path());
-    ASSERT_TRUE(p.waitFor("Area Code: (")) << c.name;
-    p.send(c.keys);
-    p.settle();
-    if (c.signal != 0)
-      p.signal(c.signal);
-    EXPECT_EQ(p.finish(), c.status) << c.name;
-    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart())) << c.name;
-  }
+// Signals at a prompt are covered with the other faults.
+TEST(ZdxseekTerminalTest, FailureAtAPromptRestoresTheTerminal) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram p(testing::zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.send("40000\r");
+  ASSERT_TRUE(p.waitFor("Area Code: (40000Unspecified error.  Program aborts."))
+      << p.screen().text();
+  EXPECT_EQ(p.finish(), 1);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
 }
 
 // Output into a pipe whose reader is gone: SIGPIPE ends the program, and the
