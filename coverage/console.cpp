@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "coverage/files.h"
@@ -9,24 +10,28 @@
 
 namespace zdx {
 
-namespace {
-constexpr std::size_t kFlushThreshold = 1 << 16;
-}
+FdSink::FdSink(int fd, std::size_t capacity)
+    : fd_(fd), capacity_(std::max<std::size_t>(capacity, 1)), buffer_(new char[capacity_]) {}
 
 FdSink::~FdSink() {
   flush();
 }
 
-void FdSink::write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold)
-    flush();
+void FdSink::writeOverflowing(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t part = std::min(bytes.size(), capacity_ - used_);
+    std::memcpy(buffer_.get() + used_, bytes.data(), part);
+    used_ += part;
+    bytes.remove_prefix(part);
+    if (used_ == capacity_)
+      flush();
+  }
 }
 
 void FdSink::flush() {
-  if (!buffer_.empty() && !writeAll(fd_, buffer_))
+  if (used_ > 0 && !writeAll(fd_, std::string_view(buffer_.get(), used_)))
     lost_ = true;  // Nowhere to write: the output is lost; the run decides.
-  buffer_.clear();
+  used_ = 0;
 }
 
 int Console::columnAfter(int column, std::size_t count) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,18 +31,36 @@ class StringSink : public ByteSink {
   std::string bytes_;
 };
 
-// Buffered writes to a file descriptor (standard output in the programs).
+// Buffered writes to a file descriptor (standard output in the programs): the
+// bytes go out whenever the buffer is full, and at flush().
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  static constexpr std::size_t kDefaultCapacity = 1 << 16;
+
+  explicit FdSink(int fd, std::size_t capacity = kDefaultCapacity);
   ~FdSink() override;
-  void write(std::string_view bytes) override;
+  FdSink(const FdSink&) = delete;
+  FdSink& operator=(const FdSink&) = delete;
+
+  void write(std::string_view bytes) override {
+    // The console writes many short pieces: they only need copying.
+    if (bytes.size() <= capacity_ - used_) {
+      std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    writeOverflowing(bytes);
+  }
   void flush() override;
   bool lost() const override { return lost_; }
 
  private:
+  void writeOverflowing(std::string_view bytes);
+
   int fd_;
-  std::string buffer_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   bool lost_ = false;
 };
 
