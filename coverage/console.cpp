@@ -10,42 +10,36 @@
 
 namespace zdx {
 
-FdSink::FdSink(int fd, std::size_t capacity)
-    : fd_(fd), capacity_(std::max<std::size_t>(capacity, 1)), buffer_(new char[capacity_]) {}
+FdSink::FdSink(int fd, std::size_t capacity) : fd_(fd) {
+  capacity = std::max<std::size_t>(capacity, 1);
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+  next_ = buffer_.get();
+  end_ = next_ + capacity;
+}
 
 FdSink::~FdSink() {
   flush();
 }
 
-void FdSink::writeOverflowing(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t part = std::min(bytes.size(), capacity_ - used_);
-    std::memcpy(buffer_.get() + used_, bytes.data(), part);
-    used_ += part;
-    bytes.remove_prefix(part);
-    if (used_ == capacity_)
-      flush();
+void FdSink::overflow(std::string_view bytes) {
+  // The buffer is filled and handed on as often as the bytes need; the rest
+  // waits in it, so that it is never left full.
+  while (bytes.size() >= static_cast<std::size_t>(end_ - next_)) {
+    const auto room = static_cast<std::size_t>(end_ - next_);
+    std::memcpy(next_, bytes.data(), room);
+    next_ = end_;
+    bytes.remove_prefix(room);
+    flush();
   }
+  std::memcpy(next_, bytes.data(), bytes.size());
+  next_ += bytes.size();
 }
 
 void FdSink::flush() {
-  if (used_ > 0 && !writeAll(fd_, std::string_view(buffer_.get(), used_)))
+  const std::string_view pending(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));
+  if (!pending.empty() && !writeAll(fd_, pending))
     lost_ = true;  // Nowhere to write: the output is lost; the run decides.
-  used_ = 0;
-}
-
-int Console::columnAfter(int column, std::size_t count) {
-  const std::size_t end = static_cast<std::size_t>(column) + count;
-  if (end <= static_cast<std::size_t>(kLineWidth))
-    return static_cast<int>(end);
-  return static_cast<int>((end - 1) % kLineWidth + 1);
-}
-
-void Console::print(std::string_view piece) {
-  const std::size_t room = static_cast<std::size_t>(kLineWidth - column_);
-  if (piece.size() > room && column_ > 0)
-    endLine();
-  writeText(piece);
+  next_ = buffer_.get();
 }
 
 void Console::printBlanks(int count) {
@@ -59,16 +53,6 @@ void Console::printBlanks(int count) {
   } else {
     print(std::string(size, ' '));
   }
-}
-
-void Console::endLine() {
-  sink_.write(kLineEnd);
-  column_ = 0;
-}
-
-void Console::writeText(std::string_view text) {
-  sink_.write(text);
-  column_ = columnAfter(column_, text.size());
 }
 
 void printBanner(Console& console, std::string_view title) {
