@@ -48,6 +48,8 @@ class KeyDecoder {
 
   // Appends the keys that byte completes to keys (none, one or two).
   void feed(unsigned char byte, std::vector<Key>& keys);
+  // As feed() for each byte in turn.
+  void feed(std::string_view bytes, std::vector<Key>& keys);
 
   // True when byte is a key by itself: no sequence has begun and byte does
   // not begin one. feed() would then give just singleKey(byte).
@@ -56,8 +58,6 @@ class KeyDecoder {
     const KeyCode code = singleKeyCode(byte);
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
-  // As feed() for each byte in turn.
-  void feed(std::string_view bytes, std::vector<Key>& keys);
 
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().
