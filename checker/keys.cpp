@@ -26,7 +26,6 @@ namespace zdx {
 
 namespace {
 
-constexpr unsigned char kEsc = 0x1B;
 constexpr std::size_t kMaxParameters = 16;
 
 constexpr unsigned kShift = 1;
@@ -234,53 +233,11 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
 }
 
 void KeyDecoder::feedGround(unsigned char byte, std::vector<Key>& keys) {
-  KeyCode code = KeyCode::kCharacter;
-  switch (byte) {
-    case kEsc:
-      state_ = State::kEscape;
-      return;
-    case 0x0D:
-      code = KeyCode::kEnter;
-      break;
-    case 0x0A:
-      code = KeyCode::kNothing;
-      break;
-    case 0x7F:
-    case 0x08:
-      code = KeyCode::kBackspace;
-      break;
-    case 0x09:
-      code = KeyCode::kTab;
-      break;
-    case 0x03:
-      code = KeyCode::kBreak;
-      break;
-    case 0x01:
-      code = KeyCode::kHome;
-      break;
-    case 0x05:
-      code = KeyCode::kEnd;
-      break;
-    case 0x02:
-      code = KeyCode::kLeft;
-      break;
-    case 0x06:
-      code = KeyCode::kRight;
-      break;
-    case 0x04:
-      code = KeyCode::kDelete;
-      break;
-    case 0x0B:
-      code = KeyCode::kEraseToEnd;
-      break;
-    case 0x15:
-      code = KeyCode::kEraseLine;
-      break;
-    default:
-      keys.push_back(Key{KeyCode::kCharacter, static_cast<char>(byte)});
-      return;
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+    return;
   }
-  keys.push_back(keyOf(code));
+  keys.push_back(singleKey(byte));
 }
 
 void KeyDecoder::feedSequence(unsigned char byte, std::vector<Key>& keys) {
@@ -348,10 +305,6 @@ KeyCode KeyDecoder::sequenceKey(unsigned char finalByte) const {
     return KeyCode::kUnsupported;
   }
   return withModifiers(named, *bits | (alt_ ? kAlt : 0u));
-}
-
-bool KeyDecoder::pending() const {
-  return state_ != State::kGround;
 }
 
 void KeyDecoder::timeout(std::vector<Key>& keys) {

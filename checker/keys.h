@@ -51,9 +51,17 @@ class KeyDecoder {
   // As feed() for each byte in turn.
   void feed(std::string_view bytes, std::vector<Key>& keys);
 
+  // True when byte is a key by itself: no sequence has begun and byte does
+  // not begin one. feed() would then give just singleKey(byte).
+  bool isSingleKey(unsigned char byte) const { return state_ == State::kGround && byte != kEsc; }
+  static Key singleKey(unsigned char byte) {
+    const KeyCode code = singleKeyCode(byte);
+    return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
+  }
+
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().
-  bool pending() const;
+  bool pending() const { return state_ != State::kGround; }
 
   // No further byte came in time: a lone ESC is the Esc key, a cut-off
   // sequence is consumed whole as one unsupported key.
@@ -63,6 +71,41 @@ class KeyDecoder {
   void finish(std::vector<Key>& keys) { timeout(keys); }
 
  private:
+  static constexpr unsigned char kEsc = 0x1B;
+
+  // The key of a byte other than ESC outside a sequence.
+  static constexpr KeyCode singleKeyCode(unsigned char byte) {
+    switch (byte) {
+      case 0x0D:
+        return KeyCode::kEnter;
+      case 0x0A:
+        return KeyCode::kNothing;
+      case 0x7F:
+      case 0x08:
+        return KeyCode::kBackspace;
+      case 0x09:
+        return KeyCode::kTab;
+      case 0x03:
+        return KeyCode::kBreak;
+      case 0x01:
+        return KeyCode::kHome;
+      case 0x05:
+        return KeyCode::kEnd;
+      case 0x02:
+        return KeyCode::kLeft;
+      case 0x06:
+        return KeyCode::kRight;
+      case 0x04:
+        return KeyCode::kDelete;
+      case 0x0B:
+        return KeyCode::kEraseToEnd;
+      case 0x15:
+        return KeyCode::kEraseLine;
+      default:
+        return KeyCode::kCharacter;
+    }
+  }
+
   enum class State : std::uint8_t {
     kGround,
     kEscape,        // after ESC

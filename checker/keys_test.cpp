@@ -276,5 +276,30 @@ TEST(KeyDecoderTest, EveryCutOffSequenceIsOneUnsupportedKey) {
   }
 }
 
+// The line input takes a byte without feed() whenever isSingleKey() allows:
+// the key must be just what feed() would give, in every state.
+TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
+  for (Source source : {Source::kKeyboard, Source::kStream}) {
+    for (const std::string before :
+         {"", "a\x1b[D", "\x1b", "\x1b\x1b", "\x1b[", "\x1b[[", "\x1b[1;", "\x1bO"}) {
+      for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<unsigned char>(value);
+        SCOPED_TRACE(testing::PrintToString(before) + " then " + std::to_string(value));
+        KeyDecoder decoder(source);
+        Keys keys;
+        decoder.feed(before, keys);
+        const bool single = decoder.isSingleKey(byte);
+        EXPECT_EQ(single, !decoder.pending() && byte != 0x1B);
+        keys.clear();
+        decoder.feed(byte, keys);
+        if (single) {
+          EXPECT_EQ(keys, Keys{KeyDecoder::singleKey(byte)});
+          EXPECT_FALSE(decoder.pending());
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zdx

@@ -1,5 +1,7 @@
 #include "checker/line_editor.h"
 
+#include <cstring>
+
 namespace zdx {
 
 namespace {
@@ -13,15 +15,27 @@ bool isWordCharacter(char c) {
 }  // namespace
 
 bool LineEditor::type(char c) {
-  if (!insertMode_ && cursor_ < line_.size()) {
-    line_[cursor_++] = c;
+  if (!insertMode_ && cursor_ < size_) {
+    chars_[cursor_++] = c;
     return true;
   }
-  if (line_.size() >= kMaxInputLine) {
+  if (size_ >= kMaxInputLine) {
     return false;
   }
-  line_.insert(cursor_++, 1, c);
+  char* const at = chars_.data() + cursor_;
+  if (cursor_ < size_) {
+    std::memmove(at + 1, at, size_ - cursor_);
+  }
+  *at = c;
+  ++size_;
+  ++cursor_;
   return true;
+}
+
+void LineEditor::erase(std::size_t index) {
+  char* const at = chars_.data() + index;
+  std::memmove(at, at + 1, size_ - index - 1);
+  --size_;
 }
 
 LineEditor::Result LineEditor::apply(const Key& key) {
@@ -38,12 +52,12 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       break;
     case KeyCode::kBackspace:
       if (cursor_ > 0) {
-        line_.erase(--cursor_, 1);
+        erase(--cursor_);
       }
       break;
     case KeyCode::kDelete:
-      if (cursor_ < line_.size()) {
-        line_.erase(cursor_, 1);
+      if (cursor_ < size_) {
+        erase(cursor_);
       }
       break;
     case KeyCode::kLeft:
@@ -52,25 +66,25 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       }
       break;
     case KeyCode::kRight:
-      if (cursor_ < line_.size()) {
+      if (cursor_ < size_) {
         ++cursor_;
       } else {
         result.bell = !type(' ');
       }
       break;
     case KeyCode::kWordLeft:
-      while (cursor_ > 0 && !isWordCharacter(line_[cursor_ - 1])) {
+      while (cursor_ > 0 && !isWordCharacter(chars_[cursor_ - 1])) {
         --cursor_;
       }
-      while (cursor_ > 0 && isWordCharacter(line_[cursor_ - 1])) {
+      while (cursor_ > 0 && isWordCharacter(chars_[cursor_ - 1])) {
         --cursor_;
       }
       break;
     case KeyCode::kWordRight:
-      while (cursor_ < line_.size() && isWordCharacter(line_[cursor_])) {
+      while (cursor_ < size_ && isWordCharacter(chars_[cursor_])) {
         ++cursor_;
       }
-      while (cursor_ < line_.size() && !isWordCharacter(line_[cursor_])) {
+      while (cursor_ < size_ && !isWordCharacter(chars_[cursor_])) {
         ++cursor_;
       }
       break;
@@ -78,14 +92,14 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       cursor_ = 0;
       break;
     case KeyCode::kEnd:
-      cursor_ = line_.size();
+      cursor_ = size_;
       break;
     case KeyCode::kEraseLine:
-      line_.clear();
+      size_ = 0;
       cursor_ = 0;
       break;
     case KeyCode::kEraseToEnd:
-      line_.resize(cursor_);
+      size_ = cursor_;
       break;
     case KeyCode::kToggleInsert:
       insertMode_ = !insertMode_;

@@ -2,8 +2,9 @@
 // the cursor and the insert/overwrite mode out, and whether to ring the bell.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "checker/keys.h"
 
@@ -23,7 +24,7 @@ class LineEditor {
   // Starts empty, in overwrite mode.
   Result apply(const Key& key);
 
-  const std::string& line() const { return line_; }
+  std::string_view line() const { return {chars_.data(), size_}; }
   // 0 to line().size().
   std::size_t cursor() const { return cursor_; }
   bool insertMode() const { return insertMode_; }
@@ -31,8 +32,13 @@ class LineEditor {
  private:
   // Takes c at the cursor as the mode says; false when the line is full.
   bool type(char c);
+  void erase(std::size_t index);
 
-  std::string line_;
+  // The line never grows past its limit, so it needs no memory of its own.
+  // Only the first size_ characters are ever read: a new editor (one per
+  // line) need not clear the rest.
+  std::array<char, kMaxInputLine> chars_;
+  std::size_t size_ = 0;
   std::size_t cursor_ = 0;
   bool insertMode_ = false;
 };

@@ -106,7 +106,7 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
         console_.bell();
       if (result.outcome == LineEditor::Outcome::kEnter) {
         finishAt(session, session.editor.cursor());
-        return session.editor.line();
+        return std::string(session.editor.line());
       }
       if (result.outcome == LineEditor::Outcome::kBreak) {
         finishAt(session, session.editor.line().size());
@@ -130,22 +130,25 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
 }
 
 std::optional<Key> StandardLineInput::nextKey() {
-  if (nextKey_ == keys_.size()) {
-    keys_.clear();
-    nextKey_ = 0;
-  }
-  while (keys_.empty() && nextByte_ < bytes_.size()) {
+  if (nextKey_ < keys_.size())
+    return keys_[nextKey_++];
+  keys_.clear();
+  nextKey_ = 0;
+  while (nextByte_ < bytes_.size()) {
+    const auto byte = static_cast<unsigned char>(bytes_[nextByte_++]);
+    // Nearly every byte is a key of its own, which needs no queue.
+    if (decoder_.isSingleKey(byte))
+      return KeyDecoder::singleKey(byte);
     decoded_.clear();
-    decoder_.feed(static_cast<unsigned char>(bytes_[nextByte_++]), decoded_);
-    push(decoded_);
+    decoder_.feed(byte, decoded_);
+    if (!decoded_.empty()) {
+      push(decoded_);
+      return keys_[nextKey_++];
+    }
   }
-  if (nextByte_ == bytes_.size()) {
-    bytes_.clear();
-    nextByte_ = 0;
-  }
-  if (keys_.empty())
-    return std::nullopt;
-  return keys_[nextKey_++];
+  bytes_.clear();
+  nextByte_ = 0;
+  return std::nullopt;
 }
 
 void StandardLineInput::startRenderer(Session& session, int consoleColumn) {

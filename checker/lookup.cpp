@@ -1,5 +1,7 @@
 #include "checker/lookup.h"
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
@@ -28,7 +30,7 @@ bool anyNodeServes(const NodeTable& table, std::int16_t areaCode) {
 // The exchange prompt, until an empty line.
 void askExchanges(const NodeTable& table, Console& console, LineInput& input,
                   std::int16_t areaCode) {
-  const std::string areaCodeText = std::to_string(areaCode);
+  const DialForms dialForms(std::to_string(areaCode));
   for (;;) {
     const std::string line = input.readPromptedLine("  Exch: ");
     if (line.empty())
@@ -39,10 +41,15 @@ void askExchanges(const NodeTable& table, Console& console, LineInput& input,
       console.endLine();
       continue;
     }
+    const ExchangeBit bit = exchangeBit(exchange);
     bool found = false;
+    // Every record is visited, in table order; unrolled, the visit of one
+    // that is not of the area code is little more than its comparison.
+#pragma GCC unroll 4
     for (const NodeRecord& record : nodesOf(table)) {
-      if (record.areaCode == areaCode && hasExchange(record.exchangeBits, exchange)) {
-        printNodeLine(console, record, areaCodeText, !found);
+      if (record.areaCode == areaCode &&
+          (record.exchangeBits.words[static_cast<std::size_t>(bit.word)] & bit.mask) != 0) {
+        printNodeLine(console, record, dialForms, !found);
         found = true;
       }
     }
@@ -82,7 +89,24 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
   }
 }
 
-void printNodeLine(Console& console, const NodeRecord& record, std::string_view areaCodeText,
+DialForms::DialForms(std::string_view areaCodeText)
+    : withAreaCode_("  (dial " + std::string(areaCodeText) + " + number)"),
+      withOneAndAreaCode_("  (dial 1 + " + std::string(areaCodeText) + " + number)") {}
+
+std::string_view DialForms::of(DialType dialType) const {
+  switch (dialType) {
+    case kDialNumber:
+      return "  (dial number)";
+    case kDialAreaCodeAndNumber:
+      return withAreaCode_;
+    case kDialOneAreaCodeAndNumber:
+      return withOneAndAreaCode_;
+    default:
+      return {};
+  }
+}
+
+void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
                    bool firstLine) {
   if (firstLine) {
     console.printBlanks(5);
@@ -91,21 +115,14 @@ void printNodeLine(Console& console, const NodeRecord& record, std::string_view 
     console.printBlanks(16);
     console.print(" and");
   }
-  console.print(" via " + std::string(record.nodeName.data(), record.nodeName.size()));
-  const std::string areaCode(areaCodeText);
-  switch (record.dialType) {
-    case kDialNumber:
-      console.print("  (dial number)");
-      break;
-    case kDialAreaCodeAndNumber:
-      console.print("  (dial " + areaCode + " + number)");
-      break;
-    case kDialOneAreaCodeAndNumber:
-      console.print("  (dial 1 + " + areaCode + " + number)");
-      break;
-    default:
-      break;
-  }
+  // " via " and the name are one piece for the line-fit rule.
+  constexpr std::string_view kVia = " via ";
+  std::array<char, kVia.size() + kNodeNameLength> via;
+  std::copy(kVia.begin(), kVia.end(), via.begin());
+  std::copy(record.nodeName.begin(), record.nodeName.end(), via.begin() + kVia.size());
+  console.print(std::string_view(via.data(), via.size()));
+  if (const std::string_view dialForm = dialForms.of(record.dialType); !dialForm.empty())
+    console.print(dialForm);
   console.endLine();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "checker/line_input.h"
@@ -18,9 +19,22 @@ inline constexpr std::int16_t kLastAreaCode = 919;
 // that does not convert throws Failure; Ctrl-C throws BreakRequested.
 int runLookup(const NodeTable& table, Console& console, LineInput& input);
 
+// The dialling forms of the nodes of one area code, made once for all its
+// exchanges.
+class DialForms {
+ public:
+  explicit DialForms(std::string_view areaCodeText);
+  // Empty for a dial type that has no dialling form.
+  std::string_view of(DialType dialType) const;
+
+ private:
+  std::string withAreaCode_;
+  std::string withOneAndAreaCode_;
+};
+
 // One result line: "Yes," for the first node of an exchange, " and" after it,
 // then the node name and its dialling form.
-void printNodeLine(Console& console, const NodeRecord& record, std::string_view areaCodeText,
+void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
                    bool firstLine);
 
 void ringBell(Console& console);

@@ -66,7 +66,7 @@ TEST_F(LookupTest, ResultLineForEachDialType) {
   for (const auto& c : cases) {
     StringSink sink;
     Console console(sink);
-    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), "303", c.first);
+    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), DialForms("303"), c.first);
     EXPECT_EQ(sink.bytes(), c.line) << c.dialType;
   }
 }

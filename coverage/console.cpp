@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "coverage/files.h"
@@ -9,38 +10,36 @@
 
 namespace zdx {
 
-namespace {
-constexpr std::size_t kFlushThreshold = 1 << 16;
+FdSink::FdSink(int fd, std::size_t capacity) : fd_(fd) {
+  capacity = std::max<std::size_t>(capacity, 1);
+  buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+  next_ = buffer_.get();
+  end_ = next_ + capacity;
 }
 
 FdSink::~FdSink() {
   flush();
 }
 
-void FdSink::write(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (buffer_.size() >= kFlushThreshold)
+void FdSink::overflow(std::string_view bytes) {
+  // The buffer is filled and handed on as often as the bytes need; the rest
+  // waits in it, so that it is never left full.
+  while (bytes.size() >= static_cast<std::size_t>(end_ - next_)) {
+    const auto room = static_cast<std::size_t>(end_ - next_);
+    std::memcpy(next_, bytes.data(), room);
+    next_ = end_;
+    bytes.remove_prefix(room);
     flush();
+  }
+  std::memcpy(next_, bytes.data(), bytes.size());
+  next_ += bytes.size();
 }
 
 void FdSink::flush() {
-  if (!buffer_.empty() && !writeAll(fd_, buffer_))
+  const std::string_view pending(buffer_.get(), static_cast<std::size_t>(next_ - buffer_.get()));
+  if (!pending.empty() && !writeAll(fd_, pending))
     lost_ = true;  // Nowhere to write: the output is lost; the run decides.
-  buffer_.clear();
-}
-
-int Console::columnAfter(int column, std::size_t count) {
-  const std::size_t end = static_cast<std::size_t>(column) + count;
-  if (end <= static_cast<std::size_t>(kLineWidth))
-    return static_cast<int>(end);
-  return static_cast<int>((end - 1) % kLineWidth + 1);
-}
-
-void Console::print(std::string_view piece) {
-  const std::size_t room = static_cast<std::size_t>(kLineWidth - column_);
-  if (piece.size() > room && column_ > 0)
-    endLine();
-  writeText(piece);
+  next_ = buffer_.get();
 }
 
 void Console::printBlanks(int count) {
@@ -54,16 +53,6 @@ void Console::printBlanks(int count) {
   } else {
     print(std::string(size, ' '));
   }
-}
-
-void Console::endLine() {
-  sink_.write(kLineEnd);
-  column_ = 0;
-}
-
-void Console::writeText(std::string_view text) {
-  sink_.write(text);
-  column_ = columnAfter(column_, text.size());
 }
 
 void printBanner(Console& console, std::string_view title) {

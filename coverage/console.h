@@ -4,43 +4,73 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace zdx {
 
+// Where console output goes. The console writes many short pieces, so a sink
+// may give it room to copy them into (as a stream buffer does); what does not
+// fit goes to the sink's overflow().
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
-  virtual void write(std::string_view bytes) = 0;
+  void write(std::string_view bytes) {
+    // Strictly less: a sink that gives no room takes every write itself.
+    if (bytes.size() < static_cast<std::size_t>(end_ - next_)) {
+      std::memcpy(next_, bytes.data(), bytes.size());
+      next_ += bytes.size();
+      return;
+    }
+    overflow(bytes);
+  }
   virtual void flush() = 0;
   // True once bytes could not be delivered (a closed pipe, a terminal gone).
   virtual bool lost() const { return false; }
+
+ protected:
+  ByteSink() = default;
+  ByteSink(const ByteSink&) = delete;
+  ByteSink& operator=(const ByteSink&) = delete;
+
+  // Takes bytes when they do not fit in the room left.
+  virtual void overflow(std::string_view bytes) = 0;
+  // The room write() copies into: from next_ to end_, not yet delivered.
+  char* next_ = nullptr;
+  char* end_ = nullptr;
 };
 
 // Collects everything written; for tests and for in-memory output.
 class StringSink : public ByteSink {
  public:
-  void write(std::string_view bytes) override { bytes_.append(bytes); }
   void flush() override {}
   const std::string& bytes() const { return bytes_; }
 
  private:
+  void overflow(std::string_view bytes) override { bytes_.append(bytes); }
+
   std::string bytes_;
 };
 
-// Buffered writes to a file descriptor (standard output in the programs).
+// Buffered writes to a file descriptor (standard output in the programs): the
+// bytes go out whenever the buffer is full, and at flush().
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  static constexpr std::size_t kDefaultCapacity = 1 << 16;
+
+  explicit FdSink(int fd, std::size_t capacity = kDefaultCapacity);
   ~FdSink() override;
-  void write(std::string_view bytes) override;
+
   void flush() override;
   bool lost() const override { return lost_; }
 
  private:
+  void overflow(std::string_view bytes) override;
+
   int fd_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
   bool lost_ = false;
 };
 
@@ -56,9 +86,16 @@ class Console {
   // A piece longer than the room left on the line starts a new line, unless
   // nothing has been written on the line yet. A piece that exactly fills the
   // room stays.
-  void print(std::string_view piece);
+  void print(std::string_view piece) {
+    if (piece.size() > static_cast<std::size_t>(kLineWidth - column_) && column_ > 0)
+      endLine();
+    writeText(piece);
+  }
   void printBlanks(int count);
-  void endLine();
+  void endLine() {
+    sink_.write(kLineEnd);
+    column_ = 0;
+  }
   void printLine(std::string_view piece) {
     print(piece);
     endLine();
@@ -67,7 +104,10 @@ class Console {
 
   // Text that reaches the screen outside the line-fit rule (typed text echoed
   // by the line input): the column moves on as the screen's cursor would.
-  void writeText(std::string_view text);
+  void writeText(std::string_view text) {
+    sink_.write(text);
+    column_ = columnAfter(column_, text.size());
+  }
   // Bytes that move no column of ours (cursor control of the line input).
   void writeControl(std::string_view bytes) { sink_.write(bytes); }
   // The line input left the cursor elsewhere on the line than its text ends.
@@ -83,7 +123,12 @@ class Console {
 
   // The column after writing count characters from column, on lines of
   // kLineWidth that wrap.
-  static int columnAfter(int column, std::size_t count);
+  static int columnAfter(int column, std::size_t count) {
+    const std::size_t end = static_cast<std::size_t>(column) + count;
+    if (end <= static_cast<std::size_t>(kLineWidth))
+      return static_cast<int>(end);
+    return static_cast<int>((end - 1) % kLineWidth + 1);
+  }
 
  private:
   ByteSink& sink_;

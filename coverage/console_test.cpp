@@ -1,8 +1,12 @@
 #include "coverage/console.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zdx {
 namespace {
@@ -72,6 +76,49 @@ TEST(ConsoleTest, BannerHasNineLines) {
   EXPECT_EQ(lines, 9u);
   EXPECT_NE(b.find("\r\n" + std::string(22, ' ') + "ZDX Coverage Tools\r\n"), std::string::npos);
   EXPECT_NE(b.find("\r\n" + std::string(25, ' ') + "Version "), std::string::npos);
+}
+
+// What has reached the file so far.
+std::string fileBytes(int fd) {
+  struct stat status {};
+  EXPECT_EQ(fstat(fd, &status), 0);
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  EXPECT_EQ(pread(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+  return bytes;
+}
+
+// Pieces that end short of the buffer's end, exactly at it, and beyond it, by
+// a little and by more than a whole buffer. The bytes go out only whole
+// buffers at a time until the flush.
+TEST(FdSinkTest, PiecesAcrossTheBufferEndArriveWholeAndInOrder) {
+  constexpr std::size_t kCapacity = 8;
+  const std::vector<std::vector<std::size_t>> cases = {
+      {7, 1}, {8}, {9}, {3, 5, 1}, {7, 2, 7}, {17}, {1, 24, 1}, {0, 8, 0}, {16, 16},
+  };
+  for (const auto& sizes : cases) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const int fd = fileno(file);
+    std::string expected;
+    {
+      FdSink sink(fd, kCapacity);
+      char next = 'a';
+      for (const std::size_t size : sizes) {
+        std::string piece;
+        for (std::size_t i = 0; i < size;
+             ++i, next = next == 'z' ? 'a' : static_cast<char>(next + 1))
+          piece.push_back(next);
+        sink.write(piece);
+        expected += piece;
+        EXPECT_EQ(fileBytes(fd), expected.substr(0, expected.size() - expected.size() % kCapacity))
+            << testing::PrintToString(sizes);
+      }
+      sink.flush();
+      EXPECT_EQ(fileBytes(fd), expected) << testing::PrintToString(sizes);
+      EXPECT_FALSE(sink.lost());
+    }
+    std::fclose(file);
+  }
 }
 
 }  // namespace

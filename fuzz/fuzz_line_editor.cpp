@@ -35,7 +35,7 @@ void type(const std::vector<Key>& keys, Session& session, LineEditor& editor) {
     ZDX_FUZZ_CHECK(editor.cursor() <= editor.line().size());
     ZDX_FUZZ_CHECK(editor.line().find(static_cast<char>(kEsc)) == std::string::npos);
     if (result.outcome != LineEditor::Outcome::kEditing) {
-      session.lines.push_back(editor.line());
+      session.lines.emplace_back(editor.line());
       editor = LineEditor();
     }
   }
@@ -71,7 +71,7 @@ Session byteByByte(KeyDecoder::Source source, std::string_view bytes) {
   decoder.finish(keys);
   ZDX_FUZZ_CHECK(!decoder.pending());
   type(keys, session, editor);
-  session.lines.push_back(editor.line());
+  session.lines.emplace_back(editor.line());
   return session;
 }
 
@@ -96,7 +96,7 @@ Session inFeeds(KeyDecoder::Source source, std::string_view bytes, unsigned patt
   keys.clear();
   decoder.finish(keys);
   type(keys, session, editor);
-  session.lines.push_back(editor.line());
+  session.lines.emplace_back(editor.line());
   return session;
 }
 
