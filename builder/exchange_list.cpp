@@ -26,16 +26,16 @@ bool isHeader(const ListLine& line) {
 // code and exchanges until the count is used up. False when the list ended
 // where a field was due.
 bool readNodeFields(ListInput& list, NodeRecord& record) {
-  if (list.atEnd())
+  if (list.atListEnd())
     return false;
   record.dialType = readListField(list);
   auto remaining = readListField(list);
   while (true) {
-    if (list.atEnd())
+    if (list.atListEnd())
       return false;
     record.areaCode = readListField(list);
     for (int place = 1; place <= kExchangesPerGroup; ++place) {
-      if (list.atEnd())
+      if (list.atListEnd())
         return false;
       const std::int16_t exchange = readListField(list);
       // 16-bit arithmetic: one below -32768 is 32767.
@@ -71,8 +71,8 @@ std::int16_t readListField(ListInput& list) {
 
 void readExchangeList(ByteSource& source, NodeTable& table, Console& console) {
   ListInput list(source);
-  while (!list.atEnd()) {
-    const ListLine line = list.readLine(kMinHeaderLength);
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(kMinHeaderLength);
     if (!isHeader(line))
       continue;
     if (table.count >= kMaxNodes) {

@@ -21,8 +21,8 @@ std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize
   MemorySource source(bytes);
   ListInput list(source, bufferSize);
   std::vector<std::string> lines;
-  while (!list.atEnd()) {
-    const ListLine line = list.readLine(1000);
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(1000);
     EXPECT_EQ(line.head.size(), line.length);
     lines.push_back(line.head);
   }
@@ -67,22 +67,22 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
   const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
   MemorySource source(bytes);
   ListInput list(source, 4096);
-  const ListLine line = list.readLine(kMinHeaderLength);
+  const ListLine line = list.readListLine(kMinHeaderLength);
   EXPECT_EQ(line.head, "*ABCDE");
   EXPECT_EQ(line.length, 1'000'006u);
   EXPECT_EQ(list.line(), 2);
-  EXPECT_EQ(list.readLine(kMinHeaderLength).head, "next");
+  EXPECT_EQ(list.readListLine(kMinHeaderLength).head, "next");
 }
 
 TEST(ListInputTest, CountsLinesAsTheyEnd) {
   MemorySource source("a\r\nb\n\rc\rd\r\n"sv);
   ListInput list(source);
   EXPECT_EQ(list.line(), 1);
-  list.readLine(10);
+  list.readListLine(10);
   EXPECT_EQ(list.line(), 2);
-  list.readLine(10);  // "b\n\rc": the CR after the LF does not end it
+  list.readListLine(10);  // "b\n\rc": the CR after the LF does not end it
   EXPECT_EQ(list.line(), 3);
-  list.readLine(10);
+  list.readListLine(10);
   EXPECT_EQ(list.line(), 4);
 }
 
@@ -125,7 +125,7 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
       ListInput list(source, size);
       std::vector<std::string> texts;
       std::vector<int> lines;
-      while (!list.atEnd()) {
+      while (!list.atListEnd()) {
         lines.push_back(list.line());
         texts.emplace_back(list.readFieldText());
       }
@@ -140,8 +140,8 @@ TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
   ListInput list(source);
   EXPECT_EQ(list.readFieldText(), "15");
   EXPECT_EQ(list.readFieldText(), "234");
-  EXPECT_EQ(list.readLine(10).head, "junk");
-  EXPECT_EQ(list.readLine(10).head, "*NEXT1");
+  EXPECT_EQ(list.readListLine(10).head, "junk");
+  EXPECT_EQ(list.readListLine(10).head, "*NEXT1");
 }
 
 TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
@@ -181,9 +181,9 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
     int reads = 0;
   } source;
   ListInput list(source, 16);
-  EXPECT_TRUE(list.atEnd());
-  EXPECT_TRUE(list.atEnd());
-  EXPECT_TRUE(list.readLine(10).head.empty());
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.readListLine(10).head.empty());
   EXPECT_EQ(source.reads, 1);
 }
 

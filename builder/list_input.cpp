@@ -42,7 +42,7 @@ int ListInput::line() const {
   return static_cast<int>(std::min<std::int64_t>(lineEnds_ + 1, INT_MAX));
 }
 
-ListLine ListInput::readLine(std::size_t keep) {
+ListLine ListInput::readListLine(std::size_t keep) {
   ListLine line;
   bool afterLf = false;  // the character before, in this line, was an LF
   while (peek() != kEnd) {

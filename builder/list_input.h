@@ -45,11 +45,11 @@ class ListInput {
   explicit ListInput(ByteSource& source, std::size_t bufferSize = kListBufferSize);
 
   // True when no character is left or the next one is Ctrl-Z. Consumes nothing.
-  bool atEnd() { return peek() == kEnd; }
+  bool atListEnd() { return peek() == kEnd; }
 
   // The next line, keeping at most keep of its characters. The last line may
   // end at the end of the list without a line end.
-  ListLine readLine(std::size_t keep);
+  ListLine readListLine(std::size_t keep);
 
   // The value of the next field when it is one to four digits followed at
   // once by a comma or a line end, as nearly every field is; otherwise

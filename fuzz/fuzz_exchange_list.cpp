@@ -69,11 +69,11 @@ enum class Read { kLine, kFieldText, kFieldValue };
 // readListField, or, where reference is set, from its text by the number
 // reading itself, which readListField must agree with.
 std::string readOne(ListInput& list, Read read, bool reference) {
-  std::string result = std::to_string(list.line()) + (list.atEnd() ? "E" : "-");
+  std::string result = std::to_string(list.line()) + (list.atListEnd() ? "E" : "-");
   try {
     switch (read) {
       case Read::kLine: {
-        const ListLine got = list.readLine(kMinHeaderLength + 3);
+        const ListLine got = list.readListLine(kMinHeaderLength + 3);
         result += "L" + std::to_string(got.length) + ":" + got.head;
         break;
       }
@@ -109,12 +109,12 @@ std::string readOne(ListInput& list, Read read, bool reference) {
 void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
   MemorySource smallSource(bytes), fullSource(bytes);
   ListInput small(smallSource, smallBuffer), full(fullSource);
-  for (int reads = 0; !full.atEnd() && reads < 10000; ++reads) {
+  for (int reads = 0; !full.atListEnd() && reads < 10000; ++reads) {
     const auto read = static_cast<Read>(plan % 3);
     plan = plan / 3 + (plan % 3) * 1431655765u;
     ZDX_FUZZ_CHECK(readOne(small, read, false) == readOne(full, read, true));
   }
-  ZDX_FUZZ_CHECK(small.atEnd());
+  ZDX_FUZZ_CHECK(small.atListEnd());
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
