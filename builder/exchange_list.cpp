@@ -1,6 +1,7 @@
 #include "builder/exchange_list.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -30,22 +31,36 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
     return false;
   record.dialType = readListField(list);
   auto remaining = readListField(list);
+  // One exchange field: counted, in 16-bit arithmetic (one below -32768 is
+  // 32767), and its bit set; other values have no bit and are passed over.
+  const auto takeExchange = [&](std::int16_t exchange) {
+    remaining = static_cast<std::int16_t>(remaining - 1);
+    if (exchange >= kFirstExchange && exchange <= kLastExchange)
+      setExchange(record.exchangeBits, exchange);
+  };
   while (true) {
     if (list.atListEnd())
       return false;
     record.areaCode = readListField(list);
-    for (int place = 1; place <= kExchangesPerGroup; ++place) {
-      if (list.atListEnd())
-        return false;
-      const std::int16_t exchange = readListField(list);
-      // 16-bit arithmetic: one below -32768 is 32767.
-      remaining = static_cast<std::int16_t>(remaining - 1);
-      // Other values have no bit; they are passed over.
-      if (exchange >= kFirstExchange && exchange <= kLastExchange) {
-        setExchange(record.exchangeBits, exchange);
+    for (int place = 0; place < kExchangesPerGroup;) {
+      // Plain fields come many at a time, but never past the group's end nor
+      // past the one that brings the count to 0, so the count need only be
+      // tested after the last of them. A field that starts in the buffer is
+      // never at the list's end.
+      int most = kExchangesPerGroup - place;
+      if (remaining > 0 && remaining < most)
+        most = remaining;
+      auto got =
+          static_cast<int>(list.readPlainFields(static_cast<std::size_t>(most), takeExchange));
+      if (got == 0) {
+        if (list.atListEnd())
+          return false;
+        takeExchange(readListField(list));
+        got = 1;
       }
       if (remaining == 0)
         return true;
+      place += got;
     }
     // The sign is tested only after a full group.
     if (remaining <= 0)
@@ -69,8 +84,9 @@ std::int16_t readListField(ListInput& list) {
   }
 }
 
-void readExchangeList(ByteSource& source, NodeTable& table, Console& console) {
-  ListInput list(source);
+void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
+                      std::size_t bufferSize) {
+  ListInput list(source, bufferSize);
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (!isHeader(line))

@@ -51,10 +51,21 @@ class ListInput {
   // end at the end of the list without a line end.
   ListLine readListLine(std::size_t keep);
 
-  // The value of the next field when it is one to four digits followed at
-  // once by a comma or a line end, as nearly every field is; otherwise
-  // nothing, and nothing is consumed.
-  std::optional<std::int16_t> readPlainField();
+  // Reads plain fields, up to most of them, handing each value to take, and
+  // returns how many were read. A plain field is one to four digits followed
+  // at once by its separator (a comma, a CR, or blanks), as nearly every field
+  // is. Stops, consuming nothing of it, at the first field that is not plain
+  // or that does not lie in the buffer with all that decides its separator.
+  template <typename Take>
+  std::size_t readPlainFields(std::size_t most, Take take);
+
+  // The value of the next field when it is plain; otherwise nothing, and
+  // nothing is consumed.
+  std::optional<std::int16_t> readPlainField() {
+    std::optional<std::int16_t> value;
+    readPlainFields(1, [&value](std::int16_t v) { value = v; });
+    return value;
+  }
 
   // The text of the next field, valid until the next call. Throws
   // Failure(kUnexpectedEnd) with the current line when the list ends before
@@ -89,5 +100,60 @@ class ListInput {
   std::int64_t lineEnds_ = 0;
   std::string field_;
 };
+
+namespace list_input_detail {
+
+// Where the separator at q ends, counting the line it may end in lineEnds;
+// nullptr when q holds no separator or what decides it lies past end.
+inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
+  if (*q == ',')
+    return q + 1;
+  const bool blanks = *q == ' ';
+  while (q < end && *q == ' ')
+    ++q;
+  if (q == end)
+    return nullptr;  // a comma or a CR may follow in the next buffer
+  if (*q == ',')
+    return q + 1;
+  if (*q == '\r') {
+    if (q + 1 == end)
+      return nullptr;  // whether an LF follows is in the next buffer
+    ++lineEnds;
+    return q + (q[1] == '\n' ? 2 : 1);
+  }
+  return blanks ? q : nullptr;  // without blanks the field goes on
+}
+
+}  // namespace list_input_detail
+
+// The reading loop's hot path: a dense list is almost all plain fields. A
+// field is read only with room in the buffer for four digits, a CR and the
+// byte after it, so that nothing but a run of blanks tests for the buffer's
+// end; the few fields nearer the end take the general road.
+template <typename Take>
+std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
+  constexpr std::size_t kRoom = 6;
+  const char* const end = buffer_.get() + size_;
+  const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
+  const char* p = buffer_.get() + position_;
+  std::int64_t lineEnds = 0;
+  std::size_t count = 0;
+  for (; count < most && p < lastStart; ++count) {
+    const char* q = p;
+    unsigned value = 0;
+    for (unsigned digit = 0; q < p + 4 && (digit = static_cast<unsigned char>(*q) - '0') <= 9; ++q)
+      value = value * 10 + digit;
+    if (q == p)
+      break;
+    q = list_input_detail::skipSeparator(q, end, lineEnds);
+    if (q == nullptr)
+      break;
+    take(static_cast<std::int16_t>(value));
+    p = q;
+  }
+  position_ = static_cast<std::size_t>(p - buffer_.get());
+  lineEnds_ += lineEnds;
+  return count;
+}
 
 }  // namespace zdx
