@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <string>
 
 #include "coverage/failure.h"
@@ -71,8 +70,9 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
 }  // namespace
 
 std::int16_t readListField(ListInput& list) {
-  if (const std::optional<std::int16_t> value = list.readPlainField())
-    return *value;
+  std::int16_t value = 0;
+  if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
+    return value;
   const int line = list.line();
   const std::string_view text = list.readFieldText();
   try {

@@ -59,14 +59,6 @@ class ListInput {
   template <typename Take>
   std::size_t readPlainFields(std::size_t most, Take take);
 
-  // The value of the next field when it is plain; otherwise nothing, and
-  // nothing is consumed.
-  std::optional<std::int16_t> readPlainField() {
-    std::optional<std::int16_t> value;
-    readPlainFields(1, [&value](std::int16_t v) { value = v; });
-    return value;
-  }
-
   // The text of the next field, valid until the next call. Throws
   // Failure(kUnexpectedEnd) with the current line when the list ends before
   // anything but blanks.
@@ -103,10 +95,15 @@ class ListInput {
 
 namespace list_input_detail {
 
+// 0 to 9 for a digit, more for any other character.
+inline unsigned digitValue(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
 // Where the separator at q ends, counting the line it may end in lineEnds;
 // nullptr when q holds no separator or what decides it lies past end.
 inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
-  if (*q == ',')
+  if (*q == ',') [[likely]]
     return q + 1;
   const bool blanks = *q == ' ';
   while (q < end && *q == ' ')
@@ -139,12 +136,12 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
   for (; count < most && p < lastStart; ++count) {
-    const char* q = p;
-    unsigned value = 0;
-    for (unsigned digit = 0; q < p + 4 && (digit = static_cast<unsigned char>(*q) - '0') <= 9; ++q)
-      value = value * 10 + digit;
-    if (q == p)
+    unsigned value = list_input_detail::digitValue(*p);
+    if (value > 9)
       break;
+    const char* q = p + 1;
+    for (unsigned digit = 0; q < p + 4 && (digit = list_input_detail::digitValue(*q)) <= 9; ++q)
+      value = value * 10 + digit;
     q = list_input_detail::skipSeparator(q, end, lineEnds);
     if (q == nullptr)
       break;
