@@ -30,10 +30,8 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
     return false;
   record.dialType = readListField(list);
   auto remaining = readListField(list);
-  // One exchange field: counted, in 16-bit arithmetic (one below -32768 is
-  // 32767), and its bit set; other values have no bit and are passed over.
-  const auto takeExchange = [&](std::int16_t exchange) {
-    remaining = static_cast<std::int16_t>(remaining - 1);
+  // An exchange field's bit; other values have no bit and are passed over.
+  const auto takeExchange = [&record](std::int16_t exchange) {
     if (exchange >= kFirstExchange && exchange <= kLastExchange)
       setExchange(record.exchangeBits, exchange);
   };
@@ -57,6 +55,8 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
         takeExchange(readListField(list));
         got = 1;
       }
+      // Counted in 16-bit arithmetic, as one at a time: one below -32768 is 32767.
+      remaining = static_cast<std::int16_t>(remaining - got);
       if (remaining == 0)
         return true;
       place += got;
