@@ -27,7 +27,7 @@ void readFields(benchmark::State& state) {
     MemorySource source(text);
     ListInput list(source);
     int sum = 0;
-    while (!list.atEnd())
+    while (!list.atListEnd())
       sum += readListField(list);
     benchmark::DoNotOptimize(sum);
   }

@@ -1,7 +1,7 @@
 #include "builder/exchange_list.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstddef>
 #include <string>
 
 #include "coverage/failure.h"
@@ -26,26 +26,40 @@ bool isHeader(const ListLine& line) {
 // code and exchanges until the count is used up. False when the list ended
 // where a field was due.
 bool readNodeFields(ListInput& list, NodeRecord& record) {
-  if (list.atEnd())
+  if (list.atListEnd())
     return false;
   record.dialType = readListField(list);
   auto remaining = readListField(list);
+  // An exchange field's bit; other values have no bit and are passed over.
+  const auto takeExchange = [&record](std::int16_t exchange) {
+    if (exchange >= kFirstExchange && exchange <= kLastExchange)
+      setExchange(record.exchangeBits, exchange);
+  };
   while (true) {
-    if (list.atEnd())
+    if (list.atListEnd())
       return false;
     record.areaCode = readListField(list);
-    for (int place = 1; place <= kExchangesPerGroup; ++place) {
-      if (list.atEnd())
-        return false;
-      const std::int16_t exchange = readListField(list);
-      // 16-bit arithmetic: one below -32768 is 32767.
-      remaining = static_cast<std::int16_t>(remaining - 1);
-      // Other values have no bit; they are passed over.
-      if (exchange >= kFirstExchange && exchange <= kLastExchange) {
-        setExchange(record.exchangeBits, exchange);
+    for (int place = 0; place < kExchangesPerGroup;) {
+      // Plain fields come many at a time, but never past the group's end nor
+      // past the one that brings the count to 0, so the count need only be
+      // tested after the last of them. A field that starts in the buffer is
+      // never at the list's end.
+      int most = kExchangesPerGroup - place;
+      if (remaining > 0 && remaining < most)
+        most = remaining;
+      auto got =
+          static_cast<int>(list.readPlainFields(static_cast<std::size_t>(most), takeExchange));
+      if (got == 0) {
+        if (list.atListEnd())
+          return false;
+        takeExchange(readListField(list));
+        got = 1;
       }
+      // Counted in 16-bit arithmetic, as one at a time: one below -32768 is 32767.
+      remaining = static_cast<std::int16_t>(remaining - got);
       if (remaining == 0)
         return true;
+      place += got;
     }
     // The sign is tested only after a full group.
     if (remaining <= 0)
@@ -56,8 +70,9 @@ bool readNodeFields(ListInput& list, NodeRecord& record) {
 }  // namespace
 
 std::int16_t readListField(ListInput& list) {
-  if (const std::optional<std::int16_t> value = list.readPlainField())
-    return *value;
+  std::int16_t value = 0;
+  if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
+    return value;
   const int line = list.line();
   const std::string_view text = list.readFieldText();
   try {
@@ -69,10 +84,11 @@ std::int16_t readListField(ListInput& list) {
   }
 }
 
-void readExchangeList(ByteSource& source, NodeTable& table, Console& console) {
-  ListInput list(source);
-  while (!list.atEnd()) {
-    const ListLine line = list.readLine(kMinHeaderLength);
+void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
+                      std::size_t bufferSize) {
+  ListInput list(source, bufferSize);
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(kMinHeaderLength);
     if (!isHeader(line))
       continue;
     if (table.count >= kMaxNodes) {

@@ -32,7 +32,8 @@ std::int16_t readListField(ListInput& list);
 // each node. Returns at the end of the list, at its first format error (the
 // list ends where a field is due; the node cut short is not counted) or at a
 // header line found when kMaxNodes nodes are complete. Any other trouble is a
-// Failure thrown through.
-void readExchangeList(ByteSource& list, NodeTable& table, Console& console);
+// Failure thrown through. The buffer's size changes nothing but the speed.
+void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
+                      std::size_t bufferSize = kListBufferSize);
 
 }  // namespace zdx

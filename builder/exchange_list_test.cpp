@@ -16,13 +16,15 @@ using namespace std::string_view_literals;
 
 // Small buffers put every refill boundary inside lines, fields and CR LF pairs.
 const std::size_t kBufferSizes[] = {1, 2, 3, 5, kListBufferSize};
+// The reading loop's, around the room that plain fields need.
+const std::size_t kLoopBufferSizes[] = {1, 5, 6, 7, 8, 11, 16, kListBufferSize};
 
 std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize) {
   MemorySource source(bytes);
   ListInput list(source, bufferSize);
   std::vector<std::string> lines;
-  while (!list.atEnd()) {
-    const ListLine line = list.readLine(1000);
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(1000);
     EXPECT_EQ(line.head.size(), line.length);
     lines.push_back(line.head);
   }
@@ -67,22 +69,22 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
   const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
   MemorySource source(bytes);
   ListInput list(source, 4096);
-  const ListLine line = list.readLine(kMinHeaderLength);
+  const ListLine line = list.readListLine(kMinHeaderLength);
   EXPECT_EQ(line.head, "*ABCDE");
   EXPECT_EQ(line.length, 1'000'006u);
   EXPECT_EQ(list.line(), 2);
-  EXPECT_EQ(list.readLine(kMinHeaderLength).head, "next");
+  EXPECT_EQ(list.readListLine(kMinHeaderLength).head, "next");
 }
 
 TEST(ListInputTest, CountsLinesAsTheyEnd) {
   MemorySource source("a\r\nb\n\rc\rd\r\n"sv);
   ListInput list(source);
   EXPECT_EQ(list.line(), 1);
-  list.readLine(10);
+  list.readListLine(10);
   EXPECT_EQ(list.line(), 2);
-  list.readLine(10);  // "b\n\rc": the CR after the LF does not end it
+  list.readListLine(10);  // "b\n\rc": the CR after the LF does not end it
   EXPECT_EQ(list.line(), 3);
-  list.readLine(10);
+  list.readListLine(10);
   EXPECT_EQ(list.line(), 4);
 }
 
@@ -125,7 +127,7 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
       ListInput list(source, size);
       std::vector<std::string> texts;
       std::vector<int> lines;
-      while (!list.atEnd()) {
+      while (!list.atListEnd()) {
         lines.push_back(list.line());
         texts.emplace_back(list.readFieldText());
       }
@@ -140,8 +142,8 @@ TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
   ListInput list(source);
   EXPECT_EQ(list.readFieldText(), "15");
   EXPECT_EQ(list.readFieldText(), "234");
-  EXPECT_EQ(list.readLine(10).head, "junk");
-  EXPECT_EQ(list.readLine(10).head, "*NEXT1");
+  EXPECT_EQ(list.readListLine(10).head, "junk");
+  EXPECT_EQ(list.readListLine(10).head, "*NEXT1");
 }
 
 TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
@@ -181,10 +183,50 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
     int reads = 0;
   } source;
   ListInput list(source, 16);
-  EXPECT_TRUE(list.atEnd());
-  EXPECT_TRUE(list.atEnd());
-  EXPECT_TRUE(list.readLine(10).head.empty());
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.readListLine(10).head.empty());
   EXPECT_EQ(source.reads, 1);
+}
+
+TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
+  const struct {
+    std::string bytes;
+    std::size_t most;
+    std::vector<int> values;
+    std::string next;  // the text of the field after them
+    int line;          // line() after them
+  } cases[] = {
+      {"220,221\r\n222 223  ,224\r225   x,", 10, {220, 221, 222, 223, 224, 225}, "x", 3},
+      {"1,22,333,4444,55555,", 10, {1, 22, 333, 4444}, "55555", 1},
+      {"0220,0,0009,1,", 10, {220, 0, 9}, "1", 1},  // the room test leaves the last
+      {"220,221,222,223,", 2, {220, 221}, "222", 1},
+      {"220,221,222,223,", 0, {}, "220", 1},
+      // Fields that take the general road, each stopping the reading at once.
+      {"220.5,221,222,", 10, {}, "220.5", 1},
+      {"-7,221,222,223,", 10, {}, "-7", 1},
+      {"220\t221,222,223,", 10, {}, "220\t221", 1},
+      {"220\n221\r\n222,223,", 10, {}, "220\n221", 1},
+      {"220%,221,222,", 10, {}, "220%", 1},
+      {",221,222,223,", 10, {}, "", 1},
+      {"  220,221,222,", 10, {}, "220", 1},  // blanks before a field are the general road's
+      // Blanks then a line feed: the blanks alone are the separator.
+      {"220  \n221,222,", 10, {220}, "\n221", 1},
+      // A Ctrl-Z cuts the buffer, so the last field before it is never plain.
+      {"220,221,222\x1A,223,224,225", 10, {220, 221}, "222", 1},
+  };
+  for (const auto& c : cases) {
+    MemorySource source(c.bytes);
+    ListInput list(source);
+    list.atListEnd();  // fills the buffer
+    std::vector<int> values;
+    const std::size_t got =
+        list.readPlainFields(c.most, [&](std::int16_t v) { values.push_back(v); });
+    EXPECT_EQ(got, values.size());
+    EXPECT_EQ(values, c.values) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.line(), c.line) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.readFieldText(), c.next) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
@@ -342,19 +384,49 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
        "*NODEA\r\n7 4 303 220\r\n*NODEB\r\n10 1 415 555\r\n*NODEC\r\n7 1 212 333\r\n",
        progress("NODEA") + progress("NODEC"),
        {node("NODEA", 7, 303, {220}), node("NODEC", 7, 212, {333})}},
+      // Plain fields, read many at a time where the buffer holds them.
+      {"plain fields stop at the one that uses up the count",
+       "*NODEA\r\n7,3\r\n303\r\n220,221,222,223,224\r\n*NODEB\r\n7,1,303,300\r\n",
+       progress("NODEA") + progress("NODEB"),
+       {node("NODEA", 7, 303, {220, 221, 222}), node("NODEB", 7, 303, {300})}},
+      {"line ends and blanks inside a group",
+       "*NODEA\r\n7,17\r\n303\r\n220,221\r\n222\r223 ,224  225\r\n"
+       "226,227,228,229,230,231,232,233,234\r\n415\r\n235,236\r\n",
+       progress("NODEA"),
+       {node(
+           "NODEA", 7, 415,
+           {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236})}},
+      {"one to four digits and leading zeros",
+       "*NODEA\r\n7,9\r\n303\r\n0,7,199,1000,9999,0220,999,0200,200\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {200, 220, 999})}},
+      {"other fields among plain ones",
+       "*NODEA\r\n7,8\r\n303\r\n220,221.5,-223,224,abc,&HE1,225 ,226\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220, 222, 224, 225, 226})}},
+      {"Ctrl-Z right after the digits of the last exchange",
+       "*NODEA\r\n7,3\r\n303\r\n220,221,222\x1A,223\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220, 221, 222})}},
+      {"Ctrl-Z right after digits before the count is used up",
+       "*NODEA\r\n7,4\r\n303\r\n220,221,222\x1A,223\r\n",
+       progress("NODEA") + kFormatError,
+       {}},
       {"bare line feeds make one line",
        "*NODEA\n7 1 303 220\n",
        progress("NODEA") + kFormatError,
        {}},
   };
   for (const ListCase& c : cases) {
-    MemorySource source(c.list);
-    NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    readExchangeList(source, table, console);
-    EXPECT_EQ(sink.bytes(), c.output) << c.what;
-    EXPECT_EQ(completeNodes(table), c.nodes) << c.what;
+    for (std::size_t size : kLoopBufferSizes) {
+      MemorySource source(c.list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      readExchangeList(source, table, console, size);
+      EXPECT_EQ(sink.bytes(), c.output) << c.what << ", buffer " << size;
+      EXPECT_EQ(completeNodes(table), c.nodes) << c.what << ", buffer " << size;
+    }
   }
 }
 
@@ -396,6 +468,69 @@ TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
     }
     EXPECT_EQ(sink.bytes(), progress("NODEA")) << c.what;
     EXPECT_EQ(table.count, 0) << c.what;
+  }
+}
+
+// A node of count exchanges on lines of 15 after each area code, the last
+// group cut short by what follows (the tail).
+std::string denseNode(int count, int groups, std::string_view tail) {
+  std::string list = "*DENSE\r\n7," + std::to_string(count) + "\r\n";
+  for (int group = 0; group < groups; ++group) {
+    list += "303\r\n";
+    for (int place = 0; place < kExchangesPerGroup; ++place) {
+      list += std::to_string(200 + (group * 15 + place) % 800);
+      list += place < kExchangesPerGroup - 1 ? "," : "\r\n";
+    }
+  }
+  return list + "303\r\n" + std::string(tail);
+}
+
+TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
+  // 2 lines, 2 for each of 300 groups, and the last area code: the tail
+  // starts on line 604.
+  const struct {
+    std::string tail;
+    FailureKind kind;
+    int line;
+  } cases[] = {
+      {"220,221,40000\r\n", FailureKind::kBadNumber, 604},
+      {"220\r221 222\r\n\r40000\r\n", FailureKind::kBadNumber, 607},
+      {"220,221\r\n  ", FailureKind::kUnexpectedEnd, 605},
+  };
+  for (const auto& c : cases) {
+    const std::string list = denseNode(5000, 300, c.tail);
+    for (std::size_t size : kLoopBufferSizes) {
+      MemorySource source(list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      try {
+        readExchangeList(source, table, console, size);
+        ADD_FAILURE() << testing::PrintToString(c.tail) << ": no failure";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), c.kind) << testing::PrintToString(c.tail) << ", buffer " << size;
+        EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.tail) << ", buffer " << size;
+      }
+    }
+  }
+}
+
+TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
+  const std::string list =
+      denseNode(32767, 2184, "220,221,222,223,224,225,226\r\n*NEXT1\r\n7 1 303 300");
+  NodeRecord expected = node("DENSE", 7, 303, {});
+  for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange)
+    setExchange(expected.exchangeBits, static_cast<std::int16_t>(exchange));
+  for (std::size_t size : kLoopBufferSizes) {
+    MemorySource source(list);
+    NodeTable table;
+    StringSink sink;
+    Console console(sink);
+    readExchangeList(source, table, console, size);
+    EXPECT_EQ(sink.bytes(), progress("DENSE") + progress("NEXT1")) << size;
+    EXPECT_EQ(completeNodes(table),
+              (std::vector<NodeRecord>{expected, node("NEXT1", 7, 303, {300})}))
+        << size;
   }
 }
 

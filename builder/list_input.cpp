@@ -42,7 +42,7 @@ int ListInput::line() const {
   return static_cast<int>(std::min<std::int64_t>(lineEnds_ + 1, INT_MAX));
 }
 
-ListLine ListInput::readLine(std::size_t keep) {
+ListLine ListInput::readListLine(std::size_t keep) {
   ListLine line;
   bool afterLf = false;  // the character before, in this line, was an LF
   while (peek() != kEnd) {
@@ -71,27 +71,6 @@ ListLine ListInput::readLine(std::size_t keep) {
     afterLf = false;
   }
   return line;
-}
-
-std::optional<std::int16_t> ListInput::readPlainField() {
-  const char* start = buffer_.get() + position_;
-  const char* end = buffer_.get() + size_;
-  const char* p = start;
-  int value = 0;
-  for (; p < end && p - start < 4 && *p >= '0' && *p <= '9'; ++p)
-    value = value * 10 + (*p - '0');
-  // The separator and the byte after it must be in the buffer.
-  if (p == start || end - p < 2)
-    return std::nullopt;
-  if (*p == ',') {
-    position_ = static_cast<std::size_t>(p + 1 - buffer_.get());
-  } else if (*p == '\r') {
-    position_ = static_cast<std::size_t>(p + (p[1] == '\n' ? 2 : 1) - buffer_.get());
-    ++lineEnds_;
-  } else {
-    return std::nullopt;
-  }
-  return static_cast<std::int16_t>(value);
 }
 
 std::optional<std::string_view> ListInput::readFieldInBuffer() {

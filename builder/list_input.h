@@ -45,16 +45,19 @@ class ListInput {
   explicit ListInput(ByteSource& source, std::size_t bufferSize = kListBufferSize);
 
   // True when no character is left or the next one is Ctrl-Z. Consumes nothing.
-  bool atEnd() { return peek() == kEnd; }
+  bool atListEnd() { return peek() == kEnd; }
 
   // The next line, keeping at most keep of its characters. The last line may
   // end at the end of the list without a line end.
-  ListLine readLine(std::size_t keep);
+  ListLine readListLine(std::size_t keep);
 
-  // The value of the next field when it is one to four digits followed at
-  // once by a comma or a line end, as nearly every field is; otherwise
-  // nothing, and nothing is consumed.
-  std::optional<std::int16_t> readPlainField();
+  // Reads plain fields, up to most of them, handing each value to take, and
+  // returns how many were read. A plain field is one to four digits followed
+  // at once by its separator (a comma, a CR, or blanks), as nearly every field
+  // is. Stops, consuming nothing of it, at the first field that is not plain
+  // or that does not lie in the buffer with all that decides its separator.
+  template <typename Take>
+  std::size_t readPlainFields(std::size_t most, Take take);
 
   // The text of the next field, valid until the next call. Throws
   // Failure(kUnexpectedEnd) with the current line when the list ends before
@@ -89,5 +92,65 @@ class ListInput {
   std::int64_t lineEnds_ = 0;
   std::string field_;
 };
+
+namespace list_input_detail {
+
+// 0 to 9 for a digit, more for any other character.
+inline unsigned digitValue(char c) {
+  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+// Where the separator at q ends, counting the line it may end in lineEnds;
+// nullptr when q holds no separator or what decides it lies past end.
+inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
+  if (*q == ',') [[likely]]
+    return q + 1;
+  const bool blanks = *q == ' ';
+  while (q < end && *q == ' ')
+    ++q;
+  if (q == end)
+    return nullptr;  // a comma or a CR may follow in the next buffer
+  if (*q == ',')
+    return q + 1;
+  if (*q == '\r') {
+    if (q + 1 == end)
+      return nullptr;  // whether an LF follows is in the next buffer
+    ++lineEnds;
+    return q + (q[1] == '\n' ? 2 : 1);
+  }
+  return blanks ? q : nullptr;  // without blanks the field goes on
+}
+
+}  // namespace list_input_detail
+
+// The reading loop's hot path: a dense list is almost all plain fields. A
+// field is read only with room in the buffer for four digits, a CR and the
+// byte after it, so that nothing but a run of blanks tests for the buffer's
+// end; the few fields nearer the end take the general road.
+template <typename Take>
+std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
+  constexpr std::size_t kRoom = 6;
+  const char* const end = buffer_.get() + size_;
+  const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
+  const char* p = buffer_.get() + position_;
+  std::int64_t lineEnds = 0;
+  std::size_t count = 0;
+  for (; count < most && p < lastStart; ++count) {
+    unsigned value = list_input_detail::digitValue(*p);
+    if (value > 9)
+      break;
+    const char* q = p + 1;
+    for (unsigned digit = 0; q < p + 4 && (digit = list_input_detail::digitValue(*q)) <= 9; ++q)
+      value = value * 10 + digit;
+    q = list_input_detail::skipSeparator(q, end, lineEnds);
+    if (q == nullptr)
+      break;
+    take(static_cast<std::int16_t>(value));
+    p = q;
+  }
+  position_ = static_cast<std::size_t>(p - buffer_.get());
+  lineEnds_ += lineEnds;
+  return count;
+}
 
 }  // namespace zdx

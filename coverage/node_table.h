@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace zdx {
@@ -45,9 +47,19 @@ struct ExchangeBit {
   std::uint16_t mask;
 };
 
-// The three take exchanges from kFirstExchange to kLastExchange only.
-ExchangeBit exchangeBit(std::int16_t exchange);
-void setExchange(ExchangeBitmap& bitmap, std::int16_t exchange);
+// The three take exchanges from kFirstExchange to kLastExchange only. The
+// first two are inline: the list reader sets a bit for nearly every field.
+inline ExchangeBit exchangeBit(std::int16_t exchange) {
+  assert(exchange >= kFirstExchange && exchange <= kLastExchange);
+  const auto offset = static_cast<unsigned>(exchange - kFirstExchange);
+  return {static_cast<int>(offset / 16), static_cast<std::uint16_t>(1u << (offset % 16))};
+}
+
+inline void setExchange(ExchangeBitmap& bitmap, std::int16_t exchange) {
+  const ExchangeBit bit = exchangeBit(exchange);
+  bitmap.words[static_cast<std::size_t>(bit.word)] |= bit.mask;
+}
+
 bool hasExchange(const ExchangeBitmap& bitmap, std::int16_t exchange);
 
 }  // namespace zdx

@@ -2,10 +2,14 @@
 // a Failure of the number reading or of the list's end, or returns a table
 // of 0 to 76 nodes that is written in 2 + 109 * count bytes and reads back
 // equal, with nothing stored past the record being filled and one progress
-// line for each node found. Then the same bytes are read line by line and
-// field by field through a buffer of a few bytes and through the full one:
-// the list input's refills must never change what it reads, nor its short
-// road for plain fields what the number reading gives.
+// line for each node found. Through a buffer of a few bytes it must do the
+// same, and so must the loop written plainly, every field through the number
+// reading: its short roads for plain fields must never change the result.
+// Then the same bytes are read line by line and field by field through a
+// small buffer and through the full one: the list input's refills must never
+// change what it reads, nor its short road for plain fields what the number
+// reading gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,22 +35,100 @@ std::size_t countOf(std::string_view text, std::string_view piece) {
   return n;
 }
 
-void checkReadingLoop(std::string_view bytes) {
-  MemorySource source(bytes);
+// A field's value by the number reading itself, as readListField gives it.
+std::int16_t referenceField(ListInput& list) {
+  const int line = list.line();
+  const std::string_view text = list.readFieldText();
+  try {
+    return roundToInt16(parseNumber(text));
+  } catch (const Failure&) {
+    throw Failure(FailureKind::kBadNumber, {}, line);
+  }
+}
+
+bool referenceNodeFields(ListInput& list, NodeRecord& record) {
+  if (list.atListEnd())
+    return false;
+  record.dialType = referenceField(list);
+  std::int16_t remaining = referenceField(list);
+  while (true) {
+    if (list.atListEnd())
+      return false;
+    record.areaCode = referenceField(list);
+    for (int place = 1; place <= kExchangesPerGroup; ++place) {
+      if (list.atListEnd())
+        return false;
+      const std::int16_t exchange = referenceField(list);
+      remaining = static_cast<std::int16_t>(remaining - 1);
+      if (exchange >= kFirstExchange && exchange <= kLastExchange)
+        setExchange(record.exchangeBits, exchange);
+      if (remaining == 0)
+        return true;
+    }
+    if (remaining <= 0)
+      return true;
+  }
+}
+
+void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console,
+                          std::size_t bufferSize) {
+  ListInput list(source, bufferSize);
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(kMinHeaderLength);
+    if (line.length < kMinHeaderLength || line.head.front() != '*')
+      continue;
+    if (table.count >= kMaxNodes) {
+      console.printLine("Input file holds more than 76 nodes; Data may be incomplete");
+      return;
+    }
+    NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
+    std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
+    console.print("Processing node:  ");
+    console.print(std::string_view(record.nodeName.data(), record.nodeName.size()));
+    console.endLine();
+    if (!referenceNodeFields(list, record)) {
+      console.printLine("Input file format error; Data may be incomplete");
+      return;
+    }
+    ++table.count;
+  }
+}
+
+struct LoopResult {
   NodeTable table;
+  std::string output;
+  std::string failure;  // kind and line, or empty
+};
+
+template <typename ReadingLoop>
+LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
+  MemorySource source(bytes);
+  LoopResult result;
   StringSink sink;
   Console console(sink);
   try {
-    readExchangeList(source, table, console);
+    readingLoop(source, result.table, console);
   } catch (const Failure& failure) {
     ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber ||
                    failure.kind() == FailureKind::kUnexpectedEnd);
     ZDX_FUZZ_CHECK(failure.line() >= 1);
+    result.failure =
+        std::to_string(static_cast<int>(failure.kind())) + "@" + std::to_string(failure.line());
   }
+  result.output = sink.bytes();
+  return result;
+}
+
+void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
+  const LoopResult full =
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
+        readExchangeList(source, table, console);
+      });
+  const NodeTable& table = full.table;
   ZDX_FUZZ_CHECK(table.count >= 0 && table.count <= kMaxNodes);
   for (int i = table.count + 1; i < kMaxNodes; ++i)
     ZDX_FUZZ_CHECK(table.records[static_cast<std::size_t>(i)] == NodeRecord{});
-  const std::size_t progress = countOf(sink.bytes(), "Processing node:  ");
+  const std::size_t progress = countOf(full.output, "Processing node:  ");
   ZDX_FUZZ_CHECK(progress == static_cast<std::size_t>(table.count) ||
                  progress == static_cast<std::size_t>(table.count) + 1);
 
@@ -60,6 +142,21 @@ void checkReadingLoop(std::string_view bytes) {
     const auto at = static_cast<std::size_t>(i);
     ZDX_FUZZ_CHECK(loaded.records[at] == table.records[at]);
   }
+
+  const LoopResult small =
+      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
+        readExchangeList(source, t, console, smallBuffer);
+      });
+  const LoopResult reference =
+      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
+        referenceReadingLoop(source, t, console, smallBuffer);
+      });
+  for (const LoopResult* other : {&small, &reference}) {
+    ZDX_FUZZ_CHECK(other->output == full.output);
+    ZDX_FUZZ_CHECK(other->failure == full.failure);
+    ZDX_FUZZ_CHECK(other->table.count == table.count);
+    ZDX_FUZZ_CHECK(other->table.records == table.records);
+  }
 }
 
 enum class Read { kLine, kFieldText, kFieldValue };
@@ -69,11 +166,11 @@ enum class Read { kLine, kFieldText, kFieldValue };
 // readListField, or, where reference is set, from its text by the number
 // reading itself, which readListField must agree with.
 std::string readOne(ListInput& list, Read read, bool reference) {
-  std::string result = std::to_string(list.line()) + (list.atEnd() ? "E" : "-");
+  std::string result = std::to_string(list.line()) + (list.atListEnd() ? "E" : "-");
   try {
     switch (read) {
       case Read::kLine: {
-        const ListLine got = list.readLine(kMinHeaderLength + 3);
+        const ListLine got = list.readListLine(kMinHeaderLength + 3);
         result += "L" + std::to_string(got.length) + ":" + got.head;
         break;
       }
@@ -109,20 +206,20 @@ std::string readOne(ListInput& list, Read read, bool reference) {
 void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
   MemorySource smallSource(bytes), fullSource(bytes);
   ListInput small(smallSource, smallBuffer), full(fullSource);
-  for (int reads = 0; !full.atEnd() && reads < 10000; ++reads) {
+  for (int reads = 0; !full.atListEnd() && reads < 10000; ++reads) {
     const auto read = static_cast<Read>(plan % 3);
     plan = plan / 3 + (plan % 3) * 1431655765u;
     ZDX_FUZZ_CHECK(readOne(small, read, false) == readOne(full, read, true));
   }
-  ZDX_FUZZ_CHECK(small.atEnd());
+  ZDX_FUZZ_CHECK(small.atListEnd());
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
 void check(std::string_view data) {
-  checkReadingLoop(data);
+  const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16 + 1;
+  checkReadingLoop(data, smallBuffer);
   if (data.size() < 5)
     return;
-  const std::size_t smallBuffer = static_cast<unsigned char>(data[0]) % 16 + 1;
   std::uint32_t plan = 0;
   for (std::size_t i = 1; i < 5; ++i)
     plan = plan << 8 | static_cast<unsigned char>(data[i]);
