@@ -8,6 +8,7 @@
 
 #include "builder/list_input.h"
 #include "coverage/failure.h"
+#include "tests/support/list_fixtures.h"
 
 namespace zdx {
 namespace {
@@ -534,28 +535,9 @@ TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
   }
 }
 
-// N1000, N1001, ...: five characters each.
-std::string numberedName(int i) {
-  std::string name(1, 'N');
-  name += std::to_string(1000 + i);
-  return name;
-}
-
-std::string nodes(int count) {
-  std::string list;
-  for (int i = 0; i < count; ++i) {
-    list += '*';
-    list += numberedName(i);
-    list += "\r\n7 1 303 ";
-    list += std::to_string(200 + i);
-    list += "\r\n";
-  }
-  return list;
-}
-
 TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
   for (int count : {76, 77, 200}) {
-    const std::string list = nodes(count) + "trailing remark\r\n";
+    const std::string list = testing::numberedNodes(count) + "trailing remark\r\n";
     MemorySource source(list);
     NodeTable table;
     StringSink sink;
@@ -563,7 +545,7 @@ TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
     readExchangeList(source, table, console);
     std::string expected;
     for (int i = 0; i < kMaxNodes; ++i)
-      expected += progress(numberedName(i));
+      expected += progress(testing::numberedName(i));
     if (count > kMaxNodes) {
       expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
     }

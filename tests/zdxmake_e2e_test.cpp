@@ -16,6 +16,7 @@
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
+#include "tests/support/list_fixtures.h"
 #include "tests/support/run_program.h"
 
 namespace zdx {
@@ -80,25 +81,6 @@ std::string twoNodesData() {
       {node("NODEA", 7, 303,
             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
        node("NODEB", 10, 415, {555, 556, 557})});
-}
-
-// N1000, N1001, ...: five characters each.
-std::string numberedName(int i) {
-  std::string name(1, 'N');
-  name += std::to_string(1000 + i);
-  return name;
-}
-
-std::string manyNodes(int count) {
-  std::string list;
-  for (int i = 0; i < count; ++i) {
-    list += '*';
-    list += numberedName(i);
-    list += "\r\n7 1 303 ";
-    list += std::to_string(200 + i);
-    list += "\r\n";
-  }
-  return list;
 }
 
 TEST(ZdxmakeTest, CompilesTheListIntoTheDataFile) {
@@ -217,12 +199,12 @@ TEST(ZdxmakeTest, FormatErrorAfterCompleteNodesWritesThem) {
 TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
   for (int count : {76, 77, 200}) {
     TempDir dir;
-    dir.write("EXCH.LST", manyNodes(count));
+    dir.write("EXCH.LST", testing::numberedNodes(count));
     const auto result = runZdxmake(dir);
     std::string expected = banner();
     std::vector<NodeRecord> records;
     for (int i = 0; i < kMaxNodes; ++i) {
-      const std::string name = numberedName(i);
+      const std::string name = testing::numberedName(i);
       expected += progress(name);
       records.push_back(node(name, 7, 303, {200 + i}));
     }
