@@ -61,7 +61,7 @@ TEST(ListInputTest, CutsLinesAtCrNotAfterLf) {
   for (const LineCase& c : cases) {
     for (std::size_t size : kBufferSizes) {
       EXPECT_EQ(allLines(c.bytes, size), c.lines)
-          << testing::PrintToString(c.bytes) << " buffer " << size;
+          << ::testing::PrintToString(c.bytes) << " buffer " << size;
     }
   }
 }
@@ -132,8 +132,8 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
         lines.push_back(list.line());
         texts.emplace_back(list.readFieldText());
       }
-      EXPECT_EQ(texts, c.texts) << testing::PrintToString(c.bytes) << " buffer " << size;
-      EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes) << " buffer " << size;
+      EXPECT_EQ(texts, c.texts) << ::testing::PrintToString(c.bytes) << " buffer " << size;
+      EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.bytes) << " buffer " << size;
     }
   }
 }
@@ -167,8 +167,8 @@ TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
       while (true)
         list.readFieldText();
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), FailureKind::kUnexpectedEnd) << testing::PrintToString(c.bytes);
-      EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.kind(), FailureKind::kUnexpectedEnd) << ::testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.line(), c.line) << ::testing::PrintToString(c.bytes);
     }
   }
 }
@@ -224,9 +224,9 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
     const std::size_t got =
         list.readPlainFields(c.most, [&](std::int16_t v) { values.push_back(v); });
     EXPECT_EQ(got, values.size());
-    EXPECT_EQ(values, c.values) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(list.line(), c.line) << testing::PrintToString(c.bytes);
-    EXPECT_EQ(list.readFieldText(), c.next) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(values, c.values) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.line(), c.line) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.readFieldText(), c.next) << ::testing::PrintToString(c.bytes);
   }
 }
 
@@ -256,8 +256,8 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
       while (true)
         readListField(list);
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), FailureKind::kBadNumber) << testing::PrintToString(c.bytes);
-      EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.kind(), FailureKind::kBadNumber) << ::testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.line(), c.line) << ::testing::PrintToString(c.bytes);
     }
   }
 }
@@ -507,10 +507,10 @@ TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
       Console console(sink);
       try {
         readExchangeList(source, table, console, size);
-        ADD_FAILURE() << testing::PrintToString(c.tail) << ": no failure";
+        ADD_FAILURE() << ::testing::PrintToString(c.tail) << ": no failure";
       } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), c.kind) << testing::PrintToString(c.tail) << ", buffer " << size;
-        EXPECT_EQ(failure.line(), c.line) << testing::PrintToString(c.tail) << ", buffer " << size;
+        EXPECT_EQ(failure.kind(), c.kind) << ::testing::PrintToString(c.tail) << ", buffer " << size;
+        EXPECT_EQ(failure.line(), c.line) << ::testing::PrintToString(c.tail) << ", buffer " << size;
       }
     }
   }
