@@ -35,8 +35,7 @@ SharedState shared;
 
 // SIGPIPE ends the program as it would by default (output to a closed pipe),
 // but not before the terminal is restored.
-constexpr int kSignals[] = {SIGINT,  SIGTSTP, SIGCONT, SIGWINCH,
-                            SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE};
+constexpr int kSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::size_t kSignalCount = std::size(kSignals);
 struct sigaction previousActions[kSignalCount];
 bool installed[kSignalCount];
