@@ -73,6 +73,54 @@ ListLine ListInput::readListLine(std::size_t keep) {
   return line;
 }
 
+bool ListInput::skipToLineStartingWith(char first) {
+  bool lineStart = true;
+  bool afterLf = false;  // the character before, in this line, was an LF
+  while (peek() != kEnd) {
+    const char* const base = buffer_.get();
+    const char* const end = base + size_;
+    const char* p = base + position_;
+    if (lineStart) {
+      if (*p == first)
+        return true;
+      lineStart = false;
+    }
+    // Line after line within the buffer, only the first character of each
+    // looked at: remark lines pass at memory speed.
+    const char* cr = nullptr;
+    while (
+        (cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p))))) {
+      if (cr != p)
+        afterLf = cr[-1] == '\n';
+      p = cr + 1;
+      if (afterLf) {
+        afterLf = false;  // a CR right after an LF of the line is part of it
+        continue;
+      }
+      ++lineEnds_;
+      if (end - p < 2)
+        break;  // the LF after the CR, or the next line's start, may need a refill
+      if (*p == '\n')
+        ++p;
+      if (*p == first) {
+        position_ = static_cast<std::size_t>(p - base);
+        return true;
+      }
+    }
+    if (cr == nullptr) {
+      if (p != end)
+        afterLf = end[-1] == '\n';
+      position_ = size_;
+    } else {
+      position_ = static_cast<std::size_t>(p - base);
+      if (peek() == '\n')
+        advance();
+      lineStart = true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string_view> ListInput::readFieldInBuffer() {
   const char* start = buffer_.get() + position_;
   const char* end = buffer_.get() + size_;
