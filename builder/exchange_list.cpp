@@ -87,7 +87,9 @@ std::int16_t readListField(ListInput& list) {
 void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
                       std::size_t bufferSize) {
   ListInput list(source, bufferSize);
-  while (!list.atListEnd()) {
+  // Only a line that starts with '*' can be a header line; it is read whole
+  // and its length decides.
+  while (list.skipToLineStartingWith('*')) {
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (!isHeader(line))
       continue;

@@ -190,6 +190,61 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
   EXPECT_EQ(source.reads, 1);
 }
 
+// The lines that begin with '*' and the line number each starts on, then
+// the line number at the end: by the header search, or by reading every line.
+std::vector<std::string> starredLines(std::string_view bytes, std::size_t bufferSize, bool search) {
+  MemorySource source(bytes);
+  ListInput list(source, bufferSize);
+  std::vector<std::string> lines;
+  while (search ? list.skipToLineStartingWith('*') : !list.atListEnd()) {
+    const int number = list.line();
+    const ListLine line = list.readListLine(1000);
+    if (!line.head.empty() && line.head.front() == '*')
+      lines.push_back(std::to_string(number) + ":" + line.head);
+  }
+  lines.push_back("end " + std::to_string(list.line()));
+  return lines;
+}
+
+TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
+  // Remark lines longer than the search's runs, with and without a '*' or an
+  // LF right before a CR somewhere in them.
+  std::string remarks;
+  for (int i = 0; i < 40; ++i)
+    remarks += std::string(static_cast<std::size_t>(i * 37 % 300), 'r') + "\r\n";
+  const std::string cases[] = {
+      "",
+      "*",
+      "*ABCDE",
+      "remark\r\n*ABCDE\r\nremark",
+      "\r\n*ABCDE\r\n",
+      "*AB\r\n*\r\n*ABCDEF\r\n*CD",  // short ones too: the caller judges the length
+      "a\n\r*BCDEF\r\n*CDEFG",       // the CR after the LF does not end the line
+      "a\n\r\r*BCDEF",               // that CR is in the line; the next one ends it
+      "\r\n\r*ABCDE\r\r*BCDEF\r",    // empty lines, CRs without LFs
+      "a\r\n\n*ABCDE\r\n\n\r*BCDEF\r\n",
+      "a\n\n\r\r\n*ABCDE",
+      "ab\r\n\x1A*ABCDE\r\n",
+      "ab\x1A\r\n*ABCDE",
+      "*AB\x1A",
+      remarks + "*ABCDE\r\n" + remarks,
+      remarks + "x*y\r\n" + remarks + "a\n\r" + remarks + "\n\r*NOTAH\r\n" + remarks + "*BCDEF",
+      remarks + "a\n\r\r\n" + remarks + "\r\n\r\n*ABCDE\r\n" + remarks + "\x1A*BCDEF",
+  };
+  for (const std::string& bytes : cases) {
+    const std::vector<std::string> expected = starredLines(bytes, kListBufferSize, false);
+    for (std::size_t size = 1; size <= 16; ++size) {
+      EXPECT_EQ(starredLines(bytes, size, true), expected)
+          << ::testing::PrintToString(bytes.substr(0, 40)) << " buffer " << size;
+    }
+    EXPECT_EQ(starredLines(bytes, kListBufferSize, true), expected)
+        << ::testing::PrintToString(bytes.substr(0, 40));
+  }
+  // "\n\r*NOTAH" is one line that begins with its LF.
+  EXPECT_EQ(starredLines(cases[15], kListBufferSize, true),
+            (std::vector<std::string>{"163:*BCDEF", "end 163"}));
+}
+
 TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
   const struct {
     std::string bytes;
@@ -413,6 +468,14 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
        "*NODEA\r\n7,4\r\n303\r\n220,221,222\x1A,223\r\n",
        progress("NODEA") + kFormatError,
        {}},
+      {"lines that begin with * but are too short are passed over",
+       "*\r\n*NODE\r\n*NODEA\r\n7 1 303 220\r\n",
+       progress("NODEA"),
+       {node("NODEA", 7, 303, {220})}},
+      {"the rest of the line after the last exchange is read as a line",
+       "*NODEA\r\n7 1 303 220 *NODEB\r\n7 1 303 221\r\n",
+       progress("NODEA") + progress("NODEB"),
+       {node("NODEA", 7, 303, {220}), node("NODEB", 7, 303, {221})}},
       {"bare line feeds make one line",
        "*NODEA\n7 1 303 220\n",
        progress("NODEA") + kFormatError,
@@ -509,8 +572,10 @@ TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
         readExchangeList(source, table, console, size);
         ADD_FAILURE() << ::testing::PrintToString(c.tail) << ": no failure";
       } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), c.kind) << ::testing::PrintToString(c.tail) << ", buffer " << size;
-        EXPECT_EQ(failure.line(), c.line) << ::testing::PrintToString(c.tail) << ", buffer " << size;
+        EXPECT_EQ(failure.kind(), c.kind)
+            << ::testing::PrintToString(c.tail) << ", buffer " << size;
+        EXPECT_EQ(failure.line(), c.line)
+            << ::testing::PrintToString(c.tail) << ", buffer " << size;
       }
     }
   }

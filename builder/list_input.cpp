@@ -73,6 +73,90 @@ ListLine ListInput::readListLine(std::size_t keep) {
   return line;
 }
 
+namespace {
+
+// The header search's fast road, from p where a line begins: passes over the
+// lines up to the last CR in the runs of bytes ahead that hold neither first
+// nor an LF right before a CR. Each CR passed then ends a line, and no line
+// passed begins with first. Adds the line ends passed to lineEnds and returns
+// that last CR, left to end its line as any other; p when there is none.
+const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds) {
+  // Short enough to count in a byte, and a whole number of vectors long so
+  // that no run ends in a byte-wise tail: the loop below vectorizes.
+  constexpr std::ptrdiff_t kRun = 240;
+  std::int64_t crs = 0;
+  const char* q = p;
+  while (end - q > 1) {  // the byte after each one is looked at too
+    const char* const runEnd = q + std::min(end - 1 - q, kRun);
+    unsigned char runCrs = 0;
+    unsigned char stop = 0;
+    for (const char* r = q; r < runEnd; ++r) {
+      runCrs = static_cast<unsigned char>(runCrs + (*r == '\r'));
+      stop = static_cast<unsigned char>(stop | (*r == first) | ((*r == '\n') & (r[1] == '\r')));
+    }
+    if (stop != 0)
+      break;
+    crs += runCrs;
+    q = runEnd;
+  }
+  const auto* last = static_cast<const char*>(memrchr(p, '\r', static_cast<std::size_t>(q - p)));
+  if (last == nullptr)
+    return p;
+  lineEnds += crs - 1;
+  return last;
+}
+
+}  // namespace
+
+bool ListInput::skipToLineStartingWith(char first) {
+  bool lineStart = true;  // the search stands where a line begins
+  bool afterLf = false;   // the character before, in this line, was an LF
+  while (peek() != kEnd) {
+    const char* const base = buffer_.get();
+    const char* const end = base + size_;
+    const char* p = base + position_;
+    const char* cr = nullptr;
+    while (true) {
+      if (lineStart) {
+        if (*p == first) {
+          position_ = static_cast<std::size_t>(p - base);
+          return true;
+        }
+        p = passPlainLines(p, end, first, lineEnds_);
+        lineStart = false;
+      }
+      // Then line by line, as readListLine, to the next line start.
+      cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
+      if (cr == nullptr)
+        break;
+      if (cr != p)
+        afterLf = cr[-1] == '\n';
+      p = cr + 1;
+      if (afterLf) {
+        afterLf = false;  // a CR right after an LF of the line is part of it
+        continue;
+      }
+      ++lineEnds_;
+      if (end - p < 2)
+        break;  // the LF after the CR, or the next line's start, may need a refill
+      if (*p == '\n')
+        ++p;
+      lineStart = true;
+    }
+    if (cr == nullptr) {
+      if (p != end)
+        afterLf = end[-1] == '\n';
+      position_ = size_;
+    } else {
+      position_ = static_cast<std::size_t>(p - base);
+      if (peek() == '\n')
+        advance();
+      lineStart = true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::string_view> ListInput::readFieldInBuffer() {
   const char* start = buffer_.get() + position_;
   const char* end = buffer_.get() + size_;

@@ -51,6 +51,11 @@ class ListInput {
   // end at the end of the list without a line end.
   ListLine readListLine(std::size_t keep);
 
+  // Passes over whole lines, as readListLine would read them one by one from
+  // here, up to the first whose first character is first. True when such a
+  // line is next, false at the end of the list.
+  bool skipToLineStartingWith(char first);
+
   // Reads plain fields, up to most of them, handing each value to take, and
   // returns how many were read. A plain field is one to four digits followed
   // at once by its separator (a comma, a CR, or blanks), as nearly every field
