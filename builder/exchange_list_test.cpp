@@ -9,9 +9,12 @@
 #include "builder/list_input.h"
 #include "coverage/failure.h"
 #include "tests/support/list_fixtures.h"
+#include "tests/support/node_fixtures.h"
 
 namespace zdx {
 namespace {
+
+using testing::makeNode;
 
 using namespace std::string_view_literals;
 
@@ -319,17 +322,6 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
 
 // The reading loop.
 
-NodeRecord node(std::string_view name, DialType dialType, std::int16_t areaCode,
-                std::initializer_list<int> exchanges) {
-  NodeRecord record;
-  std::copy(name.begin(), name.end(), record.nodeName.begin());
-  record.dialType = dialType;
-  record.areaCode = areaCode;
-  for (int exchange : exchanges)
-    setExchange(record.exchangeBits, static_cast<std::int16_t>(exchange));
-  return record;
-}
-
 std::string progress(std::string_view name) {
   return "Processing node:  " + std::string(name) + "\r\n";
 }
@@ -359,34 +351,36 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
        "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235 236\r\n"
        "*NODEB\r\n10 3 415 555 556 557\r\n",
        progress("NODEA") + progress("NODEB"),
-       {node("NODEA", 7, 303,
-             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
-        node("NODEB", 10, 415, {555, 556, 557})}},
+       {makeNode(
+            303, 7, "NODEA",
+            {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
+        makeNode(415, 10, "NODEB", {555, 556, 557})}},
       {"name is five characters as they stand",
        "*a B cdef\r\n11 1 201 999",
        progress("a B c"),
-       {node("a B c", 11, 201, {999})}},
+       {makeNode(201, 11, "a B c", {999})}},
       {"count 15 ends at the fifteenth exchange; the rest of its line is skipped",
        "*NODEA\r\n7 15 303 " + fifteen + " 235\r\n300 301\r\n*NODEB\r\n7 1 303 300\r\n",
        progress("NODEA") + progress("NODEB"),
-       {node("NODEA", 7, 303,
-             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234}),
-        node("NODEB", 7, 303, {300})}},
+       {makeNode(303, 7, "NODEA",
+                 {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234}),
+        makeNode(303, 7, "NODEB", {300})}},
       {"count 16 reads a second group with the last area code",
        "*NODEA\r\n7 16 303 " + fifteen + "\r\n415 555\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 415,
-             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 555})}},
+       {makeNode(
+           415, 7, "NODEA",
+           {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 555})}},
       {"count 0 reads one group of 15",
        "*NODEA\r\n7 0 303 " + fifteen + " 235\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303,
-             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
+       {makeNode(303, 7, "NODEA",
+                 {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
       {"count -32753 stays negative through one group of 15",
        "*NODEA\r\n7 -32753 303 " + fifteen + " 235\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303,
-             {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
+       {makeNode(303, 7, "NODEA",
+                 {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234})}},
       // 16-bit arithmetic: one below -32768 is 32767, so the count is positive after the group.
       {"count -32767 wraps and goes on past one group",
        "*NODEA\r\n7 -32767 303 " + fifteen + " 415 555\r\n",
@@ -403,67 +397,67 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
       {"format error after complete nodes",
        "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n10 1 303 221\r\n*NODEC\r\n11 5 303 222\r\n",
        progress("NODEA") + progress("NODEB") + progress("NODEC") + kFormatError,
-       {node("NODEA", 7, 303, {220}), node("NODEB", 10, 303, {221})}},
+       {makeNode(303, 7, "NODEA", {220}), makeNode(303, 10, "NODEB", {221})}},
       {"last exchange then Ctrl-Z",
        "*NODEA\r\n7 1 303 220\x1A garbage",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220})}},
+       {makeNode(303, 7, "NODEA", {220})}},
       {"last exchange then empty lines and blanks",
        "*NODEA\r\n7 1 303 220\r\n\r\n\r\n   ",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220})}},
+       {makeNode(303, 7, "NODEA", {220})}},
       {"an empty line before the area code is area code 0",
        "*NODEA\r\n7 2\r\n\r\n303 220\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 0, {303, 220})}},
+       {makeNode(0, 7, "NODEA", {303, 220})}},
       {"words and remarks are fields of value 0",
        "*NODEA\r\n7 3 303 abc 220 remark\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220})}},
+       {makeNode(303, 7, "NODEA", {220})}},
       {"halves go to even",
        "*NODEA\r\n7 2 303 220.5 221.5",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220, 222})}},
+       {makeNode(303, 7, "NODEA", {220, 222})}},
       {"out-of-range exchanges are passed over",
        "*NODEA\r\n7 9 303 199 184 8 1000 32767 -32768 0 200 999\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {200, 999})}},
+       {makeNode(303, 7, "NODEA", {200, 999})}},
       {"an exchange twice sets one bit and counts twice",
        "*NODEA\r\n7 3 303 220 220 221",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220, 221})}},
+       {makeNode(303, 7, "NODEA", {220, 221})}},
       {"the same name twice gives two records",
        "*SAME1\r\n7 1 303 220\r\n*SAME1\r\n7 1 303 221",
        progress("SAME1") + progress("SAME1"),
-       {node("SAME1", 7, 303, {220}), node("SAME1", 7, 303, {221})}},
+       {makeNode(303, 7, "SAME1", {220}), makeNode(303, 7, "SAME1", {221})}},
       {"a count too large runs into the next node",
        "*NODEA\r\n7 4 303 220\r\n*NODEB\r\n10 1 415 555\r\n*NODEC\r\n7 1 212 333\r\n",
        progress("NODEA") + progress("NODEC"),
-       {node("NODEA", 7, 303, {220}), node("NODEC", 7, 212, {333})}},
+       {makeNode(303, 7, "NODEA", {220}), makeNode(212, 7, "NODEC", {333})}},
       // Plain fields, read many at a time where the buffer holds them.
       {"plain fields stop at the one that uses up the count",
        "*NODEA\r\n7,3\r\n303\r\n220,221,222,223,224\r\n*NODEB\r\n7,1,303,300\r\n",
        progress("NODEA") + progress("NODEB"),
-       {node("NODEA", 7, 303, {220, 221, 222}), node("NODEB", 7, 303, {300})}},
+       {makeNode(303, 7, "NODEA", {220, 221, 222}), makeNode(303, 7, "NODEB", {300})}},
       {"line ends and blanks inside a group",
        "*NODEA\r\n7,17\r\n303\r\n220,221\r\n222\r223 ,224  225\r\n"
        "226,227,228,229,230,231,232,233,234\r\n415\r\n235,236\r\n",
        progress("NODEA"),
-       {node(
-           "NODEA", 7, 415,
+       {makeNode(
+           415, 7, "NODEA",
            {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236})}},
       {"one to four digits and leading zeros",
        "*NODEA\r\n7,9\r\n303\r\n0,7,199,1000,9999,0220,999,0200,200\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {200, 220, 999})}},
+       {makeNode(303, 7, "NODEA", {200, 220, 999})}},
       {"other fields among plain ones",
        "*NODEA\r\n7,8\r\n303\r\n220,221.5,-223,224,abc,&HE1,225 ,226\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220, 222, 224, 225, 226})}},
+       {makeNode(303, 7, "NODEA", {220, 222, 224, 225, 226})}},
       {"Ctrl-Z right after the digits of the last exchange",
        "*NODEA\r\n7,3\r\n303\r\n220,221,222\x1A,223\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220, 221, 222})}},
+       {makeNode(303, 7, "NODEA", {220, 221, 222})}},
       {"Ctrl-Z right after digits before the count is used up",
        "*NODEA\r\n7,4\r\n303\r\n220,221,222\x1A,223\r\n",
        progress("NODEA") + kFormatError,
@@ -471,11 +465,11 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
       {"lines that begin with * but are too short are passed over",
        "*\r\n*NODE\r\n*NODEA\r\n7 1 303 220\r\n",
        progress("NODEA"),
-       {node("NODEA", 7, 303, {220})}},
+       {makeNode(303, 7, "NODEA", {220})}},
       {"the rest of the line after the last exchange is read as a line",
        "*NODEA\r\n7 1 303 220 *NODEB\r\n7 1 303 221\r\n",
        progress("NODEA") + progress("NODEB"),
-       {node("NODEA", 7, 303, {220}), node("NODEB", 7, 303, {221})}},
+       {makeNode(303, 7, "NODEA", {220}), makeNode(303, 7, "NODEB", {221})}},
       {"bare line feeds make one line",
        "*NODEA\n7 1 303 220\n",
        progress("NODEA") + kFormatError,
@@ -501,7 +495,7 @@ TEST(ReadExchangeListTest, NodeCutShortKeepsWhatWasReadButIsNotCounted) {
   Console console(sink);
   readExchangeList(source, table, console);
   ASSERT_EQ(table.count, 1);
-  EXPECT_EQ(table.records[1], node("NODEB", 10, 415, {555}));
+  EXPECT_EQ(table.records[1], makeNode(415, 10, "NODEB", {555}));
 }
 
 TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
@@ -584,7 +578,7 @@ TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
 TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
   const std::string list =
       denseNode(32767, 2184, "220,221,222,223,224,225,226\r\n*NEXT1\r\n7 1 303 300");
-  NodeRecord expected = node("DENSE", 7, 303, {});
+  NodeRecord expected = makeNode(303, 7, "DENSE", {});
   for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange)
     setExchange(expected.exchangeBits, static_cast<std::int16_t>(exchange));
   for (std::size_t size : kLoopBufferSizes) {
@@ -595,7 +589,7 @@ TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
     readExchangeList(source, table, console, size);
     EXPECT_EQ(sink.bytes(), progress("DENSE") + progress("NEXT1")) << size;
     EXPECT_EQ(completeNodes(table),
-              (std::vector<NodeRecord>{expected, node("NEXT1", 7, 303, {300})}))
+              (std::vector<NodeRecord>{expected, makeNode(303, 7, "NEXT1", {300})}))
         << size;
   }
 }
@@ -616,7 +610,7 @@ TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
     }
     EXPECT_EQ(sink.bytes(), expected) << count;
     ASSERT_EQ(table.count, kMaxNodes) << count;
-    EXPECT_EQ(table.records[75], node("N1075", 7, 303, {275}));
+    EXPECT_EQ(table.records[75], makeNode(303, 7, "N1075", {275}));
   }
 }
 

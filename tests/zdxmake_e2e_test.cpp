@@ -17,10 +17,13 @@
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
 #include "tests/support/list_fixtures.h"
+#include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
 
 namespace zdx {
 namespace {
+
+using testing::makeNode;
 
 using testing::RunOptions;
 using testing::TempDir;
@@ -41,18 +44,6 @@ const std::string kFormatError = "Input file format error; Data may be incomplet
 const std::string kNoData = "Insufficient input data; No ouput file written\r\n";
 const std::string kCannotWrite = "Cannot write file 'ZDXEXCH.DAT'\r\n";
 const std::string kOldData = "old data file, must survive";
-
-NodeRecord node(std::string_view name, DialType dialType, std::int16_t areaCode,
-                std::initializer_list<int> exchanges) {
-  NodeRecord record;
-  std::copy(name.begin(), name.end(), record.nodeName.begin());
-  record.dialType = dialType;
-  record.areaCode = areaCode;
-  for (int exchange : exchanges) {
-    setExchange(record.exchangeBits, static_cast<std::int16_t>(exchange));
-  }
-  return record;
-}
 
 std::string dataFile(const std::vector<NodeRecord>& records) {
   NodeTable table;
@@ -77,10 +68,10 @@ const std::string kTwoNodes =
     "10 3 415 555 556 557\r\n";
 
 std::string twoNodesData() {
-  return dataFile(
-      {node("NODEA", 7, 303,
-            {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236}),
-       node("NODEB", 10, 415, {555, 556, 557})});
+  return dataFile({makeNode(303, 7, "NODEA",
+                            {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233,
+                             234, 235, 236}),
+                   makeNode(415, 10, "NODEB", {555, 556, 557})});
 }
 
 TEST(ZdxmakeTest, CompilesTheListIntoTheDataFile) {
@@ -206,7 +197,7 @@ TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
     for (int i = 0; i < kMaxNodes; ++i) {
       const std::string name = testing::numberedName(i);
       expected += progress(name);
-      records.push_back(node(name, 7, 303, {200 + i}));
+      records.push_back(makeNode(303, 7, name, {static_cast<std::int16_t>(200 + i)}));
     }
     if (count > kMaxNodes) {
       expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
@@ -383,7 +374,8 @@ TEST(ZdxmakeTest, CompilesTheBundledExample) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(std::string(table.records[i].nodeName.data(), kNodeNameLength), names[i]);
   }
-  EXPECT_EQ(table.records[10], node("CAOAK", 10, 415, {302, 390, 504, 620, 631, 679, 728, 782}));
+  EXPECT_EQ(table.records[10],
+            makeNode(415, 10, "CAOAK", {302, 390, 504, 620, 631, 679, 728, 782}));
 }
 
 }  // namespace
