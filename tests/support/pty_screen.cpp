@@ -18,6 +18,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/run_program.h"
+
 namespace zdx::testing {
 
 namespace {
@@ -79,13 +81,7 @@ void writeAll(int fd, std::string_view bytes) {
   } else {
     ::setenv("TERM", options.term.c_str(), 1);
   }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& arg : options.args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ::execv(program.c_str(), argv.data());
-  ::_exit(127);
+  execProgram(program, options.args);
 }
 
 // The session's leader: makes the program the terminal's foreground job and

@@ -53,6 +53,9 @@ inline RunOptions withInput(std::string input) {
 ProgramResult runProgram(const std::string& program, const std::string& directory,
                          const RunOptions& options = {});
 
+// In a child process: replaces it with program and args; exits 127 if that fails.
+[[noreturn]] void execProgram(const std::string& program, const std::vector<std::string>& args);
+
 // The built programs, as the build configured them.
 std::string zdxmakePath();
 std::string zdxseekPath();
