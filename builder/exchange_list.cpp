@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "builder/messages.h"
 #include "coverage/failure.h"
 #include "coverage/number_reading.h"
 
@@ -11,11 +12,7 @@ namespace zdx {
 
 namespace {
 
-constexpr std::string_view kProgressText = "Processing node:  ";
-constexpr std::string_view kFormatError = "Input file format error; Data may be incomplete";
-constexpr std::string_view kTooManyNodes =
-    "Input file holds more than 76 nodes; Data may be incomplete";
-
+namespace messages = zdxmake_messages;
 static_assert(kMaxNodes == 76, "kTooManyNodes names the limit");
 
 bool isHeader(const ListLine& line) {
@@ -94,16 +91,16 @@ void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
     if (!isHeader(line))
       continue;
     if (table.count >= kMaxNodes) {
-      console.printLine(kTooManyNodes);
+      console.printLine(messages::kTooManyNodes);
       return;
     }
     NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
     std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
-    console.print(kProgressText);
+    console.print(messages::kProgress);
     console.print(std::string_view(record.nodeName.data(), record.nodeName.size()));
     console.endLine();
     if (!readNodeFields(list, record)) {
-      console.printLine(kFormatError);
+      console.printLine(messages::kFormatError);
       return;
     }
     ++table.count;

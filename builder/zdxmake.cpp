@@ -1,5 +1,6 @@
 // zdxmake: compiles the exchange list EXCH.LST into the coverage data file
-// ZDXEXCH.DAT, both in the current directory. Takes no arguments.
+// ZDXEXCH.DAT, both in the current directory. Takes no arguments but the
+// requests for help and the version; any other is ignored with a warning.
 //
 // Exit status 0 after "Normal termination"; 1 at every other end.
 
@@ -7,20 +8,23 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "builder/exchange_list.h"
+#include "builder/messages.h"
+#include "coverage/command_line.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
 #include "coverage/files.h"
+#include "coverage/message_text.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
 namespace {
 
-constexpr std::string_view kTitle =
-    "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK";
-constexpr std::string_view kListName = "EXCH.LST";
+namespace messages = zdxmake_messages;
+
 constexpr int kSuccess = 0;
 constexpr int kError = 1;
 
@@ -28,21 +32,21 @@ std::string failureMessage(const Failure& failure) {
   const std::string line = std::to_string(failure.line());
   switch (failure.kind()) {
     case FailureKind::kOpen:
-      return "Cannot open file 'EXCH.LST'";
+      return std::string(messages::kCannotOpen);
     case FailureKind::kRead:
-      return "Cannot read file 'EXCH.LST'";
+      return std::string(messages::kCannotRead);
     case FailureKind::kWrite:
-      return "Cannot write file 'ZDXEXCH.DAT'";
+      return std::string(messages::kCannotWrite);
     case FailureKind::kBadNumber:
-      return "Bad number in file 'EXCH.LST', line " + line;
+      return fillIn(messages::kBadNumber, messages::kLinePlaceholder, line);
     case FailureKind::kUnexpectedEnd:
-      return "Unexpected end of file 'EXCH.LST', line " + line;
+      return fillIn(messages::kUnexpectedEnd, messages::kLinePlaceholder, line);
   }
-  return "Cannot read file 'EXCH.LST'";
+  return std::string(messages::kCannotRead);
 }
 
 int run(Console& console) {
-  printBanner(console, kTitle);
+  printBanner(console, messages::kTitle);
   NodeTable table;
   FailureTrap trap;
   trap.arm([&console](const Failure& failure) {
@@ -51,17 +55,17 @@ int run(Console& console) {
   });
   return trap.run([&] {
     {
-      InputFile list(findFileIgnoringCase(kListName));
+      InputFile list(findFileIgnoringCase(messages::kReads));
       readExchangeList(list, table, console);
       list.close();
     }
     if (table.count == 0) {
-      console.printLine("Insufficient input data; No ouput file written");
+      console.printLine(messages::kNoCompleteNode);
       return kError;
     }
     writeCoverageFile(table, findFileIgnoringCase(kCoverageFileName));
     console.endLine();
-    console.printLine("Normal termination");
+    console.printLine(messages::kNormalEnd);
     return kSuccess;
   });
 }
@@ -69,7 +73,13 @@ int run(Console& console) {
 }  // namespace
 }  // namespace zdx
 
-int main() {
+int main(int argc, char** argv) {
+  namespace messages = zdx::zdxmake_messages;
+  const std::vector<std::string_view> args = zdx::argumentsOf(argc, argv);
+  const zdx::CommandLine commandLine = zdx::readCommandLine(args);
+  if (commandLine.request != zdx::Request::kRun)
+    return zdx::answerRequest(commandLine.request, messages::kProgram, messages::kHelp);
+  zdx::warnIgnored(commandLine, messages::kProgram, messages::kReads);
   // Past a file-size limit, a write should fail and be reported, not kill us.
   ::signal(SIGXFSZ, SIG_IGN);
   zdx::FdSink out(1);

@@ -1,9 +1,17 @@
 // zdxseek: loads the coverage data file and answers, for typed area codes and
-// exchanges, which nodes reach them and how to dial.
+// exchanges, which nodes reach them and how to dial. Takes no arguments but
+// the requests for help and the version; any other is ignored with a warning.
+//
+// Exit status 0 after "Normal termination", 130 after Ctrl-C at a prompt (as
+// for a run the user interrupted), 1 at every other end.
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "checker/line_input.h"
 #include "checker/lookup.h"
+#include "checker/messages.h"
+#include "coverage/command_line.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
@@ -13,45 +21,46 @@
 namespace zdx {
 namespace {
 
-constexpr std::string_view kTitle =
-    "** ZDXSEEK: Check phone exchanges for accessibility via PC-Pursuit **";
+namespace messages = zdxseek_messages;
+
+constexpr int kError = 1;
+constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 
 int endWith(Console& console, std::string_view message) {
   console.printLine(message);
-  return 1;
+  return kError;
 }
 
 // Ctrl-C at a prompt: the cursor already stands after the typed text.
 int endOnBreak(Console& console, LineInput& input) {
-  console.print("*Break*");
+  console.print(messages::kBreak);
   if (input.interactive()) {
     console.endLine();
-    console.print("Hit any key to return to system");
+    console.print(messages::kHitAnyKey);
     console.flush();
     input.closingPause();
     console.endLine();
   }
-  return 0;
+  return kInterrupted;
 }
 
 int run(Console& console, LineInput& input) {
-  printBanner(console, kTitle);
+  printBanner(console, messages::kTitle);
   FailureTrap trap;
-  trap.arm([&](const Failure&) { return endWith(console, "Cannot open file 'ZDXEXCH.DAT'"); });
+  trap.arm([&](const Failure&) { return endWith(console, messages::kCannotOpen); });
   return trap.run([&] {
     NodeTable table;
     {
       InputFile file(findFileIgnoringCase(kCoverageFileName));
       console.printBlanks(16);
-      console.printLine("Loading data file......please wait");
+      console.printLine(messages::kLoading);
       console.endLine();
-      trap.arm(
-          [&](const Failure&) { return endWith(console, "Unspecified error.  Program aborts."); });
+      trap.arm([&](const Failure&) { return endWith(console, messages::kUnspecified); });
       switch (readCoverageFile(file, table)) {
         case LoadResult::kEndedEarly:
-          return endWith(console, "Premature end of input file.  Program aborts.");
+          return endWith(console, messages::kEndedEarly);
         case LoadResult::kTooManyNodes:
-          return endWith(console, "Too many nodes in input file.  Program aborts.");
+          return endWith(console, messages::kTooManyNodes);
         case LoadResult::kComplete:
           break;
       }
@@ -68,7 +77,13 @@ int run(Console& console, LineInput& input) {
 }  // namespace
 }  // namespace zdx
 
-int main() {
+int main(int argc, char** argv) {
+  namespace messages = zdx::zdxseek_messages;
+  const std::vector<std::string_view> args = zdx::argumentsOf(argc, argv);
+  const zdx::CommandLine commandLine = zdx::readCommandLine(args);
+  if (commandLine.request != zdx::Request::kRun)
+    return zdx::answerRequest(commandLine.request, messages::kProgram, messages::kHelp);
+  zdx::warnIgnored(commandLine, messages::kProgram, messages::kReads);
   zdx::FdSink out(1);
   zdx::Console console(out);
   int status;

@@ -171,7 +171,7 @@ TEST(ZdxseekTest, CtrlCEndsWithBreakAndNoPauseWhenPiped) {
                                     "303\r22\x03"
                                     "0\r");
   EXPECT_EQ(result.output, kStart + "Area Code: (303)\r\n  Exch: 22*Break*");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 130) << "a run the user interrupted, as for SIGINT";
 }
 
 TEST(ZdxseekTest, LoadEnds) {

@@ -364,7 +364,7 @@ TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {
   p.settle(700);
   EXPECT_EQ(::kill(p.pid(), 0), 0) << "the pause must wait for a key";
   p.send("x");
-  EXPECT_EQ(p.finish(), 0);
+  EXPECT_EQ(p.finish(), 130);
   EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
   std::vector<std::string> lines = p.screen().lines();
   ASSERT_GE(lines.size(), 3u);

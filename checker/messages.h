@@ -1,0 +1,44 @@
+// Every line zdxseek ends with, as its manual page quotes it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace zdx::zdxseek_messages {
+
+inline constexpr std::string_view kProgram = "zdxseek";
+inline constexpr std::string_view kReads = "ZDXEXCH.DAT";
+inline constexpr std::string_view kTitle =
+    "** ZDXSEEK: Check phone exchanges for accessibility via PC-Pursuit **";
+
+inline constexpr std::string_view kLoading = "Loading data file......please wait";
+inline constexpr std::string_view kCannotOpen = "Cannot open file 'ZDXEXCH.DAT'";
+inline constexpr std::string_view kEndedEarly = "Premature end of input file.  Program aborts.";
+inline constexpr std::string_view kTooManyNodes = "Too many nodes in input file.  Program aborts.";
+inline constexpr std::string_view kUnspecified = "Unspecified error.  Program aborts.";
+inline constexpr std::string_view kBreak = "*Break*";
+inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+inline constexpr std::string_view kNormalEnd = "Normal termination";
+
+inline constexpr std::array kAll = {
+    kLoading, kCannotOpen, kEndedEarly, kTooManyNodes, kUnspecified, kBreak, kHitAnyKey, kNormalEnd,
+};
+
+inline constexpr std::string_view kHelp =
+    "Usage: zdxseek\n"
+    "Loads the coverage data file ZDXEXCH.DAT in the current directory (found\n"
+    "without regard to letter case), then asks for an area code and for\n"
+    "exchanges in it, and answers each exchange with every node that reaches it\n"
+    "and how to dial it. An empty exchange asks for the next area code; an empty\n"
+    "area code ends the program. Reads the keyboard, or lines from a pipe;\n"
+    "writes no file. zdxseek takes no arguments; any other argument is ignored\n"
+    "with a warning.\n"
+    "\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 1 after any\n"
+    "other end.\n"
+    "See zdxseek(1) for the keys and every message.\n";
+
+}  // namespace zdx::zdxseek_messages

@@ -1,0 +1,42 @@
+// The command line of the programs that work on fixed file names. They take
+// no arguments, so an argument changes nothing but a warning, except the
+// one-word requests for help and for the version, which touch no file.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zdx {
+
+enum class Request { kRun, kHelp, kVersion };
+
+struct CommandLine {
+  Request request = Request::kRun;
+  std::vector<std::string_view> ignored;  // arguments the run goes on without
+};
+
+// Exactly one argument "--help" or "-h" asks for help, exactly "--version"
+// for the version; anything else is ignored as a whole.
+CommandLine readCommandLine(std::span<const std::string_view> args);
+
+// The warning for an ignored argument, a line without its line end.
+std::string ignoredArgumentWarning(std::string_view program, std::string_view readsFile,
+                                   std::string_view arg);
+
+// The answer to --version, with its line end.
+std::string versionText(std::string_view program);
+
+// Answers a request for help or the version on standard output and returns
+// the exit status: 0, or 1 when standard output cannot be written.
+int answerRequest(Request request, std::string_view program, std::string_view help);
+
+// One warning line on standard error for each ignored argument.
+void warnIgnored(const CommandLine& commandLine, std::string_view program,
+                 std::string_view readsFile);
+
+// The arguments after the program's name.
+std::vector<std::string_view> argumentsOf(int argc, char** argv);
+
+}  // namespace zdx
