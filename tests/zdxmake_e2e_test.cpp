@@ -375,7 +375,7 @@ TEST(ZdxmakeTest, CompilesTheBundledExample) {
     EXPECT_EQ(std::string(table.records[i].nodeName.data(), kNodeNameLength), names[i]);
   }
   EXPECT_EQ(table.records[10],
-            makeNode(415, 10, "CAOAK", {302, 390, 504, 620, 631, 679, 728, 782}));
+            makeNode(415, 10, "CAOAK", {302, 390, 392, 504, 620, 631, 679, 728, 782}));
 }
 
 }  // namespace
