@@ -23,6 +23,8 @@ namespace zdx {
 // From the keyboard, ESC then a byte other than '[' 'O' ESC is Alt with that byte, and
 // ESC ESC before a sequence is Alt with the sequence; a lone ESC is only known by timeout().
 // From a stream, ESC not followed by '[' or 'O' is the Esc key.
+//
+// CR is Enter, and so is LF, but for an LF right after a CR: CR LF is one Enter.
 
 namespace {
 
@@ -235,6 +237,7 @@ void KeyDecoder::feed(unsigned char byte, std::vector<Key>& keys) {
 void KeyDecoder::feedGround(unsigned char byte, std::vector<Key>& keys) {
   if (byte == kEsc) {
     state_ = State::kEscape;
+    afterCr_ = false;
     return;
   }
   keys.push_back(singleKey(byte));

@@ -10,7 +10,7 @@ namespace zdx {
 
 enum class KeyCode : std::uint8_t {
   kCharacter,     // a byte taken into the line: printable, 8-bit or a control byte without action
-  kEnter,         // CR
+  kEnter,         // CR; LF, but for the LF of CR LF
   kBackspace,     // 0x7F, 0x08
   kDelete,        // Del, Ctrl-D
   kLeft,          // Left, Ctrl-B
@@ -24,7 +24,7 @@ enum class KeyCode : std::uint8_t {
   kToggleInsert,  // Ins
   kTab,           // Tab
   kBreak,         // Ctrl-C
-  kNothing,       // F1 to F12, line feed: no effect at all
+  kNothing,       // F1 to F12, the LF of CR LF: no effect at all
   kUnsupported,   // other keys that give no character (Up, Down, PgUp, PgDn, Alt-x, unknown
                   // sequences): the bell
 };
@@ -54,7 +54,12 @@ class KeyDecoder {
   // True when byte is a key by itself: no sequence has begun and byte does
   // not begin one. feed() would then give just singleKey(byte).
   bool isSingleKey(unsigned char byte) const { return state_ == State::kGround && byte != kEsc; }
-  static Key singleKey(unsigned char byte) {
+  // Takes byte, for which isSingleKey() holds, as feed() would.
+  Key singleKey(unsigned char byte) {
+    const bool lineFeedOfCrLf = byte == kLf && afterCr_;
+    afterCr_ = byte == kCr;
+    if (lineFeedOfCrLf)
+      return Key{KeyCode::kNothing, '\0'};
     const KeyCode code = singleKeyCode(byte);
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
@@ -72,14 +77,15 @@ class KeyDecoder {
 
  private:
   static constexpr unsigned char kEsc = 0x1B;
+  static constexpr unsigned char kCr = 0x0D;
+  static constexpr unsigned char kLf = 0x0A;
 
   // The key of a byte other than ESC outside a sequence.
   static constexpr KeyCode singleKeyCode(unsigned char byte) {
     switch (byte) {
-      case 0x0D:
+      case kCr:
+      case kLf:
         return KeyCode::kEnter;
-      case 0x0A:
-        return KeyCode::kNothing;
       case 0x7F:
       case 0x08:
         return KeyCode::kBackspace;
@@ -121,6 +127,8 @@ class KeyDecoder {
 
   Source source_;
   State state_ = State::kGround;
+  // The byte before was a CR: an Enter of its own, whose LF (CR LF) is none.
+  bool afterCr_ = false;
   bool alt_ = false;           // the sequence came after ESC ESC
   bool linuxBracket_ = false;  // ESC [ [: the Linux console's F1 to F5
   bool malformed_ = false;     // an intermediate byte, or too many parameter bytes

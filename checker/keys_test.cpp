@@ -42,7 +42,14 @@ std::vector<Case> keyboardTable() {
   std::vector<Case> table = {
       // Single bytes.
       {"\r", {k(KeyCode::kEnter)}},
-      {"\n", {kNothing}},
+      {"\n", {k(KeyCode::kEnter)}},
+      // The LF of CR LF does nothing; any other LF is an Enter of its own.
+      {"\r\n", {k(KeyCode::kEnter), kNothing}},
+      {"\r\n\n", {k(KeyCode::kEnter), kNothing, k(KeyCode::kEnter)}},
+      {"\n\r", {k(KeyCode::kEnter), k(KeyCode::kEnter)}},
+      {"\r\r\n", {k(KeyCode::kEnter), k(KeyCode::kEnter), kNothing}},
+      {"\ra\n", {k(KeyCode::kEnter), ch('a'), k(KeyCode::kEnter)}},
+      {"\r\x1b[D\n", {k(KeyCode::kEnter), k(KeyCode::kLeft), k(KeyCode::kEnter)}},
       {"\x7f", {k(KeyCode::kBackspace)}},
       {"\x08", {k(KeyCode::kBackspace)}},
       {"\t", {k(KeyCode::kTab)}},
@@ -134,7 +141,8 @@ std::vector<Case> keyboardTable() {
       {"\x1b[\x03", {kUnsupported, k(KeyCode::kBreak)}},
       {"\x1bO\x7f", {kUnsupported, k(KeyCode::kBackspace)}},
       {"\x1b[1;\x1b[D", {kUnsupported, k(KeyCode::kLeft)}},
-      {"\x1b[1 \n", {kUnsupported, kNothing}},
+      {"\x1b[1 \n", {kUnsupported, k(KeyCode::kEnter)}},
+      {"\x1b[1\r\n", {kUnsupported, k(KeyCode::kEnter), kNothing}},
       {"\x1b[2\xe9", {kUnsupported, ch('\xe9')}},
 
       // Keyboard: ESC at once followed by a key is Alt with it.
@@ -281,7 +289,7 @@ TEST(KeyDecoderTest, EveryCutOffSequenceIsOneUnsupportedKey) {
 TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
   for (Source source : {Source::kKeyboard, Source::kStream}) {
     for (const std::string before :
-         {"", "a\x1b[D", "\x1b", "\x1b\x1b", "\x1b[", "\x1b[[", "\x1b[1;", "\x1bO"}) {
+         {"", "a\x1b[D", "\x1b", "\x1b\x1b", "\x1b[", "\x1b[[", "\x1b[1;", "\x1bO", "\r", "\r\n"}) {
       for (int value = 0; value < 256; ++value) {
         const auto byte = static_cast<unsigned char>(value);
         SCOPED_TRACE(testing::PrintToString(before) + " then " + std::to_string(value));
@@ -290,11 +298,16 @@ TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
         decoder.feed(before, keys);
         const bool single = decoder.isSingleKey(byte);
         EXPECT_EQ(single, !decoder.pending() && byte != 0x1B);
+        KeyDecoder shortcut = decoder;
         keys.clear();
         decoder.feed(byte, keys);
         if (single) {
-          EXPECT_EQ(keys, Keys{KeyDecoder::singleKey(byte)});
+          EXPECT_EQ(keys, Keys{shortcut.singleKey(byte)});
           EXPECT_FALSE(decoder.pending());
+          // And both go on alike: the LF of CR LF is told by the byte before.
+          keys.clear();
+          decoder.feed('\n', keys);
+          EXPECT_EQ(keys, Keys{shortcut.singleKey('\n')});
         }
       }
     }

@@ -138,7 +138,7 @@ std::optional<Key> StandardLineInput::nextKey() {
     const auto byte = static_cast<unsigned char>(bytes_[nextByte_++]);
     // Nearly every byte is a key of its own, which needs no queue.
     if (decoder_.isSingleKey(byte))
-      return KeyDecoder::singleKey(byte);
+      return decoder_.singleKey(byte);
     decoded_.clear();
     decoder_.feed(byte, decoded_);
     if (!decoded_.empty()) {

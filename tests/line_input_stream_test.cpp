@@ -1,5 +1,5 @@
 // The line input with standard input and output on pipes: bytes are keys,
-// CR is Enter, a line feed does nothing, and the typed line is echoed whole,
+// CR is Enter, so is an LF but for the LF of CR LF, and the typed line is echoed whole,
 // as plain text, when it ends. Exact output bytes.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ TEST(LineInputStreamTest, BytesAreKeysAndEachLineIsEchoedWhenItEnds) {
     std::string output;
   };
   const std::vector<Case> cases = {
-      {"CR is Enter, LF does nothing", "303\r\n22\n0\r\r", got("303", "303") + got("220", "220")},
+      {"CR, LF and CR LF are each one Enter", "303\r\n22\n0\r5\n\r\n",
+       got("303", "303") + got("22", "22") + got("0", "0") + got("5", "5")},
       {"editing keys act before the echo", "abc\x1b[D\x1b[DX\x1b[F!\r\r", got("aXc!", "aXc!")},
       {"ESC then another byte is Esc, then that key", "abc\x1bxy\r\r", got("xy", "xy")},
       {"ESC [ begins a sequence", "ab\x1b[Dc\r\r", got("ac", "ac")},

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "coverage/coverage_file.h"
 #include "tests/support/node_fixtures.h"
@@ -64,6 +65,27 @@ TEST(ZdxseekTest, ExampleSessionTranscript) {
                                "\r\n"
                                "Normal termination\r\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// A query file from any editor, a here-document or printf with \n: each line
+// end is one Enter.
+TEST(ZdxseekTest, PipedLinesEndingInCrOrLfOrCrLfAnswerAlike) {
+  const std::vector<std::string> lines = {"303", "220", "555", "999", "", "412", ""};
+  const auto joined = [&lines](const std::string& end) {
+    std::string input;
+    for (const std::string& line : lines)
+      input += line + end;
+    return input;
+  };
+  const ProgramResult byCr = seek(exampleFile(), joined("\r"));
+  ASSERT_EQ(byCr.status, 0) << byCr.output;
+  for (const char* end : {"\n", "\r\n"}) {
+    const ProgramResult result = seek(exampleFile(), joined(end));
+    EXPECT_EQ(result.output, byCr.output) << ::testing::PrintToString(end);
+    EXPECT_EQ(result.status, 0);
+  }
+  const ProgramResult mixed = seek(exampleFile(), "303\n220\r\n555\r999\n\r\n412\r\r\n");
+  EXPECT_EQ(mixed.output, byCr.output);
 }
 
 TEST(ZdxseekTest, TypedNumberFormsAllReadAs303) {

@@ -158,7 +158,6 @@ TEST_F(LineEchoTest, EveryKeyDoesWhatItsTableSays) {
        "a\x1a\x0f"
        "b",
        "a\\x1A\\x0Fb"},
-      {"a line feed has no effect", "a\nb", "ab"},
       {"the 256th character is refused", std::string(256, 'x'), std::string(255, 'x'), 1},
   };
   for (const Case& c : cases) {
@@ -168,6 +167,19 @@ TEST_F(LineEchoTest, EveryKeyDoesWhatItsTableSays) {
     p.send("\r");
     EXPECT_EQ(p.finish(), 0) << c.name;
   }
+}
+
+TEST_F(LineEchoTest, LineFeedIsEnterUnlessItFollowsACarriageReturn) {
+  PtyProgram& p = start();
+  p.send("ab\ncd\r\nef\r\r");
+  EXPECT_EQ(p.finish(), 0);
+  const std::string& transcript = p.transcript();
+  std::vector<std::string> got;
+  for (std::size_t at = transcript.find("got ["); at != std::string::npos;
+       at = transcript.find("got [", at + 1)) {
+    got.push_back(transcript.substr(at, transcript.find('\r', at) - at));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"got [ab]", "got [cd]", "got [ef]", "got []"}));
 }
 
 TEST_F(LineEchoTest, ControlByteShowsAsAReverseLetter) {
