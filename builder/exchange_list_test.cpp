@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
-TEST(ListInputTest, CutsLinesAtCrNotAfterLf) {
+TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
   const LineCase cases[] = {
       {"", {}},
       {"abc", {"abc"}},
@@ -49,12 +50,14 @@ TEST(ListInputTest, CutsLinesAtCrNotAfterLf) {
       {"a\rb", {"a", "b"}},
       {"a\r\r\nb\r\n", {"a", "", "b"}},
       {"\r\n\r\n", {"", ""}},
-      {"a\r\n\n", {"a", "\n"}},
-      {"a\nb\r\n", {"a\nb"}},
-      {"a\n\rb\r\n", {"a\n\rb"}},
-      {"a\n\r\rb", {"a\n\r", "b"}},
-      {"a\n\n\r\r\n", {"a\n\n\r"}},
-      {"*A\nB\nC\n", {"*A\nB\nC\n"}},
+      // The LF of CR LF goes with its CR; every other LF ends a line.
+      {"a\r\n\n", {"a", ""}},
+      {"a\nb\r\n", {"a", "b"}},
+      {"a\n\rb\r\n", {"a", "", "b"}},
+      {"a\n\r\rb", {"a", "", "", "b"}},
+      {"a\n\n\r\r\n", {"a", "", "", ""}},
+      {"*A\nB\nC\n", {"*A", "B", "C"}},
+      {"\n", {""}},
       {"ab\x1A"
        "cd\r\nef\r\n",
        {"ab"}},
@@ -81,15 +84,13 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
 }
 
 TEST(ListInputTest, CountsLinesAsTheyEnd) {
-  MemorySource source("a\r\nb\n\rc\rd\r\n"sv);
+  MemorySource source("a\r\nb\nc\rd\r\n"sv);
   ListInput list(source);
-  EXPECT_EQ(list.line(), 1);
-  list.readListLine(10);
-  EXPECT_EQ(list.line(), 2);
-  list.readListLine(10);  // "b\n\rc": the CR after the LF does not end it
-  EXPECT_EQ(list.line(), 3);
-  list.readListLine(10);
-  EXPECT_EQ(list.line(), 4);
+  for (int line = 1; line <= 4; ++line) {
+    EXPECT_EQ(list.line(), line);
+    list.readListLine(10);
+  }
+  EXPECT_EQ(list.line(), 5);
 }
 
 struct FieldCase {
@@ -111,12 +112,13 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
       {"220 ,\r\n221", {"220", "", "221"}, {1, 1, 2}},
       {"220,\r\n221", {"220", "", "221"}, {1, 1, 2}},
       {"7\r\n\r\n   \r\n303", {"7", "", "", "303"}, {1, 2, 3, 4}},
-      // Tabs and line feeds stay in the field; a CR right after an LF is dropped.
+      // Tabs stay in the field; an LF or a CR alone ends it as CR LF does.
       {"220\t221 5", {"220\t221", "5"}, {1, 1}},
-      {"220\n221\r\n5", {"220\n221", "5"}, {1, 2}},
-      {"220\n\r221\r\n5", {"220\n221", "5"}, {1, 2}},
-      {"220\n\r\r\n5", {"220\n", "5"}, {1, 2}},
-      {"\n\r5 6", {"\n5", "6"}, {1, 1}},
+      {"220\n221\r\n5", {"220", "221", "5"}, {1, 2, 3}},
+      {"220\r221\r5", {"220", "221", "5"}, {1, 2, 3}},
+      {"220\n\r221\r\n5", {"220", "", "221", "5"}, {1, 2, 3, 4}},
+      {"220 \n\n5", {"220", "", "5"}, {1, 2, 3}},
+      {"\n\r5 6", {"", "", "5", "6"}, {1, 2, 3, 3}},
       {"*NODEB x\r\n", {"*NODEB", "x"}, {1, 1}},
       // A Ctrl-Z ends the field and the list.
       {"22\x1A"
@@ -210,11 +212,18 @@ std::vector<std::string> starredLines(std::string_view bytes, std::size_t buffer
 }
 
 TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
-  // Remark lines longer than the search's runs, with and without a '*' or an
-  // LF right before a CR somewhere in them.
+  // Remark lines longer than the search's runs, with and without a '*'
+  // somewhere in them, ending in CR LF, CR or LF.
   std::string remarks;
   for (int i = 0; i < 40; ++i)
     remarks += std::string(static_cast<std::size_t>(i * 37 % 300), 'r') + "\r\n";
+  std::string unixRemarks = remarks;
+  std::replace(unixRemarks.begin(), unixRemarks.end(), '\r', '\n');
+  std::string macRemarks;
+  for (char c : remarks) {
+    if (c != '\n')
+      macRemarks.push_back(c);
+  }
   const std::string cases[] = {
       "",
       "*",
@@ -222,9 +231,9 @@ TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
       "remark\r\n*ABCDE\r\nremark",
       "\r\n*ABCDE\r\n",
       "*AB\r\n*\r\n*ABCDEF\r\n*CD",  // short ones too: the caller judges the length
-      "a\n\r*BCDEF\r\n*CDEFG",       // the CR after the LF does not end the line
-      "a\n\r\r*BCDEF",               // that CR is in the line; the next one ends it
-      "\r\n\r*ABCDE\r\r*BCDEF\r",    // empty lines, CRs without LFs
+      "a\n\r*BCDEF\r\n*CDEFG",       // an empty line between
+      "a\n*BCDEF\n\n*CDEFG\n",
+      "\r\n\r*ABCDE\r\r*BCDEF\r",  // empty lines, CRs without LFs
       "a\r\n\n*ABCDE\r\n\n\r*BCDEF\r\n",
       "a\n\n\r\r\n*ABCDE",
       "ab\r\n\x1A*ABCDE\r\n",
@@ -233,6 +242,9 @@ TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
       remarks + "*ABCDE\r\n" + remarks,
       remarks + "x*y\r\n" + remarks + "a\n\r" + remarks + "\n\r*NOTAH\r\n" + remarks + "*BCDEF",
       remarks + "a\n\r\r\n" + remarks + "\r\n\r\n*ABCDE\r\n" + remarks + "\x1A*BCDEF",
+      unixRemarks + "*ABCDE\n" + unixRemarks + "x*y\n" + unixRemarks + "*BCDEF",
+      macRemarks + "*ABCDE\r" + macRemarks + "x*y\r" + macRemarks + "*BCDEF",
+      remarks + unixRemarks + macRemarks + "*ABCDE\r\n",
   };
   for (const std::string& bytes : cases) {
     const std::vector<std::string> expected = starredLines(bytes, kListBufferSize, false);
@@ -243,9 +255,9 @@ TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
     EXPECT_EQ(starredLines(bytes, kListBufferSize, true), expected)
         << ::testing::PrintToString(bytes.substr(0, 40));
   }
-  // "\n\r*NOTAH" is one line that begins with its LF.
+  // "a\n\r" + remarks + "\n\r*NOTAH": here an LF, then a CR, each end a line.
   EXPECT_EQ(starredLines(cases[15], kListBufferSize, true),
-            (std::vector<std::string>{"163:*BCDEF", "end 163"}));
+            (std::vector<std::string>{"126:*NOTAH", "167:*BCDEF", "end 167"}));
 }
 
 TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
@@ -257,6 +269,7 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
     int line;          // line() after them
   } cases[] = {
       {"220,221\r\n222 223  ,224\r225   x,", 10, {220, 221, 222, 223, 224, 225}, "x", 3},
+      {"220\n221  \n222\r\n\n223,", 10, {220, 221, 222}, "", 4},
       {"1,22,333,4444,55555,", 10, {1, 22, 333, 4444}, "55555", 1},
       {"0220,0,0009,1,", 10, {220, 0, 9}, "1", 1},  // the room test leaves the last
       {"220,221,222,223,", 2, {220, 221}, "222", 1},
@@ -265,12 +278,11 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
       {"220.5,221,222,", 10, {}, "220.5", 1},
       {"-7,221,222,223,", 10, {}, "-7", 1},
       {"220\t221,222,223,", 10, {}, "220\t221", 1},
-      {"220\n221\r\n222,223,", 10, {}, "220\n221", 1},
       {"220%,221,222,", 10, {}, "220%", 1},
       {",221,222,223,", 10, {}, "", 1},
       {"  220,221,222,", 10, {}, "220", 1},  // blanks before a field are the general road's
-      // Blanks then a line feed: the blanks alone are the separator.
-      {"220  \n221,222,", 10, {220}, "\n221", 1},
+      // Blanks then a line end: one separator.
+      {"220  \n221,222,", 10, {220, 221}, "222", 2},
       // A Ctrl-Z cuts the buffer, so the last field before it is never plain.
       {"220,221,222\x1A,223,224,225", 10, {220, 221}, "222", 1},
   };
@@ -304,7 +316,7 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
       {"40000", 1},
       {"1\r\n2\r\n\r\n32768", 4},
       {"1\r\n220\t221", 2},       // one field, one six-digit number
-      {"1\r\n\n\r40000\r\n", 2},  // the LF and CR inside the field end no line
+      {"1\r\n\n\r40000\r\n", 4},  // an LF and a CR alone each end a line too
       {"1 2 3\r\n4 5.5%", 2},
   };
   for (const auto& c : cases) {
@@ -470,10 +482,14 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
        "*NODEA\r\n7 1 303 220 *NODEB\r\n7 1 303 221\r\n",
        progress("NODEA") + progress("NODEB"),
        {makeNode(303, 7, "NODEA", {220}), makeNode(303, 7, "NODEB", {221})}},
-      {"bare line feeds make one line",
-       "*NODEA\n7 1 303 220\n",
-       progress("NODEA") + kFormatError,
-       {}},
+      {"bare line feeds end lines as CR LF does",
+       "*NODEA\n7 1 303 220\n*NODEB  x\n10,2\n415\n555\n556\n",
+       progress("NODEA") + progress("NODEB"),
+       {makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {555, 556})}},
+      {"so do bare carriage returns",
+       "*NODEA\r7 1 303 220\r*NODEB  x\r10,2\r415\r555\r556\r",
+       progress("NODEA") + progress("NODEB"),
+       {makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {555, 556})}},
   };
   for (const ListCase& c : cases) {
     for (std::size_t size : kLoopBufferSizes) {

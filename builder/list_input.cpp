@@ -31,9 +31,10 @@ bool ListInput::refill() {
   return size_ > 0;
 }
 
-void ListInput::endLine() {
+void ListInput::takeLineEnd(int c) {
+  advance();
   ++lineEnds_;
-  if (peek() == '\n')
+  if (c == '\r' && peek() == '\n')
     advance();
 }
 
@@ -44,31 +45,18 @@ int ListInput::line() const {
 
 ListLine ListInput::readListLine(std::size_t keep) {
   ListLine line;
-  bool afterLf = false;  // the character before, in this line, was an LF
   while (peek() != kEnd) {
-    // Whole runs up to the next CR at once: remark lines pass at memory speed.
     const char* start = buffer_.get() + position_;
-    const std::size_t available = size_ - position_;
-    const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
-    const std::size_t run = cr != nullptr ? static_cast<std::size_t>(cr - start) : available;
-    if (run > 0)
-      afterLf = start[run - 1] == '\n';
+    const char* stop = list_input_detail::findLineEnd(start, buffer_.get() + size_);
+    const auto run = static_cast<std::size_t>(stop - start);
     if (line.head.size() < keep)
       line.head.append(start, std::min(keep - line.head.size(), run));
     line.length += run;
     position_ += run;
-    if (cr == nullptr)
-      continue;
-    advance();
-    if (!afterLf) {
-      endLine();
+    if (position_ < size_) {
+      takeLineEnd(*stop);
       return line;
     }
-    // A CR right after an LF of the line is part of the line.
-    if (line.head.size() < keep)
-      line.head.push_back('\r');
-    ++line.length;
-    afterLf = false;
   }
   return line;
 }
@@ -76,83 +64,83 @@ ListLine ListInput::readListLine(std::size_t keep) {
 namespace {
 
 // The header search's fast road, from p where a line begins: passes over the
-// lines up to the last CR in the runs of bytes ahead that hold neither first
-// nor an LF right before a CR. Each CR passed then ends a line, and no line
-// passed begins with first. Adds the line ends passed to lineEnds and returns
-// that last CR, left to end its line as any other; p when there is none.
+// lines in the runs of bytes ahead that hold no first at all, so that no line
+// passed can begin with it. Adds the line ends passed to lineEnds and returns
+// where the line after the last of them begins; p when none was passed.
 const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds) {
   // Short enough to count in a byte, and a whole number of vectors long so
   // that no run ends in a byte-wise tail: the loop below vectorizes.
   constexpr std::ptrdiff_t kRun = 240;
-  std::int64_t crs = 0;
+  std::int64_t ends = 0;
   const char* q = p;
   while (end - q > 1) {  // the byte after each one is looked at too
     const char* const runEnd = q + std::min(end - 1 - q, kRun);
-    unsigned char runCrs = 0;
+    unsigned char runEnds = 0;
     unsigned char stop = 0;
     for (const char* r = q; r < runEnd; ++r) {
-      runCrs = static_cast<unsigned char>(runCrs + (*r == '\r'));
-      stop = static_cast<unsigned char>(stop | (*r == first) | ((*r == '\n') & (r[1] == '\r')));
+      // A CR ends a line, and so does an LF unless it is the LF of CR LF,
+      // counted here as the pair's second byte.
+      runEnds = static_cast<unsigned char>(runEnds + (*r == '\r') + (*r == '\n') -
+                                           ((*r == '\r') & (r[1] == '\n')));
+      stop = static_cast<unsigned char>(stop | (*r == first));
     }
     if (stop != 0)
       break;
-    crs += runCrs;
+    ends += runEnds;
     q = runEnd;
   }
-  const auto* last = static_cast<const char*>(memrchr(p, '\r', static_cast<std::size_t>(q - p)));
+  // A CR LF across q was counted out with its CR and not back with its LF.
+  if (q > p && q[-1] == '\r' && *q == '\n')
+    ++ends;
+  const auto size = static_cast<std::size_t>(q - p);
+  const auto* cr = static_cast<const char*>(memrchr(p, '\r', size));
+  const auto* lf = static_cast<const char*>(memrchr(p, '\n', size));
+  const char* const last = cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
   if (last == nullptr)
     return p;
-  lineEnds += crs - 1;
-  return last;
+  lineEnds += ends;
+  return last + (*last == '\r' && last[1] == '\n' ? 2 : 1);
 }
 
 }  // namespace
 
 bool ListInput::skipToLineStartingWith(char first) {
   bool lineStart = true;  // the search stands where a line begins
-  bool afterLf = false;   // the character before, in this line, was an LF
   while (peek() != kEnd) {
     const char* const base = buffer_.get();
     const char* const end = base + size_;
     const char* p = base + position_;
-    const char* cr = nullptr;
-    while (true) {
+    int lineEnd = 0;  // a line end at the buffer's end, taken after the refill
+    while (p < end) {
       if (lineStart) {
         if (*p == first) {
           position_ = static_cast<std::size_t>(p - base);
           return true;
         }
-        p = passPlainLines(p, end, first, lineEnds_);
+        if (const char* passed = passPlainLines(p, end, first, lineEnds_); passed != p) {
+          p = passed;
+          continue;
+        }
         lineStart = false;
       }
       // Then line by line, as readListLine, to the next line start.
-      cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)));
-      if (cr == nullptr)
+      const char* stop = list_input_detail::findLineEnd(p, end);
+      if (stop == end) {
+        p = end;
         break;
-      if (cr != p)
-        afterLf = cr[-1] == '\n';
-      p = cr + 1;
-      if (afterLf) {
-        afterLf = false;  // a CR right after an LF of the line is part of it
-        continue;
+      }
+      lineStart = true;
+      if (stop + 1 == end) {
+        lineEnd = *stop;  // whether an LF follows is in the next buffer
+        p = stop;
+        break;
       }
       ++lineEnds_;
-      if (end - p < 2)
-        break;  // the LF after the CR, or the next line's start, may need a refill
-      if (*p == '\n')
-        ++p;
-      lineStart = true;
+      p = stop + (*stop == '\r' && stop[1] == '\n' ? 2 : 1);
     }
-    if (cr == nullptr) {
-      if (p != end)
-        afterLf = end[-1] == '\n';
-      position_ = size_;
-    } else {
-      position_ = static_cast<std::size_t>(p - base);
-      if (peek() == '\n')
-        advance();
-      lineStart = true;
-    }
+    position_ = static_cast<std::size_t>(p - base);
+    if (lineEnd != 0)
+      takeLineEnd(lineEnd);
   }
   return false;
 }
@@ -161,14 +149,14 @@ std::optional<std::string_view> ListInput::readFieldInBuffer() {
   const char* start = buffer_.get() + position_;
   const char* end = buffer_.get() + size_;
   const char* p = start;
-  while (p < end && *p != ',' && *p != ' ' && *p != '\r' && *p != '\n')
+  while (p < end && *p != ',' && *p != ' ' && !list_input_detail::isLineEnd(*p))
     ++p;
-  // The separator, found without a refill: blanks, then one comma or one CR
-  // (and the LF after it) if one comes next.
+  // The separator, found without a refill: blanks, then one comma or one
+  // line end if one comes next.
   const char* q = p;
   while (q < end && *q == ' ')
     ++q;
-  if (q == end || *q == '\n')
+  if (q == end)
     return std::nullopt;
   bool lineEnds = false;
   if (*q == ',') {
@@ -178,6 +166,9 @@ std::optional<std::string_view> ListInput::readFieldInBuffer() {
       return std::nullopt;  // whether an LF follows is in the next buffer
     lineEnds = true;
     q += q[1] == '\n' ? 2 : 1;
+  } else if (*q == '\n') {
+    lineEnds = true;
+    ++q;
   }
   position_ = static_cast<std::size_t>(q - buffer_.get());
   if (lineEnds)
@@ -194,33 +185,22 @@ std::string_view ListInput::readFieldText() {
   if (const std::optional<std::string_view> text = readFieldInBuffer())
     return *text;
   field_.clear();
-  bool afterLf = false;  // the character before, in this field, was an LF
   int c = peek();
-  while (c != kEnd && c != ',' && c != ' ') {
-    if (c == '\r') {
-      if (!afterLf)
-        break;
-      afterLf = false;  // dropped
-    } else {
-      afterLf = c == '\n';
-      if (field_.size() < kMaxFieldText)
-        field_.push_back(static_cast<char>(c));
-    }
+  while (c != kEnd && c != ',' && c != ' ' && c != '\r' && c != '\n') {
+    if (field_.size() < kMaxFieldText)
+      field_.push_back(static_cast<char>(c));
     advance();
     c = peek();
   }
-
   if (c == ' ') {
     while (peek() == ' ')
       advance();
     c = peek();
   }
-  if (c == ',') {
+  if (c == ',')
     advance();
-  } else if (c == '\r') {
-    advance();
-    endLine();
-  }
+  else if (c == '\r' || c == '\n')
+    takeLineEnd(c);
   return field_;
 }
 

@@ -2,15 +2,12 @@
 // buffer, cut into lines and fields, with the line number of the character
 // that comes next.
 //
-// Lines. A line ends at a CR that does not directly follow an LF of the line;
-// an LF directly after that CR is taken with it. Any other LF, and a CR right
-// after such an LF, are part of the line.
+// Line ends. A line ends at CR LF, at a CR alone or at an LF alone: lists
+// written on any system read alike.
 //
-// Fields. Blanks are skipped; the text then runs up to a comma, a blank, a CR
-// that does not directly follow an LF of the field, or the end. An LF stays in
-// the text, a CR directly after it is dropped. The separator is then taken:
-// a comma; a CR with the LF after it; or blanks and then one comma or one CR
-// (with its LF) if one comes next.
+// Fields. Blanks are skipped; the text then runs up to a comma, a blank, a
+// line end or the end. The separator is then taken: a comma; a line end; or
+// blanks and then one comma or one line end if one comes next.
 //
 // The end. The list ends where the bytes run out or at the first Ctrl-Z
 // (0x1A), wherever it stands; nothing after a Ctrl-Z is ever looked at.
@@ -58,7 +55,7 @@ class ListInput {
 
   // Reads plain fields, up to most of them, handing each value to take, and
   // returns how many were read. A plain field is one to four digits followed
-  // at once by its separator (a comma, a CR, or blanks), as nearly every field
+  // at once by its separator (a comma, a line end, or blanks), as nearly every field
   // is. Stops, consuming nothing of it, at the first field that is not plain
   // or that does not lie in the buffer with all that decides its separator.
   template <typename Take>
@@ -82,10 +79,10 @@ class ListInput {
   }
   void advance() { ++position_; }
   bool refill();
-  // Takes the LF that may follow a line-ending CR, and counts the line.
-  void endLine();
-  // The next field and its separator when both lie in the buffer and the
-  // text holds no LF (nearly every field): the text where it lies, no copy.
+  // Takes the line end c, which is next, with the LF of a CR LF, and counts it.
+  void takeLineEnd(int c);
+  // The next field and its separator when both lie in the buffer (nearly
+  // every field): the text where it lies, no copy.
   std::optional<std::string_view> readFieldInBuffer();
 
   ByteSource& source_;
@@ -105,6 +102,28 @@ inline unsigned digitValue(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
+inline bool isLineEnd(char c) {
+  return c == '\r' || c == '\n';
+}
+
+// The first CR or LF from p on, or end.
+inline const char* findLineEnd(const char* p, const char* end) {
+  // Whole blocks tested without a branch per byte, so that the loop
+  // vectorizes: remark lines pass at memory speed.
+  constexpr std::ptrdiff_t kBlock = 32;
+  while (end - p >= kBlock) {
+    bool any = false;
+    for (std::ptrdiff_t i = 0; i < kBlock; ++i)
+      any |= isLineEnd(p[i]);
+    if (any)
+      break;
+    p += kBlock;
+  }
+  while (p < end && !isLineEnd(*p))
+    ++p;
+  return p;
+}
+
 // Where the separator at q ends, counting the line it may end in lineEnds;
 // nullptr when q holds no separator or what decides it lies past end.
 inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
@@ -122,6 +141,10 @@ inline const char* skipSeparator(const char* q, const char* end, std::int64_t& l
       return nullptr;  // whether an LF follows is in the next buffer
     ++lineEnds;
     return q + (q[1] == '\n' ? 2 : 1);
+  }
+  if (*q == '\n') {
+    ++lineEnds;
+    return q + 1;
   }
   return blanks ? q : nullptr;  // without blanks the field goes on
 }

@@ -26,10 +26,6 @@ void appendNumber(std::string& out, int value) {
 void appendHeaderLine(std::string& out, const std::array<char, kNodeNameLength>& name) {
   out.push_back('*');
   out.append(name.data(), name.size());
-  // A name ending in a line feed would take the CR of the line end into the
-  // line; a blank after it, past the name, is not read.
-  if (name.back() == kLineFeed)
-    out.push_back(' ');
   out.append(kLineEnd);
 }
 
@@ -69,13 +65,9 @@ void appendNode(std::string& out, const NodeRecord& record) {
 }  // namespace
 
 bool nameFitsHeaderLine(const std::array<char, kNodeNameLength>& name) {
-  char before = '*';
-  for (char c : name) {
-    if (c == kListEnd || (c == kCarriageReturn && before != kLineFeed))
-      return false;
-    before = c;
-  }
-  return true;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == kListEnd || c == kCarriageReturn || c == kLineFeed;
+  });
 }
 
 ExchangeList listExchanges(const NodeTable& table) {

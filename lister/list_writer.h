@@ -11,8 +11,8 @@
 namespace zdx {
 
 // Whether name can stand as characters 2 to 6 of a node header line and be
-// read back as it is. A Ctrl-Z ends the list wherever it stands, and a CR ends
-// the line unless it directly follows a line feed of the line.
+// read back as it is. A Ctrl-Z ends the list wherever it stands, and a CR or
+// an LF ends the line.
 bool nameFitsHeaderLine(const std::array<char, kNodeNameLength>& name);
 
 struct ExchangeList {

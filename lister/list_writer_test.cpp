@@ -87,13 +87,12 @@ TEST(ListWriterTest, WhichNamesFitAHeaderLine) {
       {" a,b ", true},
       {"*\t\x7F\xFF\x01", true},
       {std::string_view("\0\0\0\0\0", 5), true},
-      {"A\nBCD", true},   // a line feed is part of the line
-      {"AB\n\rC", true},  // so is a CR right after it
-      {"ABCD\n", true},   // gets a blank after the name
-      {"\rABCD", false},  // the CR follows the '*' and ends the line
+      // A CR or an LF anywhere would end the line.
+      {"A\nBCD", false},
+      {"ABCD\n", false},
+      {"\rABCD", false},
       {"AB\rCD", false},
       {"ABCD\r", false},
-      {"AB\n\r\r", false},  // the second CR follows a CR
       {"AB\x1A"
        "CD",
        false},
@@ -101,11 +100,6 @@ TEST(ListWriterTest, WhichNamesFitAHeaderLine) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(nameFitsHeaderLine(nameOf(c.name)), c.fits) << ::testing::PrintToString(c.name);
-}
-
-TEST(ListWriterTest, NameEndingInLineFeedIsFollowedByABlank) {
-  EXPECT_EQ(listExchanges(tableOf({makeNode(303, 7, "ABCD\n", {200})})).text,
-            "*ABCD\n \r\n7 1\r\n303 200\r\n");
 }
 
 TEST(ListWriterTest, UnlistableNamesAreReportedByIndexAndNoTextIsGiven) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coverage/console.h"
@@ -125,7 +126,6 @@ TEST(ZdxmakeTest, ErrorEndsWriteNothingAndReturnOne) {
       {"no header line", "remark\r\n *NODEA\r\n*ABCD\r\n7 1 303 220\r\n", kNoData},
       {"only node cut short", "*NODEA\r\n7 3 303 220\r\n",
        progress("NODEA") + kFormatError + kNoData},
-      {"bare line feeds", "*NODEA\n7 1 303 220\n", progress("NODEA") + kFormatError + kNoData},
       {"number too large", "*NODEA\r\n7 2\r\n303\r\n220 40000\r\n",
        progress("NODEA") + "Bad number in file 'EXCH.LST', line 4\r\n"},
       {"numbers joined by a tab", "*NODEA\r\n7 2 303 220\t221\r\n",
@@ -344,6 +344,44 @@ TEST(ZdxmakeTest, BinaryGarbageEndsInOneOfTheKnownEnds) {
     } else {
       EXPECT_EQ(dir.entries(), std::vector<std::string>{"EXCH.LST"}) << "round " << round;
     }
+  }
+}
+
+// The same list saved with Unix, old Mac or mixed line ends.
+TEST(ZdxmakeTest, ListsWithLfOrCrLineEndsGiveTheSameDataFile) {
+  std::ifstream in(ZDX_SOURCE_DIR "/examples/EXCH.LST", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string crLf = bytes.str();
+  ASSERT_NE(crLf.find("\r\n"), std::string::npos);
+  const auto withLineEnd = [&crLf](std::string_view end, bool alternate) {
+    std::string list;
+    bool crLfNext = false;
+    for (std::size_t at = 0; at < crLf.size(); ++at) {
+      if (crLf.compare(at, 2, "\r\n") == 0) {
+        list += alternate && crLfNext ? "\r\n" : std::string(end);
+        crLfNext = !crLfNext;
+        ++at;
+      } else {
+        list += crLf[at];
+      }
+    }
+    return list;
+  };
+
+  TempDir reference;
+  reference.write("EXCH.LST", crLf);
+  const auto expected = runZdxmake(reference);
+  ASSERT_EQ(expected.status, 0);
+  for (const auto& [end, alternate] : {std::pair{"\n", false}, std::pair{"\r", false},
+                                       std::pair{"\n", true}, std::pair{"\r", true}}) {
+    SCOPED_TRACE(::testing::PrintToString(end) + (alternate ? " and CR LF" : ""));
+    TempDir dir;
+    dir.write("EXCH.LST", withLineEnd(end, alternate));
+    const auto result = runZdxmake(dir);
+    EXPECT_EQ(result.output, expected.output);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), reference.read("ZDXEXCH.DAT"));
   }
 }
 
