@@ -1,5 +1,7 @@
 # CPack: a Debian package of the installed programs, manual pages and
-# documents, and a source tarball of the tree without build output or Git data.
+# documents (packaging/ holds its copyright and changelog). scripts/package
+# makes the source tarball from the files Git tracks; the source generator
+# below is for a tree without Git, and leaves out build/ and Git data only.
 set(CPACK_PACKAGE_NAME "zdx-coverage-tools")
 set(CPACK_PACKAGE_VENDOR "ZDX Coverage Tools")
 set(CPACK_PACKAGE_CONTACT "ZDX Coverage Tools maintainers <maintainers@zdx-coverage-tools.invalid>")
@@ -14,6 +16,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Control files 0644 (0755 for scripts), as dpkg and lintian expect.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The long description; CPack puts the summary above it and indents it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "zdxmake compiles the exchange list EXCH.LST, which names each access node
