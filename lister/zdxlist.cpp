@@ -5,38 +5,37 @@
 #include <string_view>
 #include <vector>
 
+#include "coverage/command_line.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
 #include "coverage/files.h"
+#include "coverage/message_text.h"
 #include "coverage/node_table.h"
-#include "coverage/version.h"
 #include "lister/list_writer.h"
+#include "lister/messages.h"
 
 namespace zdx {
 namespace {
 
+namespace messages = zdxlist_messages;
+
 constexpr int kFailed = 1;
 constexpr int kBadUsage = 2;
 
-constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]\n";
-constexpr std::string_view kHelp =
-    "Usage: zdxlist [FILE]\n"
-    "Writes the exchange list held in the coverage data file FILE to standard\n"
-    "output, in the form that zdxmake compiles back into the same file.\n"
-    "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
-    "regard to letter case.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 int fail(std::string_view message) {
-  writeAll(2, "zdxlist: " + std::string(message) + "\n");
+  writeAll(2, std::string(message) + "\n");
   return kFailed;
 }
 
 int badUsage(std::string_view message) {
-  writeAll(2, "zdxlist: " + std::string(message) + "\n" + std::string(kUsage));
+  writeAll(2, std::string(message) + "\n" + std::string(messages::kUsage) + "\n");
   return kBadUsage;
+}
+
+std::string aboutFile(std::string_view message, const std::string& name) {
+  return fillIn(message, messages::kFilePlaceholder, name);
 }
 
 int list(const std::string& name) {
@@ -45,26 +44,29 @@ int list(const std::string& name) {
     InputFile file(name);
     switch (readCoverageFile(file, table)) {
       case LoadResult::kEndedEarly:
-        return fail(name + " ends before its last record");
+        return fail(aboutFile(messages::kEndedEarly, name));
       case LoadResult::kTooManyNodes:
-        return fail(name + " holds more than " + std::to_string(kMaxNodes) + " nodes");
+        return fail(aboutFile(messages::kTooManyNodes, name));
       case LoadResult::kComplete:
         break;
     }
     file.close();
   } catch (const Failure& failure) {
-    return fail((failure.kind() == FailureKind::kOpen ? "cannot open " : "cannot read ") + name);
+    return fail(aboutFile(
+        failure.kind() == FailureKind::kOpen ? messages::kCannotOpen : messages::kCannotRead,
+        name));
   }
   const ExchangeList exchangeList = listExchanges(table);
   if (!exchangeList.unlistable.empty()) {
     for (int index : exchangeList.unlistable) {
-      fail(name + ": record " + std::to_string(index) +
-           ": the node name holds a CR or Ctrl-Z that a list cannot carry");
+      const std::string record = std::to_string(index);
+      fail(
+          aboutFile(fillIn(messages::kUnlistableName, messages::kRecordPlaceholder, record), name));
     }
     return kFailed;
   }
   if (!writeAll(1, exchangeList.text))
-    return fail("cannot write standard output");
+    return fail(messages::kCannotWriteOutput);
   return 0;
 }
 
@@ -75,17 +77,17 @@ int run(const std::vector<std::string_view>& args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      return writeAll(1, kHelp) ? 0 : kFailed;
+      return writeAll(1, messages::kHelp) ? 0 : kFailed;
     } else if (options && arg == "--version") {
-      return writeAll(1, "zdxlist (ZDX Coverage Tools) " ZDX_VERSION "\n") ? 0 : kFailed;
+      return writeAll(1, versionText(messages::kProgram)) ? 0 : kFailed;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
-      return badUsage("unknown option '" + std::string(arg) + "'");
+      return badUsage(fillIn(messages::kUnknownOption, messages::kOptionPlaceholder, arg));
     } else {
       files.push_back(arg);
     }
   }
   if (files.size() > 1)
-    return badUsage("too many arguments");
+    return badUsage(messages::kTooManyArguments);
   return list(files.empty() ? findFileIgnoringCase(kCoverageFileName) : std::string(files[0]));
 }
 

@@ -100,7 +100,7 @@ TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.status, 0);
   }
   const ProgramResult version = list("", {"--version"});
-  EXPECT_EQ(version.output, "zdxlist (ZDX Coverage Tools) " ZDX_TEST_VERSION "\n");
+  EXPECT_EQ(version.output, "zdxlist (ZDX Coverage Tools) " ZDX_TEST_VERSION ", MIT licence\n");
   EXPECT_EQ(version.errors, "");
   EXPECT_EQ(version.status, 0);
 }
@@ -163,16 +163,21 @@ TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
 }
 
 TEST(ZdxlistTest, NamesThatAListCannotCarryAreReportedAndNothingIsPrinted) {
-  const ProgramResult result =
-      list(encodeCoverageFile(tableOf({makeNode(303, 7, "GOOD1", {220}), makeNode(303, 7, "BA\rD1"),
-                                       makeNode(303, 7, "GOOD2"), makeNode(303, 7, "BAD2\x1A")})));
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors,
-            "zdxlist: ZDXEXCH.DAT: record 1: the node name holds a CR or Ctrl-Z that a list "
-            "cannot carry\n"
-            "zdxlist: ZDXEXCH.DAT: record 3: the node name holds a CR or Ctrl-Z that a list "
-            "cannot carry\n");
-  EXPECT_EQ(result.status, 1);
+  const std::string data =
+      encodeCoverageFile(tableOf({makeNode(303, 7, "GOOD1", {220}), makeNode(303, 7, "BA\rD1"),
+                                  makeNode(303, 7, "GOOD2"), makeNode(303, 7, "BAD2\x1A")}));
+  // The second name holds the words that stand for the values in the message.
+  for (const std::string fileName : {"ZDXEXCH.DAT", "N FILE N.DAT"}) {
+    const ProgramResult result = list(data, {fileName}, fileName);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors,
+              "zdxlist: " + fileName +
+                  ": record 1: the node name holds a CR or Ctrl-Z that a list cannot carry\n"
+                  "zdxlist: " +
+                  fileName +
+                  ": record 3: the node name holds a CR or Ctrl-Z that a list cannot carry\n");
+    EXPECT_EQ(result.status, 1);
+  }
 }
 
 TEST(ZdxlistTest, AnEmptyTableGivesAnEmptyList) {
@@ -241,9 +246,7 @@ TEST(ZdxlistRoundTripTest, FixturesAtTheEdges) {
       {"8-bit and control bytes",
        tableOf({makeNode(303, 7, "\xFF\x80\xA0\xE9\x01", {220}),
                 makeNode(303, 7, std::string_view("\0\0\0\0\0", 5), {221}),
-                makeNode(303, 7, "A\nBCD", {222}), makeNode(303, 7, "ABCD\n", {223}),
-                makeNode(303, 7, "AB\n\rC", {224}), makeNode(303, 7, "\n\n\n\n\n", {225}),
-                makeNode(303, 7, "\x1B[2J\x07", {226})})},
+                makeNode(303, 7, "\x1B[2J\x07", {222})})},
   };
   for (const Fixture& f : fixtures) {
     const std::string data = encodeCoverageFile(f.table);

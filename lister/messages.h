@@ -1,0 +1,46 @@
+// Every line zdxlist writes to standard error, as its manual page quotes it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace zdx::zdxlist_messages {
+
+inline constexpr std::string_view kProgram = "zdxlist";
+
+// FILE is the data file's name as given, or as found without regard to case.
+inline constexpr std::string_view kFilePlaceholder = "FILE";
+// N is the index of a record, counted from 0.
+inline constexpr std::string_view kRecordPlaceholder = "N";
+// OPTION is the argument as given.
+inline constexpr std::string_view kOptionPlaceholder = "OPTION";
+
+inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE";
+inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE";
+inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last record";
+inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
+// Fill in N before FILE: a file name may hold an N of its own.
+inline constexpr std::string_view kUnlistableName =
+    "zdxlist: FILE: record N: the node name holds a CR or Ctrl-Z that a list cannot carry";
+inline constexpr std::string_view kCannotWriteOutput = "zdxlist: cannot write standard output";
+inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
+inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
+// Follows each of the two above.
+inline constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]";
+
+inline constexpr std::array kAll = {
+    kCannotOpen,        kCannotRead,    kEndedEarly,       kTooManyNodes, kUnlistableName,
+    kCannotWriteOutput, kUnknownOption, kTooManyArguments, kUsage,
+};
+
+inline constexpr std::string_view kHelp =
+    "Usage: zdxlist [FILE]\n"
+    "Writes the exchange list held in the coverage data file FILE to standard\n"
+    "output, in the form that zdxmake compiles back into the same file.\n"
+    "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
+    "regard to letter case.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+}  // namespace zdx::zdxlist_messages
