@@ -1,0 +1,253 @@
+// The manual pages as a reader gets them: each page rendered by mandoc and by
+// groff (which man uses) as plain text, so wide that no line breaks. Every
+// line a program prints must stand in its page exactly as printed, blanks
+// included, and the footer must name the package and this version. The
+// session in zdxseek's page must be what the programs really answer on the
+// example list that comes with them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "builder/messages.h"
+#include "checker/messages.h"
+#include "coverage/command_line.h"
+#include "lister/messages.h"
+#include "tests/support/run_program.h"
+
+namespace zdx {
+namespace {
+
+using testing::ProgramResult;
+using testing::RunOptions;
+using testing::runProgram;
+using testing::TempDir;
+
+constexpr std::string_view kPackage = "ZDX Coverage Tools";
+
+struct Renderer {
+  std::string name;
+  std::string path;  // as the build found it
+  std::vector<std::string> options;
+};
+
+const Renderer kRenderers[] = {
+    {"mandoc", ZDX_MANDOC, {"-T", "ascii", "-O", "width=1000"}},
+    // -P-cbou: neither escape sequences nor overstrike for bold and underline.
+    {"groff", ZDX_GROFF, {"-mdoc", "-T", "ascii", "-P", "-cbou", "-rLL=1000n"}},
+};
+
+struct Page {
+  std::string name;
+  std::string path;
+  std::vector<std::string> texts;  // as the program prints them
+};
+
+template <typename Messages>
+std::vector<std::string> textsOf(const Messages& all) {
+  return {all.begin(), all.end()};
+}
+
+std::string versionLine(std::string_view program) {
+  std::string line = versionText(program);
+  if (!line.empty() && line.back() == '\n')
+    line.pop_back();
+  return line;
+}
+
+std::vector<Page> pages() {
+  namespace make = zdxmake_messages;
+  namespace seek = zdxseek_messages;
+  namespace list = zdxlist_messages;
+  std::vector<Page> result = {
+      {"zdxmake.1", ZDXMAKE_PAGE, textsOf(make::kAll)},
+      {"zdxseek.1", ZDXSEEK_PAGE, textsOf(seek::kAll)},
+      {"zdxlist.1", ZDXLIST_PAGE, textsOf(list::kAll)},
+  };
+  result[0].texts.push_back(ignoredArgumentWarning(make::kProgram, make::kReads, "X"));
+  result[0].texts.push_back(versionLine(make::kProgram));
+  result[1].texts.push_back(ignoredArgumentWarning(seek::kProgram, seek::kReads, "X"));
+  result[1].texts.push_back(versionLine(seek::kProgram));
+  result[2].texts.push_back(versionLine(list::kProgram));
+  return result;
+}
+
+// Overstrike (a character, a backspace, a character) leaves the last one.
+std::string withoutOverstrike(const std::string& text) {
+  std::string plain;
+  for (char c : text) {
+    if (c == '\b') {
+      if (!plain.empty())
+        plain.pop_back();
+    } else {
+      plain += c;
+    }
+  }
+  return plain;
+}
+
+// The page as plain text, or "" after a test failure that says why.
+std::string render(const Renderer& renderer, const Page& page) {
+  static std::map<std::string, std::string> done;
+  const std::string key = renderer.name + " " + page.path;
+  if (const auto found = done.find(key); found != done.end())
+    return found->second;
+  if (::access(renderer.path.c_str(), X_OK) != 0) {
+    ADD_FAILURE() << renderer.name << " was not found when the build was configured (\""
+                  << renderer.path << "\"): install it (scripts/install-deps) and configure again";
+    return "";
+  }
+  RunOptions options;
+  options.args = renderer.options;
+  options.args.push_back(page.path);
+  const ProgramResult result = runProgram(renderer.path, ZDX_SOURCE_DIR, options);
+  if (result.status != 0 || result.output.empty()) {
+    ADD_FAILURE() << renderer.name << " cannot render " << page.path << " (status " << result.status
+                  << "): " << result.errors;
+    return "";
+  }
+  return done[key] = withoutOverstrike(result.output);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+std::string trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos)
+    return "";
+  return std::string(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+}
+
+TEST(ManPagesTest, QuoteEveryLineTheProgramPrintsExactly) {
+  for (const Renderer& renderer : kRenderers) {
+    for (const Page& page : pages()) {
+      const std::string text = render(renderer, page);
+      if (text.empty())
+        continue;
+      for (const std::string& wanted : page.texts) {
+        if (text.find(wanted) == std::string::npos)
+          ADD_FAILURE() << page.name << " as " << renderer.name << " renders it does not show \""
+                        << wanted << "\"";
+      }
+    }
+  }
+}
+
+TEST(ManPagesTest, FooterNamesThePackageAndItsVersion) {
+  const std::string footer = std::string(kPackage) + " " ZDX_TEST_VERSION;
+  for (const Renderer& renderer : kRenderers) {
+    for (const Page& page : pages()) {
+      const std::string text = render(renderer, page);
+      if (text.empty())
+        continue;
+      std::vector<std::string> lines = linesOf(text);
+      while (!lines.empty() && trimmed(lines.back()).empty())
+        lines.pop_back();
+      ASSERT_FALSE(lines.empty());
+      const std::string& last = lines.back();
+      EXPECT_TRUE(last.starts_with(footer) &&
+                  (last.size() == footer.size() || last[footer.size()] == ' '))
+          << page.name << " as " << renderer.name << " renders it ends with \"" << last
+          << "\", not with the footer \"" << footer << "\"";
+    }
+  }
+}
+
+// The command the page gives, "$ printf '...' | zdxseek", its argument with
+// the \n escapes made line feeds.
+std::string pagesQueries(const std::vector<std::string>& lines) {
+  constexpr std::string_view kStart = "$ printf '";
+  for (const std::string& line : lines) {
+    const std::string command = trimmed(line);
+    if (!command.starts_with(kStart) || command.find("' | zdxseek") == std::string::npos)
+      continue;
+    const std::string argument =
+        command.substr(kStart.size(), command.find('\'', kStart.size()) - kStart.size());
+    std::string queries;
+    for (std::size_t i = 0; i < argument.size(); ++i) {
+      if (argument.compare(i, 2, "\\n") == 0) {
+        queries += '\n';
+        ++i;
+      } else {
+        queries += argument[i];
+      }
+    }
+    return queries;
+  }
+  return "";
+}
+
+// The lines from the first that starts, after its indent, with first to the
+// first that is last; each without that indent and without trailing blanks.
+std::vector<std::string> linesFromTo(const std::vector<std::string>& lines, std::string_view first,
+                                     std::string_view last) {
+  std::vector<std::string> part;
+  std::size_t indent = 0;
+  for (const std::string& line : lines) {
+    if (part.empty()) {
+      indent = line.find_first_not_of(' ');
+      if (indent == std::string::npos || line.compare(indent, first.size(), first) != 0)
+        continue;
+    }
+    const std::size_t end = line.find_last_not_of(' ') + 1;  // 0 for a blank line
+    const std::size_t start = std::min({indent, line.find_first_not_of(' '), end});
+    part.push_back(line.substr(start, end - start));
+    if (part.back() == last)
+      break;
+  }
+  return part;
+}
+
+std::string readSource(const std::string& relative) {
+  std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  EXPECT_TRUE(in) << relative;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
+  const Page page = pages()[1];
+  ASSERT_EQ(page.name, "zdxseek.1");
+  const std::string text = render(kRenderers[0], page);
+  ASSERT_FALSE(text.empty());
+  const std::vector<std::string> pageLines = linesOf(text);
+  const std::string queries = pagesQueries(pageLines);
+  ASSERT_FALSE(queries.empty()) << page.name << " gives no \"$ printf '...' | zdxseek\" command";
+
+  TempDir dir;
+  dir.write("EXCH.LST", readSource("examples/EXCH.LST"));
+  ASSERT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
+  RunOptions options;
+  options.input = queries;
+  const ProgramResult run = runProgram(testing::zdxseekPath(), dir.path(), options);
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::string screen;
+  for (char c : run.output) {
+    if (c != '\r' && c != '\a')  // the bell is not shown
+      screen += c;
+  }
+
+  const std::string first = "Area Code: (";
+  const std::string last(zdxseek_messages::kNormalEnd);
+  const std::vector<std::string> answered = linesFromTo(linesOf(screen), first, last);
+  ASSERT_FALSE(answered.empty()) << screen;
+  EXPECT_EQ(linesFromTo(pageLines, first, last), answered)
+      << page.name << " shows a session other than zdxseek answers on examples/EXCH.LST to:\n"
+      << queries;
+}
+
+}  // namespace
+}  // namespace zdx
