@@ -36,11 +36,15 @@ std::string versionText(std::string_view program) {
   return std::string(program) + " (ZDX Coverage Tools) " ZDX_VERSION ", MIT licence\n";
 }
 
+std::string cannotWriteOutput(std::string_view program) {
+  return std::string(program) + ": cannot write standard output";
+}
+
 int answerRequest(Request request, std::string_view program, std::string_view help) {
   const std::string text = request == Request::kHelp ? std::string(help) : versionText(program);
   if (writeAll(1, text))
     return 0;
-  writeAll(2, std::string(program) + ": cannot write standard output\n");
+  writeAll(2, cannotWriteOutput(program) + "\n");
   return 1;
 }
 

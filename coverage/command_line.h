@@ -28,6 +28,10 @@ std::string ignoredArgumentWarning(std::string_view program, std::string_view re
 // The answer to --version, with its line end.
 std::string versionText(std::string_view program);
 
+// The line on standard error when standard output cannot be written, without
+// its line end.
+std::string cannotWriteOutput(std::string_view program);
+
 // Answers a request for help or the version on standard output and returns
 // the exit status: 0, or 1 when standard output cannot be written.
 int answerRequest(Request request, std::string_view program, std::string_view help);

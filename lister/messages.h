@@ -21,7 +21,8 @@ inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its l
 inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
 // Fill in N before FILE: a file name may hold an N of its own.
 inline constexpr std::string_view kUnlistableName =
-    "zdxlist: FILE: record N: the node name holds a CR or Ctrl-Z that a list cannot carry";
+    "zdxlist: FILE: record N: the node name holds a CR, LF or Ctrl-Z that a list cannot carry";
+// As coverage/command_line.h's cannotWriteOutput("zdxlist").
 inline constexpr std::string_view kCannotWriteOutput = "zdxlist: cannot write standard output";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";

@@ -77,9 +77,9 @@ int run(const std::vector<std::string_view>& args) {
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "--help" || arg == "-h")) {
-      return writeAll(1, messages::kHelp) ? 0 : kFailed;
+      return answerRequest(Request::kHelp, messages::kProgram, messages::kHelp);
     } else if (options && arg == "--version") {
-      return writeAll(1, versionText(messages::kProgram)) ? 0 : kFailed;
+      return answerRequest(Request::kVersion, messages::kProgram, messages::kHelp);
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       return badUsage(fillIn(messages::kUnknownOption, messages::kOptionPlaceholder, arg));
     } else {

@@ -69,6 +69,21 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndTouchNoFile) {
   }
 }
 
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenIsAFailure) {
+  std::vector<Program> all = programs();
+  all.push_back({"zdxlist", ZDXLIST_PATH, {}, ""});
+  for (const Program& program : all) {
+    for (const char* arg : {"--help", "--version"}) {
+      TempDir dir;
+      RunOptions options;
+      options.args = {"-c", "exec \"$0\" \"$1\" >/dev/full", program.path, arg};
+      const ProgramResult result = runProgram("/bin/sh", dir.path(), options);
+      EXPECT_EQ(result.errors, program.name + ": cannot write standard output\n") << arg;
+      EXPECT_EQ(result.status, 1) << program.name << " " << arg;
+    }
+  }
+}
+
 TEST(CommandLineTest, HelpIsUnixTextThatPointsToTheManualPage) {
   for (const Program& program : programs()) {
     const std::string help(program.help);

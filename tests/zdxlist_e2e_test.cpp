@@ -172,10 +172,10 @@ TEST(ZdxlistTest, NamesThatAListCannotCarryAreReportedAndNothingIsPrinted) {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors,
               "zdxlist: " + fileName +
-                  ": record 1: the node name holds a CR or Ctrl-Z that a list cannot carry\n"
+                  ": record 1: the node name holds a CR, LF or Ctrl-Z that a list cannot carry\n"
                   "zdxlist: " +
                   fileName +
-                  ": record 3: the node name holds a CR or Ctrl-Z that a list cannot carry\n");
+                  ": record 3: the node name holds a CR, LF or Ctrl-Z that a list cannot carry\n");
     EXPECT_EQ(result.status, 1);
   }
 }
