@@ -251,5 +251,16 @@ TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
       << queries;
 }
 
+// The README shows the same run, so it is held to the programs too.
+TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
+  const Page page = pages()[1];
+  const std::vector<std::string> pageLines = linesOf(render(kRenderers[0], page));
+  const std::string first = "Area Code: (";
+  const std::string last(zdxseek_messages::kNormalEnd);
+  const std::vector<std::string> session = linesFromTo(pageLines, first, last);
+  ASSERT_FALSE(session.empty()) << page.name;
+  EXPECT_EQ(linesFromTo(linesOf(readSource("README.md")), first, last), session);
+}
+
 }  // namespace
 }  // namespace zdx
