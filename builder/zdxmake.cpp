@@ -6,9 +6,9 @@
 
 #include <signal.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "builder/exchange_list.h"
 #include "builder/messages.h"
@@ -75,11 +75,9 @@ int run(Console& console) {
 
 int main(int argc, char** argv) {
   namespace messages = zdx::zdxmake_messages;
-  const std::vector<std::string_view> args = zdx::argumentsOf(argc, argv);
-  const zdx::CommandLine commandLine = zdx::readCommandLine(args);
-  if (commandLine.request != zdx::Request::kRun)
-    return zdx::answerRequest(commandLine.request, messages::kProgram, messages::kHelp);
-  zdx::warnIgnored(commandLine, messages::kProgram, messages::kReads);
+  if (const std::optional<int> answered =
+          zdx::takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+    return *answered;
   // Past a file-size limit, a write should fail and be reported, not kill us.
   ::signal(SIGXFSZ, SIG_IGN);
   zdx::FdSink out(1);

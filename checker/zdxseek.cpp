@@ -5,8 +5,8 @@
 // Exit status 0 after "Normal termination", 130 after Ctrl-C at a prompt (as
 // for a run the user interrupted), 1 at every other end.
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "checker/line_input.h"
 #include "checker/lookup.h"
@@ -79,11 +79,9 @@ int run(Console& console, LineInput& input) {
 
 int main(int argc, char** argv) {
   namespace messages = zdx::zdxseek_messages;
-  const std::vector<std::string_view> args = zdx::argumentsOf(argc, argv);
-  const zdx::CommandLine commandLine = zdx::readCommandLine(args);
-  if (commandLine.request != zdx::Request::kRun)
-    return zdx::answerRequest(commandLine.request, messages::kProgram, messages::kHelp);
-  zdx::warnIgnored(commandLine, messages::kProgram, messages::kReads);
+  if (const std::optional<int> answered =
+          zdx::takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+    return *answered;
   zdx::FdSink out(1);
   zdx::Console console(out);
   int status;

@@ -48,16 +48,16 @@ int answerRequest(Request request, std::string_view program, std::string_view he
   return 1;
 }
 
-void warnIgnored(const CommandLine& commandLine, std::string_view program,
-                 std::string_view readsFile) {
+std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program) {
+  std::vector<std::string_view> args;
+  if (argc > 1)
+    args.assign(argv + 1, argv + argc);
+  const CommandLine commandLine = readCommandLine(args);
+  if (commandLine.request != Request::kRun)
+    return answerRequest(commandLine.request, program.name, program.help);
   for (std::string_view arg : commandLine.ignored)
-    writeAll(2, ignoredArgumentWarning(program, readsFile, arg) + "\n");
-}
-
-std::vector<std::string_view> argumentsOf(int argc, char** argv) {
-  if (argc <= 1)
-    return {};
-  return {argv + 1, argv + argc};
+    writeAll(2, ignoredArgumentWarning(program.name, program.readsFile, arg) + "\n");
+  return std::nullopt;
 }
 
 }  // namespace zdx

@@ -3,6 +3,7 @@
 // one-word requests for help and for the version, which touch no file.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,11 +37,15 @@ std::string cannotWriteOutput(std::string_view program);
 // the exit status: 0, or 1 when standard output cannot be written.
 int answerRequest(Request request, std::string_view program, std::string_view help);
 
-// One warning line on standard error for each ignored argument.
-void warnIgnored(const CommandLine& commandLine, std::string_view program,
-                 std::string_view readsFile);
+struct FixedNameProgram {
+  std::string_view name;
+  std::string_view readsFile;
+  std::string_view help;
+};
 
-// The arguments after the program's name.
-std::vector<std::string_view> argumentsOf(int argc, char** argv);
+// The command line of main(argc, argv): answers a request and gives its exit
+// status, or warns on standard error about each argument the run goes on
+// without and gives nothing.
+std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program);
 
 }  // namespace zdx
