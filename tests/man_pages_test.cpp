@@ -212,6 +212,17 @@ std::vector<std::string> linesFromTo(const std::vector<std::string>& lines, std:
   return part;
 }
 
+// The page marks the screen's left edge with a bar, so that a viewer that
+// squeezes blank lines keeps the session's: the lines without it.
+std::vector<std::string> withoutEdgeBars(std::vector<std::string> lines) {
+  for (std::string& line : lines) {
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent != std::string::npos && line[indent] == '|')
+      line.erase(indent, 1);
+  }
+  return lines;
+}
+
 std::string readSource(const std::string& relative) {
   std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
   EXPECT_TRUE(in) << relative;
@@ -225,7 +236,7 @@ TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
   ASSERT_EQ(page.name, "zdxseek.1");
   const std::string text = render(kRenderers[0], page);
   ASSERT_FALSE(text.empty());
-  const std::vector<std::string> pageLines = linesOf(text);
+  const std::vector<std::string> pageLines = withoutEdgeBars(linesOf(text));
   const std::string queries = pagesQueries(pageLines);
   ASSERT_FALSE(queries.empty()) << page.name << " gives no \"$ printf '...' | zdxseek\" command";
 
@@ -254,7 +265,7 @@ TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
 // The README shows the same run, so it is held to the programs too.
 TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
   const Page page = pages()[1];
-  const std::vector<std::string> pageLines = linesOf(render(kRenderers[0], page));
+  const std::vector<std::string> pageLines = withoutEdgeBars(linesOf(render(kRenderers[0], page)));
   const std::string first = "Area Code: (";
   const std::string last(zdxseek_messages::kNormalEnd);
   const std::vector<std::string> session = linesFromTo(pageLines, first, last);
