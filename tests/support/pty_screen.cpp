@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 
 #include "tests/support/run_program.h"
@@ -76,6 +75,8 @@ void writeAll(int fd, std::string_view bytes) {
   ::setrlimit(RLIMIT_CORE, &noCore);
   if (::chdir(directory.c_str()) != 0)
     ::_exit(126);
+  if (options.nonBlockingInput)
+    ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
   if (options.term.empty()) {
     ::unsetenv("TERM");
   } else {
@@ -84,13 +85,31 @@ void writeAll(int fd, std::string_view bytes) {
   execProgram(program, options.args);
 }
 
+void onChildSignal(int) {}
+
 // The session's leader: makes the program the terminal's foreground job and
-// reports its pid and, at its end, its wait status.
+// acts as a job-control shell for it. It reports the program's pid, then
+// every wait status (WUNTRACED: each stop, and the end); on a stop it takes
+// the terminal back, and on a command byte it gives the terminal to the
+// program's group again and continues it.
 [[noreturn]] void leadSession(const std::string& program, const std::string& directory,
-                              const PtyProgram::Options& options, int slave, int report) {
+                              const PtyProgram::Options& options, int slave, int report,
+                              int commands) {
   if (::login_tty(slave) != 0)
     ::_exit(124);
   ::signal(SIGHUP, SIG_IGN);
+  // tcsetpgrp from the background, as a shell does when its job stops.
+  ::signal(SIGTTOU, SIG_IGN);
+  struct sigaction onChild {};
+  onChild.sa_handler = onChildSignal;
+  sigemptyset(&onChild.sa_mask);
+  ::sigaction(SIGCHLD, &onChild, nullptr);
+  // SIGCHLD comes in only while the leader waits for a command (ppoll), so
+  // that no change of the program is missed.
+  sigset_t childSignal, waiting;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  ::sigprocmask(SIG_BLOCK, &childSignal, &waiting);
   int go[2];
   if (::pipe(go) != 0)
     ::_exit(124);
@@ -99,6 +118,7 @@ void writeAll(int fd, std::string_view bytes) {
     ::_exit(124);
   if (pid == 0) {
     ::close(report);
+    ::close(commands);
     ::close(go[1]);
     runProgram(program, directory, options, go[0]);
   }
@@ -110,15 +130,42 @@ void writeAll(int fd, std::string_view bytes) {
   ::close(go[1]);
   if (::write(report, &pid, sizeof pid) != sizeof pid)
     ::_exit(124);
+  // The terminal is kept for tcsetpgrp until the program ends, then let go,
+  // so that the test sees the end of its output.
+  const int terminal = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
   const int null = ::open("/dev/null", O_RDWR);
   for (int fd = 0; fd < 3; ++fd)
     ::dup2(null, fd);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    int status = 0;
+    const pid_t changed = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (changed == pid) {
+      if (WIFSTOPPED(status)) {
+        ::tcsetpgrp(terminal, ::getpgrp());
+      } else {
+        ::close(terminal);
+      }
+      if (::write(report, &status, sizeof status) != sizeof status)
+        ::_exit(124);
+      if (!WIFSTOPPED(status))
+        ::_exit(0);
+      continue;
+    }
+    if (changed < 0 && errno != EINTR)
+      ::_exit(124);
+    pollfd command{commands, POLLIN, 0};
+    ::ppoll(&command, 1, nullptr, &waiting);
+    if (command.revents != 0) {
+      char byte;
+      const ssize_t n = ::read(commands, &byte, 1);
+      if (n == 1) {
+        ::tcsetpgrp(terminal, pid);
+        ::kill(-pid, SIGCONT);
+      } else if (n == 0) {
+        commands = -1;  // no more commands; ppoll then waits for SIGCHLD alone
+      }
+    }
   }
-  if (::write(report, &status, sizeof status) != sizeof status)
-    ::_exit(124);
-  ::_exit(0);
 }
 
 }  // namespace
@@ -225,8 +272,8 @@ PtyProgram::PtyProgram(const std::string& program, const std::string& directory,
     throw std::runtime_error("openpty failed");
   }
   ::tcgetattr(master_, &modesAtStart_);
-  int report[2];
-  if (::pipe(report) != 0)
+  int report[2], commands[2];
+  if (::pipe2(report, O_CLOEXEC) != 0 || ::pipe2(commands, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
   session_ = ::fork();
   if (session_ < 0)
@@ -234,28 +281,59 @@ PtyProgram::PtyProgram(const std::string& program, const std::string& directory,
   if (session_ == 0) {
     ::close(master_);
     ::close(report[0]);
-    leadSession(program, directory, options, slave, report[1]);
+    ::close(commands[1]);
+    leadSession(program, directory, options, slave, report[1], commands[0]);
   }
   ::close(slave);
   ::close(report[1]);
+  ::close(commands[0]);
   statusPipe_ = report[0];
+  commandPipe_ = commands[1];
   if (!readAll(statusPipe_, &pid_, sizeof pid_))
     throw std::runtime_error("no program started");
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 PtyProgram::~PtyProgram() {
-  if (!reaped_ && pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    int status;
-    readAll(statusPipe_, &status, sizeof status);
-  }
+  if (!reaped_ && pid_ > 0)
+    kill();
+  ::close(commandPipe_);
   if (session_ > 0) {
     while (::waitpid(session_, nullptr, 0) < 0 && errno == EINTR) {
     }
   }
   ::close(statusPipe_);
   ::close(master_);
+}
+
+void PtyProgram::kill() {
+  ::kill(pid_, SIGKILL);
+  int status;
+  while (!reaped_ && readAll(statusPipe_, &status, sizeof status))
+    take(status);
+  reaped_ = true;
+}
+
+void PtyProgram::take(int status) {
+  if (WIFSTOPPED(status)) {
+    stopSignal_ = WSTOPSIG(status);
+    return;
+  }
+  reaped_ = true;
+  waitStatus_ = status;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool PtyProgram::nextStatus(Clock::time_point deadline, int& status) {
+  for (;;) {
+    pollfd fds[2] = {{statusPipe_, POLLIN, 0}, {outputOpen_ ? master_ : -1, POLLIN, 0}};
+    if (::poll(fds, 2, millisecondsLeft(deadline)) <= 0)
+      return false;
+    if (fds[1].revents != 0)
+      pump(0);
+    if (fds[0].revents != 0)
+      return readAll(statusPipe_, &status, sizeof status);
+  }
 }
 
 bool PtyProgram::pump(int timeoutMs) {
@@ -302,7 +380,15 @@ void PtyProgram::settle(int quietMs, int timeoutMs) {
 }
 
 void PtyProgram::signal(int number) {
-  ::kill(pid_, number);
+  if (number == SIGCONT) {
+    continueJob();
+  } else {
+    ::kill(pid_, number);
+  }
+}
+
+void PtyProgram::continueJob() {
+  writeAll(commandPipe_, "c");
 }
 
 void PtyProgram::resize(int rows, int columns) {
@@ -315,21 +401,13 @@ void PtyProgram::resize(int rows, int columns) {
 
 bool PtyProgram::waitStopped(int timeoutMs) {
   const auto deadline = after(timeoutMs);
-  const std::string path = "/proc/" + std::to_string(pid_) + "/stat";
-  for (;;) {
-    std::ifstream stat(path);
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size()) {
-      const char state = line[close + 2];
-      if (state == 'T' || state == 't')
-        return true;
-    }
-    if (millisecondsLeft(deadline) == 0)
-      return false;
-    pump(20);
+  int status;
+  while (!reaped_ && nextStatus(deadline, status)) {
+    take(status);
+    if (WIFSTOPPED(status))
+      return true;
   }
+  return false;
 }
 
 int PtyProgram::finish(int timeoutMs) {
@@ -338,18 +416,13 @@ int PtyProgram::finish(int timeoutMs) {
   const auto deadline = after(timeoutMs);
   while (outputOpen_ && millisecondsLeft(deadline) > 0)
     pump(millisecondsLeft(deadline));
-  pollfd ready{statusPipe_, POLLIN, 0};
-  int status = 0;
-  if (::poll(&ready, 1, std::max(millisecondsLeft(deadline), 1)) <= 0) {
-    ::kill(pid_, SIGKILL);
-    readAll(statusPipe_, &status, sizeof status);
-    reaped_ = true;
+  int status;
+  while (!reaped_ && nextStatus(deadline, status))
+    take(status);
+  if (!reaped_) {
+    kill();
     return status_ = -1;
   }
-  reaped_ = true;
-  if (!readAll(statusPipe_, &status, sizeof status))
-    return status_ = -1;
-  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;
 }
 

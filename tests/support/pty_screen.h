@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,12 @@ class VtScreen {
 bool sameModes(const termios& a, const termios& b);
 
 // A program on a pseudo-terminal of 25 x 80 (or the given size) as the
-// foreground job of a session of its own (like a shell's job, so that stop
-// signals take effect), with TERM set, started in directory.
+// foreground job of a session of its own, with TERM set, started in
+// directory. The session's leader is the program's parent and does what a
+// job-control shell does: it waits for the program with WUNTRACED and
+// reports each stop and the end; when the program stops it takes the terminal
+// back (tcsetpgrp), and it gives the terminal to the program again before it
+// continues it, as fg does.
 class PtyProgram {
  public:
   struct Options {
@@ -70,6 +75,7 @@ class PtyProgram {
     std::string term = "xterm";
     int rows = 25;
     int columns = 80;
+    bool nonBlockingInput = false;  // O_NONBLOCK set on the terminal before the start
   };
 
   PtyProgram(const std::string& program, const std::string& directory, const Options& options);
@@ -85,17 +91,26 @@ class PtyProgram {
   bool waitFor(std::string_view text, int timeoutMs = 5000);
   // Renders output until none comes for quietMs (at most timeoutMs in all).
   void settle(int quietMs = 150, int timeoutMs = 5000);
+  // Sends a signal to the program; SIGCONT as continueJob().
   void signal(int number);
   // The terminal changes size, as a window would.
   void resize(int rows, int columns);
   // False once no one holds the terminal's other end any more.
   bool outputOpen() const { return outputOpen_; }
-  // True once the program is stopped (by a stop signal).
+  // True once the leader has seen the program stop (waitpid with
+  // WUNTRACED) and has taken the terminal back; renders output meanwhile.
   bool waitStopped(int timeoutMs = 5000);
+  // The signal that stopped the program last.
+  int stopSignal() const { return stopSignal_; }
+  // As fg: the terminal goes back to the program's process group, which is
+  // then sent SIGCONT.
+  void continueJob();
   // Renders the rest of the output and returns the exit status, or 128 plus
   // the signal that ended the program; -1 if it does not end in time (it is
   // then killed).
   int finish(int timeoutMs = 5000);
+  // The wait status of the program's end, once finish() has seen it.
+  int waitStatus() const { return waitStatus_; }
 
   // The pseudo-terminal's modes: as the program found them, and now.
   const termios& modesAtStart() const { return modesAtStart_; }
@@ -109,14 +124,23 @@ class PtyProgram {
  private:
   // Renders what arrives within timeoutMs; false when nothing came.
   bool pump(int timeoutMs);
+  // The next wait status the leader reports, rendering output meanwhile;
+  // false when none comes by the deadline.
+  bool nextStatus(std::chrono::steady_clock::time_point deadline, int& status);
+  void take(int status);
+  // Kills the program and takes the reports up to its end.
+  void kill();
 
   VtScreen screen_;
   int master_ = -1;
-  int statusPipe_ = -1;  // the program's pid, later its wait status
-  pid_t session_ = -1;   // the process that holds the session, as a shell would
+  int statusPipe_ = -1;   // the program's pid, then each wait status
+  int commandPipe_ = -1;  // to the leader: continue the job
+  pid_t session_ = -1;    // the process that holds the session, as a shell would
   pid_t pid_ = -1;
   bool outputOpen_ = true;
   int status_ = -1;
+  int waitStatus_ = -1;
+  int stopSignal_ = 0;
   bool reaped_ = false;
   termios modesAtStart_{};
   std::string transcript_;
