@@ -70,7 +70,7 @@ std::int16_t readListField(ListInput& list) {
   std::int16_t value = 0;
   if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
     return value;
-  const int line = list.line();
+  const std::int64_t line = list.line();
   const std::string_view text = list.readFieldText();
   try {
     return roundToInt16(parseNumber(text));

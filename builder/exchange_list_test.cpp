@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "builder/list_input.h"
@@ -83,6 +85,12 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
   EXPECT_EQ(list.readListLine(kMinHeaderLength).head, "next");
 }
 
+// Past two thousand million lines the numbers go on: reading that many in a
+// unit test would take seconds, so the type they come in is held instead, from
+// the list to the failure that carries them (make_program_test prints one).
+static_assert(std::is_same_v<decltype(std::declval<const ListInput&>().line()), std::int64_t>);
+static_assert(std::is_same_v<decltype(std::declval<const Failure&>().line()), std::int64_t>);
+
 TEST(ListInputTest, CountsLinesAsTheyEnd) {
   MemorySource source("a\r\nb\nc\rd\r\n"sv);
   ListInput list(source);
@@ -96,7 +104,7 @@ TEST(ListInputTest, CountsLinesAsTheyEnd) {
 struct FieldCase {
   std::string bytes;
   std::vector<std::string> texts;
-  std::vector<int> lines;  // line() before each read
+  std::vector<std::int64_t> lines;  // line() before each read
 };
 
 TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
@@ -132,7 +140,7 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
       MemorySource source(c.bytes);
       ListInput list(source, size);
       std::vector<std::string> texts;
-      std::vector<int> lines;
+      std::vector<std::int64_t> lines;
       while (!list.atListEnd()) {
         lines.push_back(list.line());
         texts.emplace_back(list.readFieldText());
@@ -202,7 +210,7 @@ std::vector<std::string> starredLines(std::string_view bytes, std::size_t buffer
   ListInput list(source, bufferSize);
   std::vector<std::string> lines;
   while (search ? list.skipToLineStartingWith('*') : !list.atListEnd()) {
-    const int number = list.line();
+    const std::int64_t number = list.line();
     const ListLine line = list.readListLine(1000);
     if (!line.head.empty() && line.head.front() == '*')
       lines.push_back(std::to_string(number) + ":" + line.head);

@@ -1,7 +1,6 @@
 #include "builder/list_input.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -36,11 +35,6 @@ void ListInput::takeLineEnd(int c) {
   ++lineEnds_;
   if (c == '\r' && peek() == '\n')
     advance();
-}
-
-int ListInput::line() const {
-  // Only a list of more than two thousand million lines could reach the cap.
-  return static_cast<int>(std::min<std::int64_t>(lineEnds_ + 1, INT_MAX));
 }
 
 ListLine ListInput::readListLine(std::size_t keep) {

@@ -66,8 +66,9 @@ class ListInput {
   // anything but blanks.
   std::string_view readFieldText();
 
-  // 1-based number of the line on which the next character stands.
-  int line() const;
+  // 1-based number of the line on which the next character stands, in 64
+  // bits: a list may run past two thousand million lines.
+  std::int64_t line() const { return lineEnds_ + 1; }
 
  private:
   static constexpr int kEnd = -1;

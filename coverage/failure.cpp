@@ -4,7 +4,7 @@
 
 namespace zdx {
 
-Failure::Failure(FailureKind kind, std::string detail, int line)
+Failure::Failure(FailureKind kind, std::string detail, std::int64_t line)
     : std::runtime_error(std::move(detail)), kind_(kind), line_(line) {}
 
 int FailureTrap::run(const std::function<int()>& body) {

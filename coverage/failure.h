@@ -3,6 +3,7 @@
 // line and decides the exit status. A handler never resumes the failed step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -20,15 +21,16 @@ enum class FailureKind {
 
 class Failure : public std::runtime_error {
  public:
-  explicit Failure(FailureKind kind, std::string detail = {}, int line = 0);
+  explicit Failure(FailureKind kind, std::string detail = {}, std::int64_t line = 0);
 
   FailureKind kind() const { return kind_; }
   // 1-based line of the input where the failure arose, 0 when none applies.
-  int line() const { return line_; }
+  // A list may be longer than two thousand million lines: 64 bits.
+  std::int64_t line() const { return line_; }
 
  private:
   FailureKind kind_;
-  int line_;
+  std::int64_t line_;
 };
 
 class FailureTrap {

@@ -37,7 +37,7 @@ std::size_t countOf(std::string_view text, std::string_view piece) {
 
 // A field's value by the number reading itself, as readListField gives it.
 std::int16_t referenceField(ListInput& list) {
-  const int line = list.line();
+  const std::int64_t line = list.line();
   const std::string_view text = list.readFieldText();
   try {
     return roundToInt16(parseNumber(text));
@@ -180,7 +180,7 @@ std::string readOne(ListInput& list, Read read, bool reference) {
       case Read::kFieldValue: {
         int value = 0;
         if (reference) {
-          const int line = list.line();
+          const std::int64_t line = list.line();
           const std::string_view text = list.readFieldText();
           try {
             value = roundToInt16(parseNumber(text));

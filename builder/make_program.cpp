@@ -1,0 +1,84 @@
+#include "builder/make_program.h"
+
+#include <signal.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "builder/exchange_list.h"
+#include "builder/messages.h"
+#include "coverage/command_line.h"
+#include "coverage/console.h"
+#include "coverage/coverage_file.h"
+#include "coverage/files.h"
+#include "coverage/message_text.h"
+#include "coverage/node_table.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxmake_messages;
+
+constexpr int kSuccess = 0;
+constexpr int kError = 1;
+
+int run(Console& console) {
+  printBanner(console, messages::kTitle);
+  NodeTable table;
+  FailureTrap trap;
+  trap.arm([&console](const Failure& failure) {
+    console.printLine(makeFailureMessage(failure));
+    return kError;
+  });
+  return trap.run([&] {
+    {
+      InputFile list(findFileIgnoringCase(messages::kReads));
+      readExchangeList(list, table, console);
+      list.close();
+    }
+    if (table.count == 0) {
+      console.printLine(messages::kNoCompleteNode);
+      return kError;
+    }
+    writeCoverageFile(table, findFileIgnoringCase(kCoverageFileName));
+    console.endLine();
+    console.printLine(messages::kNormalEnd);
+    return kSuccess;
+  });
+}
+
+}  // namespace
+
+std::string makeFailureMessage(const Failure& failure) {
+  const std::string line = std::to_string(failure.line());
+  switch (failure.kind()) {
+    case FailureKind::kOpen:
+      return std::string(messages::kCannotOpen);
+    case FailureKind::kRead:
+      return std::string(messages::kCannotRead);
+    case FailureKind::kWrite:
+      return std::string(messages::kCannotWrite);
+    case FailureKind::kBadNumber:
+      return fillIn(messages::kBadNumber, messages::kLinePlaceholder, line);
+    case FailureKind::kUnexpectedEnd:
+      return fillIn(messages::kUnexpectedEnd, messages::kLinePlaceholder, line);
+  }
+  return std::string(messages::kCannotRead);
+}
+
+int runZdxmake(int argc, char** argv) {
+  if (const std::optional<int> answered =
+          takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+    return *answered;
+  // Past a file-size limit, a write should fail and be reported, not kill us.
+  ::signal(SIGXFSZ, SIG_IGN);
+  FdSink out(1);
+  Console console(out);
+  const int status = run(console);
+  console.flush();
+  return status;
+}
+
+}  // namespace zdx

@@ -1,0 +1,21 @@
+// zdxmake as a program: its command line, the builder run and its ends, kept
+// apart from main() so that tests can build the program with seams of their
+// own.
+//
+// Exit status 0 after "Normal termination"; 1 at every other end.
+#pragma once
+
+#include <string>
+
+#include "coverage/failure.h"
+
+namespace zdx {
+
+// The line zdxmake ends with on standard output after failure, without its
+// line end.
+std::string makeFailureMessage(const Failure& failure);
+
+// The whole of zdxmake, as main(argc, argv) runs it; returns the exit status.
+int runZdxmake(int argc, char** argv);
+
+}  // namespace zdx
