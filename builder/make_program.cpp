@@ -78,6 +78,12 @@ int runZdxmake(int argc, char** argv) {
   Console console(out);
   const int status = run(console);
   console.flush();
+  // The data file is done with either way; output that was lost makes the
+  // run a failure all the same, or a script would never learn of it.
+  if (out.lost()) {
+    writeAll(2, cannotWriteOutput(messages::kProgram) + "\n");
+    return kError;
+  }
   return status;
 }
 

@@ -158,6 +158,80 @@ TEST(ZdxmakeFaultsTest, UnreadableList) {
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
 }
 
+// Standard output that takes no byte: the run, started as
+// "program args... > /dev/full".
+ProgramResult runIntoFullDevice(const std::string& program, const TempDir& dir,
+                                const std::vector<std::string>& args = {}) {
+  testing::RunOptions options;
+  options.args = {"-c", "exec \"$0\" \"$@\" >/dev/full", program};
+  options.args.insert(options.args.end(), args.begin(), args.end());
+  return runProgram("/bin/sh", dir.path(), options);
+}
+
+// Output that is lost makes the run a failure, told on standard error; the
+// data file is written or refused exactly as with output that arrives.
+TEST(ZdxmakeFaultsTest, LostOutputIsAFailureAndTheDataFileIsDoneAsEver) {
+  const struct {
+    const char* what;
+    const char* list;       // nullptr: no list at all
+    mode_t oldMode;         // 0: no old data file
+    std::string dataAfter;  // "" for none
+  } cases[] = {
+      {"new data file", kList.c_str(), 0, oneNodeFile()},
+      {"old data file replaced", kList.c_str(), 0644, oneNodeFile()},
+      {"read-only data file refused", kList.c_str(), 0444, kOldData},
+      {"no list", nullptr, 0644, kOldData},
+      {"no complete node", "*NODEA\r\n7 3 303 220\r\n", 0, ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    if (c.list != nullptr)
+      dir.write("EXCH.LST", c.list);
+    if (c.oldMode != 0) {
+      dir.write("ZDXEXCH.DAT", kOldData);
+      ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), c.oldMode), 0);
+    }
+    const ProgramResult result = runIntoFullDevice(testing::zdxmakePath(), dir);
+    EXPECT_EQ(result.output, "") << c.what;
+    EXPECT_EQ(result.errors, "zdxmake: cannot write standard output\n") << c.what;
+    EXPECT_EQ(result.status, 1) << c.what;
+    if (c.dataAfter.empty()) {
+      EXPECT_FALSE(dir.exists("ZDXEXCH.DAT")) << c.what;
+    } else {
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), c.dataAfter) << c.what;
+    }
+    std::vector<std::string> entries;
+    if (c.list != nullptr)
+      entries.push_back("EXCH.LST");
+    if (!c.dataAfter.empty())
+      entries.push_back("ZDXEXCH.DAT");
+    EXPECT_EQ(dir.entries(), entries) << c.what;
+  }
+}
+
+// zdxlist's whole output is the list: lost, it is a failure; an empty list
+// loses nothing.
+TEST(ZdxlistFaultsTest, LostListIsAFailure) {
+  const struct {
+    const char* what;
+    std::string data;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {"one node", oneNodeFile(), "zdxlist: cannot write standard output\n", 1},
+      {"no node", std::string(2, '\0'), "", 0},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", c.data);
+    const ProgramResult result = runIntoFullDevice(ZDXLIST_PATH, dir);
+    EXPECT_EQ(result.output, "") << c.what;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), c.data) << c.what;
+  }
+}
+
 // --- zdxseek -----------------------------------------------------------------
 
 TEST(ZdxseekFaultsTest, UnreadableDataFile) {
