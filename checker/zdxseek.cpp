@@ -4,6 +4,7 @@
 //
 // Exit status 0 after "Normal termination", 130 after Ctrl-C at a prompt (as
 // for a run the user interrupted), 1 at every other end.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -44,8 +45,13 @@ int endOnBreak(Console& console, LineInput& input) {
   return kInterrupted;
 }
 
-int run(Console& console, LineInput& input) {
+// The data file is loaded with the terminal in its own mode: its keys end,
+// interrupt or stop a load that waits (a FIFO in the file's place, a hung
+// mount) as for any program, and a load that fails never changes it. The
+// line input, with raw mode where it is used, starts with the dialogue.
+int run(Console& console, const std::function<LineInput&()>& startDialogue) {
   printBanner(console, messages::kTitle);
+  console.flush();  // shown before an open that may wait
   FailureTrap trap;
   trap.arm([&](const Failure&) { return endWith(console, messages::kCannotOpen); });
   return trap.run([&] {
@@ -55,6 +61,7 @@ int run(Console& console, LineInput& input) {
       console.printBlanks(16);
       console.printLine(messages::kLoading);
       console.endLine();
+      console.flush();  // shown while the file is read
       trap.arm([&](const Failure&) { return endWith(console, messages::kUnspecified); });
       switch (readCoverageFile(file, table)) {
         case LoadResult::kEndedEarly:
@@ -66,6 +73,7 @@ int run(Console& console, LineInput& input) {
       }
       file.close();
     }
+    LineInput& input = startDialogue();
     try {
       return runLookup(table, console, input);
     } catch (const BreakRequested&) {
@@ -84,11 +92,13 @@ int main(int argc, char** argv) {
     return *answered;
   zdx::FdSink out(1);
   zdx::Console console(out);
-  int status;
-  {
-    const std::unique_ptr<zdx::LineInput> input = zdx::openStandardLineInput(console);
-    status = zdx::run(console, *input);
-    console.flush();
-  }
+  // Lives on after run(), so that raw mode, where used, lasts until every
+  // byte is written.
+  std::unique_ptr<zdx::LineInput> input;
+  const int status = zdx::run(console, [&]() -> zdx::LineInput& {
+    input = zdx::openStandardLineInput(console);
+    return *input;
+  });
+  console.flush();
   return status;
 }

@@ -2,8 +2,12 @@
 // xterm's key bytes go in, and the screen that libvterm renders from their
 // output is compared with the expected one. After every end the terminal's
 // modes must be those the program found.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -396,6 +400,85 @@ TEST(ZdxseekTerminalTest, FailureAtAPromptRestoresTheTerminal) {
       << p.screen().text();
   EXPECT_EQ(p.finish(), 1);
   EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+}
+
+// What reaches a terminal in its own mode of the bytes a program writes: its
+// output processing (ONLCR) makes each LF a CR LF.
+std::string throughOutputProcessing(std::string_view written) {
+  std::string shown;
+  for (const char c : written) {
+    if (c == '\n')
+      shown.push_back('\r');
+    shown.push_back(c);
+  }
+  return shown;
+}
+
+// The data file is loaded with the terminal in its own mode, and a load that
+// fails never leaves it: every byte the program writes passes the terminal's
+// own output processing, and the modes at the end are those it found.
+TEST(ZdxseekTerminalTest, LoadFailureLeavesTheTerminalInItsOwnMode) {
+  const struct {
+    const char* name;
+    std::string data;  // the data file; none when empty
+    bool directory = false;
+  } cases[] = {
+      {"no data file", ""},
+      {"a directory in its place", "", true},
+      {"the count alone", std::string("\1\0", 2)},
+      {"a record cut short", exampleData().substr(0, 100)},
+      {"too many nodes", std::string("\x4D\0", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.directory) {
+      ASSERT_EQ(::mkdir(dir.file("ZDXEXCH.DAT").c_str(), 0755), 0);
+    } else if (!c.data.empty()) {
+      dir.write("ZDXEXCH.DAT", c.data);
+    }
+    const testing::ProgramResult piped = testing::runProgram(testing::zdxseekPath(), dir.path());
+    ASSERT_EQ(piped.status, 1) << piped.output;
+    PtyProgram p(testing::zdxseekPath(), dir.path());
+    EXPECT_EQ(p.finish(), 1);
+    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+    EXPECT_EQ(p.transcript(), throughOutputProcessing(piped.output));
+  }
+}
+
+// A load that waits (a FIFO in the data file's place, as a hung mount would)
+// ends with Ctrl-C as any program does: the terminal, in its own mode, turns
+// the key into SIGINT, which ends the program by its default action.
+TEST(ZdxseekTerminalTest, CtrlCEndsALoadThatWaits) {
+  const struct {
+    const char* name;
+    bool writer;        // the FIFO held open for writing: the open passes, a read waits
+    const char* shown;  // on the screen by then
+  } cases[] = {
+      {"the open waits for a writer", false, "** ZDXSEEK: Check phone exchanges"},
+      {"a read waits for bytes", true, "Loading data file......please wait"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string fifo = dir.file("ZDXEXCH.DAT");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int writer = -1;
+    if (c.writer) {
+      writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::write(writer, "\1\0", 2), 2);  // a count of one node, and no node
+    }
+    PtyProgram p(testing::zdxseekPath(), dir.path());
+    EXPECT_TRUE(p.waitFor(c.shown)) << p.screen().text();
+    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+    p.send("\x03");
+    EXPECT_EQ(p.finish(), 128 + SIGINT) << p.screen().text();
+    EXPECT_TRUE(WIFSIGNALED(p.waitStatus()) && WTERMSIG(p.waitStatus()) == SIGINT);
+    EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+    if (writer >= 0)
+      ::close(writer);
+  }
 }
 
 // Output into a pipe whose reader is gone: SIGPIPE ends the program, and the
