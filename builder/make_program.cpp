@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,25 @@ int run(Console& console) {
   });
 }
 
+int runWithOutput(int argc, char** argv) {
+  if (const std::optional<int> answered =
+          takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+    return *answered;
+  // Past a file-size limit, a write should fail and be reported, not kill us.
+  ::signal(SIGXFSZ, SIG_IGN);
+  FdSink out(1);
+  Console console(out);
+  const int status = run(console);
+  console.flush();
+  // The data file is done with either way; output that was lost makes the
+  // run a failure all the same, or a script would never learn of it.
+  if (out.lost()) {
+    writeAll(2, cannotWriteOutput(messages::kProgram) + "\n");
+    return kError;
+  }
+  return status;
+}
+
 }  // namespace
 
 std::string makeFailureMessage(const Failure& failure) {
@@ -69,22 +89,16 @@ std::string makeFailureMessage(const Failure& failure) {
 }
 
 int runZdxmake(int argc, char** argv) {
-  if (const std::optional<int> answered =
-          takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
-    return *answered;
-  // Past a file-size limit, a write should fail and be reported, not kill us.
-  ::signal(SIGXFSZ, SIG_IGN);
-  FdSink out(1);
-  Console console(out);
-  const int status = run(console);
-  console.flush();
-  // The data file is done with either way; output that was lost makes the
-  // run a failure all the same, or a script would never learn of it.
-  if (out.lost()) {
-    writeAll(2, cannotWriteOutput(messages::kProgram) + "\n");
+  try {
+    return runWithOutput(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // The output so far went out as its sink was unwound; the old data file
+    // is as it was, for the replacement cleans up as an exception passes.
+    // Nothing on this road allocates.
+    writeAll(2, messages::kOutOfMemory);
+    writeAll(2, "\n");
     return kError;
   }
-  return status;
 }
 
 }  // namespace zdx

@@ -2,8 +2,8 @@
 // apart from main() so that tests can build the program with seams of their
 // own.
 //
-// Exit status 0 after "Normal termination"; 1 at every other end, and when
-// standard output cannot be written.
+// Exit status 0 after "Normal termination"; 1 at every other end, when
+// standard output cannot be written and when memory runs out.
 #pragma once
 
 #include <string>

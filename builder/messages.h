@@ -26,9 +26,12 @@ inline constexpr std::string_view kBadNumber = "Bad number in file 'EXCH.LST', l
 inline constexpr std::string_view kUnexpectedEnd = "Unexpected end of file 'EXCH.LST', line N";
 inline constexpr std::string_view kLinePlaceholder = "N";
 
+// On standard error, after whatever standard output had.
+inline constexpr std::string_view kOutOfMemory = "zdxmake: out of memory";
+
 inline constexpr std::array kAll = {
-    kProgress,   kFormatError, kTooManyNodes, kNoCompleteNode, kNormalEnd,
-    kCannotOpen, kCannotRead,  kCannotWrite,  kBadNumber,      kUnexpectedEnd,
+    kProgress,   kFormatError, kTooManyNodes, kNoCompleteNode, kNormalEnd,   kCannotOpen,
+    kCannotRead, kCannotWrite, kBadNumber,    kUnexpectedEnd,  kOutOfMemory,
 };
 
 inline constexpr std::string_view kHelp =

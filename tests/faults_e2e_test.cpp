@@ -158,6 +158,53 @@ TEST(ZdxmakeFaultsTest, UnreadableList) {
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZDX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZDX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Memory that runs out: an address-space limit just below what the run needs
+// makes its last allocation fail. The limit is found by halving, in pages,
+// between one that cannot even load the program and one that is plenty.
+TEST(ZdxmakeFaultsTest, OutOfMemoryIsAFailureThatKeepsTheOldDataFile) {
+#ifdef ZDX_ADDRESS_SANITIZER
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: no limit fits under it";
+#endif
+  const auto runUnder = [](const TempDir& dir, long limit) {
+    dir.write("EXCH.LST", kList);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    testing::RunOptions options;
+    options.addressSpaceLimit = limit;
+    return runProgram(testing::zdxmakePath(), dir.path(), options);
+  };
+  constexpr long kPage = 4096;
+  long enough = 1L << 30;
+  long tooLittle = 1L << 20;
+  ProgramResult normal;
+  {
+    TempDir dir;
+    normal = runUnder(dir, enough);
+    ASSERT_EQ(normal.status, 0) << normal.errors;
+  }
+  while (enough - tooLittle > kPage) {
+    const long limit = (tooLittle + (enough - tooLittle) / 2) / kPage * kPage;
+    TempDir dir;
+    (runUnder(dir, limit).status == 0 ? enough : tooLittle) = limit;
+  }
+  TempDir dir;
+  const ProgramResult result = runUnder(dir, tooLittle);
+  EXPECT_EQ(result.errors, "zdxmake: out of memory\n") << "limit " << tooLittle;
+  EXPECT_EQ(result.status, 1);
+  // What was printed before is printed, and nothing after.
+  EXPECT_EQ(normal.output.substr(0, result.output.size()), result.output);
+  EXPECT_EQ(result.output.find("Normal termination"), std::string::npos);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+}
+
 // Standard output that takes no byte: the run, started as
 // "program args... > /dev/full".
 ProgramResult runIntoFullDevice(const std::string& program, const TempDir& dir,

@@ -106,6 +106,11 @@ ProgramResult runProgram(const std::string& program, const std::string& director
                          static_cast<rlim_t>(options.fileSizeLimit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.addressSpaceLimit >= 0) {
+      const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                         static_cast<rlim_t>(options.addressSpaceLimit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
     if (::chdir(directory.c_str()) != 0)
       ::_exit(126);
     execProgram(program, options.args);

@@ -41,6 +41,7 @@ struct RunOptions {
   std::string input;              // bytes on standard input (a pipe)
   std::vector<std::string> args;  // arguments after the program name
   long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
+  long addressSpaceLimit = -1;    // RLIMIT_AS in bytes, -1 for none
   bool closedInput = false;       // standard input closed instead of a pipe
 };
 
