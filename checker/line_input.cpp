@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -207,6 +208,9 @@ void StandardLineInput::readStream() {
       return;
     }
     if (n < 0 && errno == EINTR)
+      continue;
+    // A non-blocking input with nothing yet: waited on, never its end.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(kInputFd))
       continue;
     break;  // the end, or an input that cannot be read: both end the input
   }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -144,6 +145,16 @@ bool terminalMovesCursor() {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
+bool waitUntilReadable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  for (;;) {
+    if (::poll(&ready, 1, -1) > 0)
+      return true;  // bytes, the end or an error: the next read tells which
+    if (errno != EINTR)
+      return false;
+  }
+}
+
 RawTerminal::RawTerminal(int fd) : fd_(fd) {
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0)
@@ -196,27 +207,39 @@ RawTerminal::~RawTerminal() {
 }
 
 RawTerminal::Wait RawTerminal::wait(int timeoutMs, std::string& bytes) {
-  pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
-  const int ready = ::poll(fds, 2, timeoutMs < 0 ? -1 : timeoutMs);
-  if (ready < 0)
-    return errno == EINTR ? Wait::kSignal : Wait::kEnd;
-  if (ready == 0)
-    return Wait::kTimeout;
-  if (fds[1].revents != 0) {
-    char drain[64];
-    while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int pollMs = -1;
+    if (timeoutMs >= 0) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
-    return Wait::kSignal;
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, pollMs);
+    if (ready < 0)
+      return errno == EINTR ? Wait::kSignal : Wait::kEnd;
+    if (ready == 0)
+      return Wait::kTimeout;
+    if (fds[1].revents != 0) {
+      char drain[64];
+      while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
+      }
+      return Wait::kSignal;
+    }
+    char buffer[1 << 16];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+      return Wait::kInput;
+    }
+    if (n < 0 && errno == EINTR)
+      return Wait::kSignal;
+    // A non-blocking terminal that had nothing after all: wait on.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+      continue;
+    return Wait::kEnd;  // hung up (EIO) or closed
   }
-  char buffer[1 << 16];
-  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-  if (n > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    return Wait::kInput;
-  }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN))
-    return Wait::kSignal;
-  return Wait::kEnd;  // hung up (EIO) or closed
 }
 
 RawTerminal::Signals RawTerminal::takeSignals() {

@@ -15,6 +15,11 @@ int terminalWidth(int fd);
 // TERM names a terminal that takes cursor movement (set, and not "dumb").
 bool terminalMovesCursor();
 
+// Waits without limit until fd has bytes to read, or has ended or failed, so
+// that a non-blocking fd whose read found nothing is waited on and never taken
+// for ended. False when fd cannot be waited on.
+bool waitUntilReadable(int fd);
+
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
 // are changed with TCSADRAIN, never discarding keys typed ahead.
@@ -41,7 +46,8 @@ class RawTerminal {
 
   enum class Wait { kInput, kTimeout, kEnd, kSignal };
   // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
-  // kInput appends what one read gave to bytes.
+  // kInput appends what one read gave to bytes. A non-blocking terminal is
+  // waited on as a blocking one is.
   Wait wait(int timeoutMs, std::string& bytes);
 
   struct Signals {

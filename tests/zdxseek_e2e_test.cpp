@@ -1,10 +1,20 @@
 // zdxseek run for real in a fresh directory, its input piped, its output
 // compared byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coverage/coverage_file.h"
@@ -45,6 +55,145 @@ ProgramResult seek(const std::string& data, const std::string& input) {
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), data) << "the data file must stay as it was";
   return result;
 }
+
+// zdxseek in directory with its standard input a pipe that the test writes
+// as the run goes, and its standard output a pipe or the file outputPath.
+class SeekRun {
+ public:
+  struct Setup {
+    bool nonBlockingInput = false;  // O_NONBLOCK on the read end it is given
+    std::string outputPath;         // standard output; a pipe when empty
+  };
+
+  SeekRun(const std::string& directory, const Setup& setup) {
+    int in[2], out[2], err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe failed");
+    if (setup.nonBlockingInput)
+      ::fcntl(in[0], F_SETFL, ::fcntl(in[0], F_GETFL) | O_NONBLOCK);
+    pid_ = ::fork();
+    if (pid_ < 0)
+      throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      ::dup2(in[0], 0);
+      if (setup.outputPath.empty()) {
+        ::dup2(out[1], 1);
+      } else {
+        const int fd = ::open(setup.outputPath.c_str(), O_WRONLY);
+        if (fd < 0 || ::dup2(fd, 1) != 1)
+          ::_exit(125);
+      }
+      ::dup2(err[1], 2);
+      ::signal(SIGPIPE, SIG_DFL);
+      if (::chdir(directory.c_str()) != 0)
+        ::_exit(126);
+      testing::execProgram(zdxseekPath(), {});
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    input_ = in[1];
+    output_ = out[0];
+    errors_ = err[0];
+    ::signal(SIGPIPE, SIG_IGN);
+  }
+  ~SeekRun() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      finish();
+    }
+  }
+  SeekRun(const SeekRun&) = delete;
+  SeekRun& operator=(const SeekRun&) = delete;
+
+  // Reads standard output until it ends with text; false if it ends first,
+  // or nothing comes for a long while.
+  bool outputEndsWith(std::string_view text) {
+    while (!result_.output.ends_with(text)) {
+      if (!readSome(5000))
+        return false;
+    }
+    return true;
+  }
+
+  // True once the program sleeps (in its wait for input, here); false once
+  // it has ended.
+  bool sleeps() {
+    const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
+    for (;;) {
+      std::ifstream in(stat);
+      std::string line;
+      std::getline(in, line);
+      const std::size_t close = line.rfind(')');
+      if (close == std::string::npos || close + 2 >= line.size())
+        return false;
+      const char state = line[close + 2];
+      if (state == 'S')
+        return true;
+      if (state == 'Z' || state == 'X')
+        return false;
+      readSome(1);
+    }
+  }
+
+  void write(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(input_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR)
+        continue;
+      if (n <= 0)
+        return;  // the program is gone
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Closes the input, collects the rest of the output and the exit status.
+  ProgramResult finish() {
+    if (input_ >= 0)
+      ::close(input_);
+    input_ = -1;
+    while (output_ >= 0 || errors_ >= 0)
+      readSome(-1);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    result_.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result_;
+  }
+
+ private:
+  // Takes what standard output and standard error give within timeoutMs;
+  // false when neither gave anything.
+  bool readSome(int timeoutMs) {
+    pollfd fds[2] = {{output_, POLLIN, 0}, {errors_, POLLIN, 0}};
+    if (::poll(fds, 2, timeoutMs) <= 0)
+      return false;
+    bool any = false;
+    for (pollfd& ready : fds) {
+      if (ready.revents == 0)
+        continue;
+      std::string& into = ready.fd == output_ ? result_.output : result_.errors;
+      int& fd = ready.fd == output_ ? output_ : errors_;
+      char buffer[4096];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+        any = true;
+      } else if (n == 0 || errno != EINTR) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    return any;
+  }
+
+  pid_t pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int errors_ = -1;
+  ProgramResult result_;
+};
 
 TEST(ZdxseekTest, ExampleSessionTranscript) {
   const ProgramResult result = seek(exampleFile(), "303\r220\r555\r999\r1000\r\r412\r99\r\r");
@@ -194,6 +343,36 @@ TEST(ZdxseekTest, CtrlCEndsWithBreakAndNoPauseWhenPiped) {
                                     "0\r");
   EXPECT_EQ(result.output, kStart + "Area Code: (303)\r\n  Exch: 22*Break*");
   EXPECT_EQ(result.status, 130) << "a run the user interrupted, as for SIGINT";
+}
+
+// A non-blocking standard input is waited on, never taken for its end: each
+// part of the input is written only once the program shows its prompt and
+// waits.
+TEST(ZdxseekTest, NonBlockingInputIsWaitedOn) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleFile());
+  SeekRun run(dir.path(), {.nonBlockingInput = true, .outputPath = ""});
+  const struct {
+    const char* prompt;
+    const char* typed;
+  } steps[] = {
+      {"Area Code: (", "30"}, {"Area Code: (", "3\r"},  // a piped line is echoed when it ends
+      {"  Exch: ", "220\r"},  {"  Exch: ", "\r"},      {"Area Code: (", "\r"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    ASSERT_TRUE(run.outputEndsWith(step.prompt));
+    ASSERT_TRUE(run.sleeps()) << "ended before its input came";
+    run.write(step.typed);
+  }
+  const ProgramResult result = run.finish();
+  EXPECT_EQ(result.output, kStart +
+                               "Area Code: (303)\r\n"
+                               "  Exch: 220     Yes, via NODEA  (dial number)\r\n"
+                               "                 and via NODEC  (dial 303 + number)\r\n"
+                               "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST(ZdxseekTest, LoadEnds) {

@@ -389,6 +389,27 @@ TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {
                                              "Hit any key to return to system"}));
 }
 
+// A terminal whose file is non-blocking is waited on as a blocking one is.
+TEST(ZdxseekTerminalTest, NonBlockingTerminalIsWaitedOn) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram::Options options;
+  options.nonBlockingInput = true;
+  PtyProgram p(testing::zdxseekPath(), dir.path(), options);
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.settle(50);
+  p.send("30");
+  ASSERT_TRUE(p.waitFor("Area Code: (30")) << p.screen().text();
+  p.settle(50);
+  p.send("3\r555\r");
+  ASSERT_TRUE(p.waitFor("Yes, via NODED  (dial 1 + 303 + number)")) << p.screen().text();
+  p.settle(50);
+  p.send("\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+}
+
 // Signals at a prompt are covered with the other faults.
 TEST(ZdxseekTerminalTest, FailureAtAPromptRestoresTheTerminal) {
   TempDir dir;
