@@ -25,6 +25,8 @@ namespace zdx {
 // From a stream, ESC not followed by '[' or 'O' is the Esc key.
 //
 // CR is Enter, and so is LF, but for an LF right after a CR: CR LF is one Enter.
+// Ctrl-Z (0x1A) from the keyboard is the stop key; from a stream it is a
+// character, as every other control byte without an action is.
 
 namespace {
 

@@ -24,6 +24,7 @@ enum class KeyCode : std::uint8_t {
   kToggleInsert,  // Ins
   kTab,           // Tab
   kBreak,         // Ctrl-C
+  kStop,          // Ctrl-Z from a keyboard: the terminal's stop key (from a stream, a character)
   kNothing,       // F1 to F12, the LF of CR LF: no effect at all
   kUnsupported,   // other keys that give no character (Up, Down, PgUp, PgDn, Alt-x, unknown
                   // sequences): the bell
@@ -60,7 +61,7 @@ class KeyDecoder {
     afterCr_ = byte == kCr;
     if (lineFeedOfCrLf)
       return Key{KeyCode::kNothing, '\0'};
-    const KeyCode code = singleKeyCode(byte);
+    const KeyCode code = singleKeyCode(byte, source_);
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
 
@@ -81,7 +82,7 @@ class KeyDecoder {
   static constexpr unsigned char kLf = 0x0A;
 
   // The key of a byte other than ESC outside a sequence.
-  static constexpr KeyCode singleKeyCode(unsigned char byte) {
+  static constexpr KeyCode singleKeyCode(unsigned char byte, Source source) {
     switch (byte) {
       case kCr:
       case kLf:
@@ -107,6 +108,8 @@ class KeyDecoder {
         return KeyCode::kEraseToEnd;
       case 0x15:
         return KeyCode::kEraseLine;
+      case 0x1A:
+        return source == Source::kKeyboard ? KeyCode::kStop : KeyCode::kCharacter;
       default:
         return KeyCode::kCharacter;
     }

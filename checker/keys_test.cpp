@@ -62,7 +62,7 @@ std::vector<Case> keyboardTable() {
       {"\x0b", {k(KeyCode::kEraseToEnd)}},
       {"\x15", {k(KeyCode::kEraseLine)}},
       {"a ~", {ch('a'), ch(' '), ch('~')}},
-      {"\x1a\x1c\x7e", {ch('\x1a'), ch('\x1c'), ch('~')}},
+      {"\x1c\x7e", {ch('\x1c'), ch('~')}},  // Ctrl-Z: see CtrlZ... below
       {std::string(1, '\0'), {ch('\0')}},
       {"\x80\xff\x9b", {ch('\x80'), ch('\xff'), ch('\x9b')}},
 
@@ -244,6 +244,44 @@ TEST(KeyDecoderTest, StreamEscapeIsEscUnlessASequenceFollows) {
     decoder.finish(keys);
     EXPECT_FALSE(decoder.pending());
     EXPECT_EQ(keys, c.keys);
+  }
+}
+
+// Ctrl-Z is the stop key from a keyboard only, wherever it stands; from a
+// stream it is a character. Ctrl-\ is a character from both.
+TEST(KeyDecoderTest, CtrlZStopsFromAKeyboardAndIsACharacterFromAStream) {
+  const Key stop = k(KeyCode::kStop);
+  const Key enter = k(KeyCode::kEnter);
+  const Key z = ch('\x1a');
+  const struct {
+    std::string bytes;
+    Keys keyboard;
+    Keys stream;
+  } table[] = {
+      {"\x1a", {stop}, {z}},
+      {"a\x1a"
+       "b",
+       {ch('a'), stop, ch('b')},
+       {ch('a'), z, ch('b')}},
+      {"\x1a\x1a", {stop, stop}, {z, z}},
+      {"\x1c", {ch('\x1c')}, {ch('\x1c')}},
+      // Between a CR and an LF it parts them: the LF is an Enter of its own.
+      {"\r\x1a\n", {enter, stop, enter}, {enter, z, enter}},
+      {"\x1b[D\x1a", {k(KeyCode::kLeft), stop}, {k(KeyCode::kLeft), z}},
+      // Straight after ESC from a keyboard: Alt-Ctrl-Z, no stop.
+      {"\x1b\x1a", {kUnsupported}, {k(KeyCode::kEraseLine), z}},
+      // Inside a sequence it ends the sequence and is then a key of its own.
+      {"\x1b[1\x1a", {kUnsupported, stop}, {kUnsupported, z}},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    for (const Source source : {Source::kKeyboard, Source::kStream}) {
+      KeyDecoder decoder(source);
+      Keys keys;
+      decoder.feed(c.bytes, keys);
+      decoder.finish(keys);
+      EXPECT_EQ(keys, source == Source::kKeyboard ? c.keyboard : c.stream);
+    }
   }
 }
 

@@ -114,6 +114,7 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       }
       break;
     case KeyCode::kNothing:
+    case KeyCode::kStop:  // no edit: the line input stops the program and goes on
       break;
     case KeyCode::kUnsupported:
       result.bell = true;

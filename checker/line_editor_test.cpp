@@ -143,6 +143,11 @@ TEST(LineEditorTest, OutcomesAndBell) {
   EXPECT_TRUE(unsupported.bell);
 
   EXPECT_FALSE(editor.apply(Key{KeyCode::kNothing, 0}).bell);
+
+  // The stop key is no edit: the line input stops the program and goes on.
+  LineEditor::Result stop = editor.apply(Key{KeyCode::kStop, 0});
+  EXPECT_EQ(stop.outcome, Outcome::kEditing);
+  EXPECT_FALSE(stop.bell);
   EXPECT_EQ(editor.line(), "abc");
   EXPECT_EQ(editor.cursor(), 2u);
 }

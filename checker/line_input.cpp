@@ -1,8 +1,9 @@
 // The line input of this process's standard input and output.
 //
 // Standard input a terminal: raw mode, keys decoded as from a keyboard (a lone
-// ESC is told from a sequence by a short wait), and the terminal's signals
-// handled (RawTerminal). Otherwise its bytes are keys, read a buffer at a
+// ESC is told from a sequence by a short wait; Ctrl-Z stops the job, as the
+// terminal's own stop key would), and the terminal's signals handled
+// (RawTerminal). Otherwise its bytes are keys, read a buffer at a
 // time, with no timers; no signal is taken over, as no mode needs restoring.
 //
 // Standard output a terminal that takes cursor movement: the line is shown
@@ -77,6 +78,7 @@ class StandardLineInput final : public LineInput {
   void waitForInput(Session& session);
   void readStream();
   void handleSignals(Session& session);
+  void suspend(Session& session, RawTerminal::Stop what);
   void redraw(Session& session, bool onFreshRow);
 
   Console& console_;
@@ -102,6 +104,10 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
     startRenderer(session, session.promptEnd);
   for (;;) {
     if (const std::optional<Key> key = nextKey()) {
+      if (key->code == KeyCode::kStop) {
+        suspend(session, RawTerminal::Stop::kJob);
+        continue;
+      }
       const LineEditor::Result result = session.editor.apply(*key);
       if (result.bell)
         console_.bell();
@@ -223,15 +229,7 @@ void StandardLineInput::readStream() {
 void StandardLineInput::handleSignals(Session& session) {
   const RawTerminal::Signals signals = terminal_->takeSignals();
   if (signals.stop) {
-    if (session.renderer) {
-      // Leave the screen below the whole text, for the shell's lines.
-      console_.writeControl(
-          session.renderer->update(session.editor.line(), session.editor.line().size()));
-      console_.writeControl(kLineEnd);
-    }
-    console_.flush();
-    terminal_->stop();
-    redraw(session, true);
+    suspend(session, RawTerminal::Stop::kProcess);
   } else if (signals.continued) {
     redraw(session, false);
   }
@@ -239,6 +237,21 @@ void StandardLineInput::handleSignals(Session& session) {
     finishAt(session, session.editor.line().size());
     throw BreakRequested{};
   }
+}
+
+// Stopped by the stop key or by SIGTSTP: the screen is left below the whole
+// text for the shell's lines, and on return the line is drawn again.
+void StandardLineInput::suspend(Session& session, RawTerminal::Stop what) {
+  if (!terminal_ || !terminal_->stoppable())
+    return;
+  if (session.renderer) {
+    console_.writeControl(
+        session.renderer->update(session.editor.line(), session.editor.line().size()));
+    console_.writeControl(kLineEnd);
+  }
+  console_.flush();
+  terminal_->stop(what);
+  redraw(session, true);
 }
 
 // After a stop the screen is the shell's: the prompt and the line are drawn
@@ -272,7 +285,7 @@ void StandardLineInput::closingPause() {
     if (wait == RawTerminal::Wait::kEnd)
       return;
     if (wait == RawTerminal::Wait::kSignal && terminal_->takeSignals().stop)
-      terminal_->stop();
+      terminal_->stop(RawTerminal::Stop::kProcess);
     dropped.clear();
   }
   terminal_->discardTypedAhead();
@@ -283,7 +296,7 @@ void StandardLineInput::closingPause() {
     if (wait == RawTerminal::Wait::kSignal) {
       const RawTerminal::Signals signals = terminal_->takeSignals();
       if (signals.stop)
-        terminal_->stop();
+        terminal_->stop(RawTerminal::Stop::kProcess);
       if (signals.interrupt)
         return;
     }

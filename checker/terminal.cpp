@@ -120,6 +120,14 @@ void removeHandlers() {
   }
 }
 
+bool handled(int signal) {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (kSignals[i] == signal)
+      return installed[i];
+  }
+  return false;
+}
+
 bool take(volatile sig_atomic_t& flag) {
   if (!flag)
     return false;
@@ -254,8 +262,12 @@ RawTerminal::Signals RawTerminal::takeSignals() {
   return signals;
 }
 
-void RawTerminal::stop() {
-  if (!active_)
+bool RawTerminal::stoppable() const {
+  return active_ && handled(SIGTSTP);
+}
+
+void RawTerminal::stop(Stop what) {
+  if (!stoppable())
     return;
   restoreModes();
   struct sigaction ours {};
@@ -263,7 +275,11 @@ void RawTerminal::stop() {
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
   ::sigaction(SIGTSTP, &byDefault, &ours);
-  ::raise(SIGTSTP);
+  if (what == Stop::kJob) {
+    ::kill(0, SIGTSTP);  // this process among them, before kill() returns
+  } else {
+    ::raise(SIGTSTP);
+  }
   // Continued (or the stop was refused, as for an orphaned process group).
   ::sigaction(SIGTSTP, &ours, nullptr);
   ::tcsetattr(fd_, TCSADRAIN, &shared.raw);

@@ -22,11 +22,14 @@ bool waitUntilReadable(int fd);
 
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
-// are changed with TCSADRAIN, never discarding keys typed ahead.
+// are changed with TCSADRAIN, never discarding keys typed ahead. Ctrl-C,
+// Ctrl-\ and Ctrl-Z arrive as bytes; the line input takes Ctrl-C for its
+// break and Ctrl-Z for the stop key (stop(Stop::kJob)).
 //
 // Signals while it lives (none is taken over that was ignored at the start):
 //   SIGINT   recorded: Signals::interrupt (Ctrl-C itself arrives as 0x03);
-//   SIGTSTP  recorded: Signals::stop; the owner calls stop() at its next wait;
+//   SIGTSTP  recorded: Signals::stop; the owner calls stop(Stop::kProcess) at
+//            its next wait;
 //   SIGCONT  recorded: Signals::continued; takeSignals() applies raw mode again;
 //   SIGWINCH recorded: Signals::resized;
 //   SIGTERM, SIGHUP, SIGQUIT: the terminal is restored in the handler and the
@@ -59,9 +62,16 @@ class RawTerminal {
   // The signals recorded since the last call.
   Signals takeSignals();
 
-  // Stops the process as SIGTSTP would, with the terminal's modes restored
-  // while stopped; raw mode again on return.
-  void stop();
+  enum class Stop {
+    kProcess,  // after a SIGTSTP was received: its sender saw to the rest of the job
+    kJob,      // the stop key: the whole process group, as the terminal's own key
+  };
+  // Stops as SIGTSTP would, with the terminal's modes restored while stopped;
+  // raw mode again on return.
+  void stop(Stop what);
+  // False when SIGTSTP was ignored at the start: the stop key then does
+  // nothing, as it would in the terminal's own mode.
+  bool stoppable() const;
 
   // Drops the keys typed and not yet read.
   void discardTypedAhead();

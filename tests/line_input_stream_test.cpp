@@ -47,8 +47,8 @@ TEST(LineInputStreamTest, BytesAreKeysAndEachLineIsEchoedWhenItEnds) {
       {"an unsupported key rings the bell", "a\x1b[Ab\r\r",
        "Line: \x07"
        "ab|\r\ngot [ab]\r\n"},
-      {"bytes taken into the line are echoed as they are", "a\x1a\xe9\r\r",
-       got("a\x1a\xe9", "a\\x1A\\xE9")},
+      {"bytes taken into the line, Ctrl-Z and Ctrl-\\ among them, are echoed as they are",
+       "a\x1a\x1c\xe9\r\r", got("a\x1a\x1c\xe9", "a\\x1A\\x1C\\xE9")},
       {"Enter in mid-line still echoes the whole line", "abc\x1b[H\r\r", got("abc", "abc")},
       {"a line of 256 characters keeps 255, with the bell", std::string(256, 'x') + "\r\r",
        "Line: \x07" + std::string(255, 'x') + "|\r\ngot [" + std::string(255, 'x') + "]\r\n"},

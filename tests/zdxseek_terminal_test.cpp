@@ -158,10 +158,10 @@ TEST_F(LineEchoTest, EveryKeyDoesWhatItsTableSays) {
       {"Up, Down, PgUp, PgDn ring the bell", "a\x1b[A\x1b[B\x1b[5~\x1b[6~b", "ab", 4},
       {"Alt-x rings the bell", "a\x1bxb", "ab", 1},
       {"an unknown sequence is consumed whole", "a\x1b[1;5Wb\x1b[99;9yc", "abc", 2},
-      {"control bytes are taken into the line",
-       "a\x1a\x0f"
+      {"control bytes, Ctrl-\\ among them, are taken into the line",
+       "a\x1c\x0f"
        "b",
-       "a\\x1A\\x0Fb"},
+       "a\\x1C\\x0Fb"},
       {"the 256th character is refused", std::string(256, 'x'), std::string(255, 'x'), 1},
   };
   for (const Case& c : cases) {
@@ -189,10 +189,10 @@ TEST_F(LineEchoTest, LineFeedIsEnterUnlessItFollowsACarriageReturn) {
 TEST_F(LineEchoTest, ControlByteShowsAsAReverseLetter) {
   PtyProgram& p = start();
   p.send(
-      "a\x1a"
+      "a\x1c"
       "b");
   p.settle();
-  EXPECT_EQ(p.screen().row(0), "Line: aZb");
+  EXPECT_EQ(p.screen().row(0), "Line: a\\b");
   EXPECT_FALSE(p.screen().reverse(0, 6));
   EXPECT_TRUE(p.screen().reverse(0, 7));
   EXPECT_FALSE(p.screen().reverse(0, 8));
@@ -387,6 +387,66 @@ TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {
   lines.erase(lines.begin(), lines.end() - 3);
   EXPECT_EQ(lines, (std::vector<std::string>{"Area Code: (303)", "  Exch: 22*Break*",
                                              "Hit any key to return to system"}));
+}
+
+// Ctrl-Z at a prompt stops the program as the terminal's stop key stops any
+// program: the terminal is as the shell left it while it is stopped; after
+// fg, raw mode is back, the prompt and the typed text are drawn again and the
+// editing goes on.
+TEST(ZdxseekTerminalTest, CtrlZAtAPromptStopsItAndFgDrawsTheLineAgain) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram p(testing::zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.send("42");
+  ASSERT_TRUE(p.waitFor("Area Code: (42")) << p.screen().text();
+  p.settle(50);
+  p.send("\x1a");
+  ASSERT_TRUE(p.waitStopped()) << p.screen().text();
+  EXPECT_EQ(p.stopSignal(), SIGTSTP);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+  p.continueJob();
+  ASSERT_TRUE(p.waitFor("Area Code: (42\nArea Code: (42")) << p.screen().text();
+  p.settle(50);
+  EXPECT_TRUE(isRaw(p.modes()));
+  const std::vector<std::string> lines = p.screen().lines();
+  EXPECT_EQ(p.screen().cursor(), (ScreenPosition{static_cast<int>(lines.size()) - 1, 14}));
+  p.send(kLeft + "1" + kEnd + "5\r");  // 42 made 415
+  ASSERT_TRUE(p.waitFor("Area Code: (415)")) << p.screen().text();
+  p.send("220\r");
+  ASSERT_TRUE(p.waitFor("  Exch: 220     Yes, via NODEB  (dial 415 + number)"))
+      << p.screen().text();
+  p.send("\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+}
+
+// The stop key stops the whole job, as the terminal's own would: here a shell
+// without job control running zdxseek into cat, all in one process group.
+TEST(ZdxseekTerminalTest, CtrlZStopsTheWholeJob) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram::Options options;
+  options.args = {"-c", "\"$0\" | cat", testing::zdxseekPath()};
+  PtyProgram p("/bin/sh", dir.path(), options);
+  ASSERT_TRUE(p.waitFor("Loading data file......please wait")) << p.screen().text();
+  p.settle(100);
+  p.send("303\r");
+  ASSERT_TRUE(p.waitFor("Area Code: (303)")) << p.screen().text();
+  p.settle(50);
+  p.send("\x1a");
+  ASSERT_TRUE(p.waitStopped()) << "the shell of the job did not stop";
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+  p.continueJob();
+  ASSERT_TRUE(p.waitUntil([&p] { return isRaw(p.modes()); }));
+  p.send("555\r\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_NE(p.screen().text().find("  Exch: 555     Yes, via NODED  (dial 1 + 303 + number)"),
+            std::string::npos)
+      << p.screen().text();
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
 }
 
 // A terminal whose file is non-blocking is waited on as a blocking one is.

@@ -373,6 +373,16 @@ bool PtyProgram::waitFor(std::string_view text, int timeoutMs) {
   }
 }
 
+bool PtyProgram::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = after(timeoutMs);
+  while (!condition()) {
+    if (millisecondsLeft(deadline) == 0)
+      return false;
+    pump(10);
+  }
+  return true;
+}
+
 void PtyProgram::settle(int quietMs, int timeoutMs) {
   const auto deadline = after(timeoutMs);
   while (millisecondsLeft(deadline) > 0 && pump(quietMs)) {

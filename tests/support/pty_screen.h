@@ -7,6 +7,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,8 @@ class PtyProgram {
   void send(std::string_view bytes);
   // Renders output until the screen contains text, or timeoutMs passes.
   bool waitFor(std::string_view text, int timeoutMs = 5000);
+  // Renders output until condition() holds, or timeoutMs passes.
+  bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
   // Renders output until none comes for quietMs (at most timeoutMs in all).
   void settle(int quietMs = 150, int timeoutMs = 5000);
   // Sends a signal to the program; SIGCONT as continueJob().
