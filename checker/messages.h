@@ -19,9 +19,13 @@ inline constexpr std::string_view kUnspecified = "Unspecified error.  Program ab
 inline constexpr std::string_view kBreak = "*Break*";
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 inline constexpr std::string_view kNormalEnd = "Normal termination";
+// On standard error, after any end, when standard output could not be
+// written; as coverage/command_line.h's cannotWriteOutput("zdxseek").
+inline constexpr std::string_view kCannotWriteOutput = "zdxseek: cannot write standard output";
 
 inline constexpr std::array kAll = {
-    kLoading, kCannotOpen, kEndedEarly, kTooManyNodes, kUnspecified, kBreak, kHitAnyKey, kNormalEnd,
+    kLoading, kCannotOpen, kEndedEarly, kTooManyNodes,      kUnspecified,
+    kBreak,   kHitAnyKey,  kNormalEnd,  kCannotWriteOutput,
 };
 
 inline constexpr std::string_view kHelp =

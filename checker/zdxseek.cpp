@@ -3,10 +3,12 @@
 // the requests for help and the version; any other is ignored with a warning.
 //
 // Exit status 0 after "Normal termination", 130 after Ctrl-C at a prompt (as
-// for a run the user interrupted), 1 at every other end.
+// for a run the user interrupted), 1 at every other end, and whenever
+// standard output could not be written (with one line on standard error).
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "checker/line_input.h"
@@ -95,10 +97,15 @@ int main(int argc, char** argv) {
   // Lives on after run(), so that raw mode, where used, lasts until every
   // byte is written.
   std::unique_ptr<zdx::LineInput> input;
-  const int status = zdx::run(console, [&]() -> zdx::LineInput& {
+  int status = zdx::run(console, [&]() -> zdx::LineInput& {
     input = zdx::openStandardLineInput(console);
     return *input;
   });
   console.flush();
+  input.reset();  // the terminal in its own mode again, for standard error
+  if (console.outputLost()) {
+    zdx::writeAll(2, std::string(messages::kCannotWriteOutput) + "\n");
+    status = zdx::kError;
+  }
   return status;
 }

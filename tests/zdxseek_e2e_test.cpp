@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/messages.h"
+#include "coverage/command_line.h"
 #include "coverage/coverage_file.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
@@ -373,6 +375,40 @@ TEST(ZdxseekTest, NonBlockingInputIsWaitedOn) {
                                "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.status, 0);
+}
+
+// Standard output that cannot be written: status 1 and one line on standard
+// error, whatever the run would have ended with.
+TEST(ZdxseekTest, UnwritableOutputEndsWithOneLineOnStandardError) {
+  if (::access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/full to write to";
+  namespace messages = zdxseek_messages;
+  EXPECT_EQ(messages::kCannotWriteOutput, cannotWriteOutput(messages::kProgram));
+  const struct {
+    const char* name;
+    std::string data;  // no data file when empty
+    std::string input;
+  } cases[] = {
+      {"a whole session", exampleFile(), "303\r220\r\r\r"},
+      {"Ctrl-C at a prompt", exampleFile(), "303\r\x03"},
+      {"the end of input", exampleFile(), ""},
+      {"no data file", "", "\r"},
+      {"a data file cut short", exampleFile().substr(0, 50), "\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.data.empty())
+      dir.write("ZDXEXCH.DAT", c.data);
+    SeekRun run(dir.path(), {.nonBlockingInput = false, .outputPath = "/dev/full"});
+    run.write(c.input);
+    const ProgramResult result = run.finish();
+    EXPECT_EQ(result.errors, std::string(messages::kCannotWriteOutput) + "\n");
+    EXPECT_EQ(result.status, 1);
+    if (!c.data.empty()) {
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), c.data);
+    }
+  }
 }
 
 TEST(ZdxseekTest, LoadEnds) {

@@ -449,6 +449,22 @@ TEST(ZdxseekTerminalTest, CtrlZStopsTheWholeJob) {
   EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
 }
 
+// Standard output that cannot be written while standard input and standard
+// error are the terminal: the one line on standard error comes after the
+// terminal is back in its own mode, so its line feed ends the line there.
+TEST(ZdxseekTerminalTest, UnwritableOutputIsReportedWithTheTerminalRestored) {
+  if (::access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no /dev/full to write to";
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram::Options options;
+  options.args = {"-c", "exec \"$0\" > /dev/full", testing::zdxseekPath()};
+  PtyProgram p("/bin/sh", dir.path(), options);
+  EXPECT_EQ(p.finish(), 1);
+  EXPECT_EQ(p.transcript(), "zdxseek: cannot write standard output\r\n");
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+}
+
 // A terminal whose file is non-blocking is waited on as a blocking one is.
 TEST(ZdxseekTerminalTest, NonBlockingTerminalIsWaitedOn) {
   TempDir dir;
