@@ -25,12 +25,14 @@ namespace messages = zdxmake_messages;
 constexpr int kSuccess = 0;
 constexpr int kError = 1;
 
-int run(Console& console) {
+int run(Console& console, ReplaceHooks& hooks) {
   printBanner(console, messages::kTitle);
   NodeTable table;
   FailureTrap trap;
   trap.arm([&console](const Failure& failure) {
     console.printLine(makeFailureMessage(failure));
+    if (const std::optional<std::string> reason = makeFailureReason(failure))
+      writeAll(2, *reason + "\n");
     return kError;
   });
   return trap.run([&] {
@@ -43,14 +45,15 @@ int run(Console& console) {
       console.printLine(messages::kNoCompleteNode);
       return kError;
     }
-    writeCoverageFile(table, findFileIgnoringCase(kCoverageFileName));
+    replaceFileAtomically(findFileIgnoringCase(kCoverageFileName), encodeCoverageFile(table),
+                          hooks);
     console.endLine();
     console.printLine(messages::kNormalEnd);
     return kSuccess;
   });
 }
 
-int runWithOutput(int argc, char** argv) {
+int runWithOutput(int argc, char** argv, ReplaceHooks& hooks) {
   if (const std::optional<int> answered =
           takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
     return *answered;
@@ -58,7 +61,7 @@ int runWithOutput(int argc, char** argv) {
   ::signal(SIGXFSZ, SIG_IGN);
   FdSink out(1);
   Console console(out);
-  const int status = run(console);
+  const int status = run(console, hooks);
   console.flush();
   // The data file is done with either way; output that was lost makes the
   // run a failure all the same, or a script would never learn of it.
@@ -79,6 +82,7 @@ std::string makeFailureMessage(const Failure& failure) {
     case FailureKind::kRead:
       return std::string(messages::kCannotRead);
     case FailureKind::kWrite:
+    case FailureKind::kDanglingLink:
       return std::string(messages::kCannotWrite);
     case FailureKind::kBadNumber:
       return fillIn(messages::kBadNumber, messages::kLinePlaceholder, line);
@@ -88,9 +92,15 @@ std::string makeFailureMessage(const Failure& failure) {
   return std::string(messages::kCannotRead);
 }
 
-int runZdxmake(int argc, char** argv) {
+std::optional<std::string> makeFailureReason(const Failure& failure) {
+  if (failure.kind() == FailureKind::kDanglingLink)
+    return fillIn(messages::kDanglingLink, messages::kFilePlaceholder, failure.what());
+  return std::nullopt;
+}
+
+int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
   try {
-    return runWithOutput(argc, argv);
+    return runWithOutput(argc, argv, hooks);
   } catch (const std::bad_alloc&) {
     // The output so far went out as its sink was unwound; the old data file
     // is as it was, for the replacement cleans up as an exception passes.

@@ -6,9 +6,11 @@
 // standard output cannot be written and when memory runs out.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "coverage/failure.h"
+#include "coverage/files.h"
 
 namespace zdx {
 
@@ -16,7 +18,11 @@ namespace zdx {
 // line end.
 std::string makeFailureMessage(const Failure& failure);
 
-// The whole of zdxmake, as main(argc, argv) runs it; returns the exit status.
-int runZdxmake(int argc, char** argv);
+// The reason it gives on standard error besides, if any, without its line end.
+std::optional<std::string> makeFailureReason(const Failure& failure);
+
+// The whole of zdxmake, as main(argc, argv) runs it, with the data file
+// replaced through hooks; returns the exit status.
+int runZdxmake(int argc, char** argv, ReplaceHooks& hooks);
 
 }  // namespace zdx

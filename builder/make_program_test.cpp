@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "coverage/failure.h"
@@ -39,8 +40,22 @@ TEST(MakeFailureMessageTest, EachKindHasItsLine) {
       {FailureKind::kRead, "Cannot read file 'EXCH.LST'"},
       {FailureKind::kWrite, "Cannot write file 'ZDXEXCH.DAT'"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(makeFailureMessage(Failure(c.kind, "detail", 7)), c.message);
+    EXPECT_EQ(makeFailureReason(Failure(c.kind, "detail", 7)), std::nullopt);
+  }
+}
+
+// A link that leads to no file ends as a data file that cannot be written,
+// and says why on standard error, with the name as found.
+TEST(MakeFailureMessageTest, ALinkToNoFileIsAWriteFailureWithItsReason) {
+  for (const char* name : {"ZDXEXCH.DAT", "zdxexch.dat"}) {
+    const Failure failure(FailureKind::kDanglingLink, name);
+    EXPECT_EQ(makeFailureMessage(failure), "Cannot write file 'ZDXEXCH.DAT'");
+    EXPECT_EQ(makeFailureReason(failure),
+              std::string("zdxmake: ") + name +
+                  " is a symbolic link that leads to no file; none is created through it");
+  }
 }
 
 }  // namespace

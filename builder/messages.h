@@ -28,10 +28,14 @@ inline constexpr std::string_view kLinePlaceholder = "N";
 
 // On standard error, after whatever standard output had.
 inline constexpr std::string_view kOutOfMemory = "zdxmake: out of memory";
+// On standard error, after kCannotWrite. FILE is the data file's name as found.
+inline constexpr std::string_view kDanglingLink =
+    "zdxmake: FILE is a symbolic link that leads to no file; none is created through it";
+inline constexpr std::string_view kFilePlaceholder = "FILE";
 
 inline constexpr std::array kAll = {
     kProgress,   kFormatError, kTooManyNodes, kNoCompleteNode, kNormalEnd,   kCannotOpen,
-    kCannotRead, kCannotWrite, kBadNumber,    kUnexpectedEnd,  kOutOfMemory,
+    kCannotRead, kCannotWrite, kBadNumber,    kUnexpectedEnd,  kOutOfMemory, kDanglingLink,
 };
 
 inline constexpr std::string_view kHelp =

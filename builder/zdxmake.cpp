@@ -5,5 +5,6 @@
 #include "builder/make_program.h"
 
 int main(int argc, char** argv) {
-  return zdx::runZdxmake(argc, argv);
+  zdx::ReplaceHooks replaceAsEver;
+  return zdx::runZdxmake(argc, argv, replaceAsEver);
 }

@@ -17,6 +17,8 @@ enum class FailureKind {
                    // standard output cannot be written
   kBadNumber,      // a number does not convert or does not fit 16 bits
   kUnexpectedEnd,  // the input ended where more must follow
+  kDanglingLink,   // the data file is a symbolic link that leads to no file, and is
+                   // not written through (the detail is its name)
 };
 
 class Failure : public std::runtime_error {

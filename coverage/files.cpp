@@ -2,14 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "coverage/failure.h"
+#include "coverage/signal_cleanup.h"
 
 namespace zdx {
 
@@ -110,36 +120,257 @@ void InputFile::close() {
     throw Failure(FailureKind::kRead);
 }
 
-void replaceFileAtomically(const std::string& name, std::string_view contents) {
-  mode_t mode = newFileMode();
-  struct stat st;
-  if (::stat(name.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode))
-      writeFailure(name, "not a regular file");
-    if ((st.st_mode & 0222) == 0 || ::access(name.c_str(), W_OK) != 0) {
-      writeFailure(name, "write-protected");
-    }
-    mode = st.st_mode & 07777;
-  } else if (errno != ENOENT) {
-    writeFailure(name, "cannot inspect");
+namespace {
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() { close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  void reset(int fd) {
+    close();
+    fd_ = fd;
+  }
+  // False when closing reports an error (a write that failed late).
+  bool close() {
+    const int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
   }
 
-  std::string temp = "." + name + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0)
-    writeFailure(name, "cannot create a temporary file");
-  const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::rename(temp.c_str(), name.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    writeFailure(name, "cannot write");
+ private:
+  int fd_;
+};
+
+// Where the new bytes go: the file itself, at the end of any symbolic links.
+struct Target {
+  std::string directory = ".";
+  std::string base;  // its name in directory
+  std::string path;  // directory and base, for the checks by name
+  std::optional<struct stat> existing;
+};
+
+Target findTarget(const std::string& name) {
+  Target target;
+  target.base = name;
+  target.path = name;
+  struct stat st;
+  if (::lstat(name.c_str(), &st) != 0) {
+    if (errno != ENOENT)
+      writeFailure(name, "cannot inspect");
+    return target;
   }
-  // Make the rename itself durable; the data is already safe if this fails.
-  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (S_ISLNK(st.st_mode)) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
+                                                               &std::free);
+    if (resolved == nullptr) {
+      // A file that a link names but that does not exist is never created:
+      // a link planted in a shared directory must not make us write elsewhere.
+      if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
+        throw Failure(FailureKind::kDanglingLink, name);
+      writeFailure(name, "cannot resolve the symbolic link");
+    }
+    target.path = resolved.get();
+    const std::size_t slash = target.path.rfind('/');
+    target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
+    target.base = target.path.substr(slash + 1);
+    if (::stat(target.path.c_str(), &st) != 0)
+      throw Failure(FailureKind::kDanglingLink, name);
   }
+  target.existing = st;
+  return target;
+}
+
+// ".NAME.XXXXXX" with six random letters and digits, as mkstemp makes them,
+// never longer than a name may be.
+std::string temporaryName(std::string_view base) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr std::size_t kRandom = 6;
+  std::array<unsigned char, kRandom> random{};
+  if (::getrandom(random.data(), random.size(), GRND_NONBLOCK) !=
+      static_cast<ssize_t>(random.size())) {
+    // No entropy yet: the names need only differ, as O_EXCL and linkat
+    // never take one that exists.
+    const auto now = static_cast<std::uint64_t>(::time(nullptr)) ^
+                     (static_cast<std::uint64_t>(::getpid()) << 20) ^
+                     reinterpret_cast<std::uintptr_t>(&random);
+    for (std::size_t i = 0; i < kRandom; ++i)
+      random[i] = static_cast<unsigned char>(now >> (8 * i));
+  }
+  std::string name = ".";
+  name += base.substr(0, SignalCleanup::kMaxName - 2 - kRandom);
+  name += '.';
+  for (unsigned char r : random)
+    name += kLetters[r % kLetters.size()];
+  return name;
+}
+
+// Tries enough names that only a directory full of them runs out.
+constexpr int kNameAttempts = 100;
+
+// One replacement, from the new file's creation to its rename over the
+// target. Whatever ends it early, the temporary file goes with it.
+class Replacement {
+ public:
+  Replacement(const std::string& name, const Target& target, std::string_view contents,
+              ReplaceHooks& hooks)
+      : name_(name), target_(target), contents_(contents), hooks_(hooks) {
+    mode_ = newFileMode();
+    if (target_.existing)
+      mode_ = target_.existing->st_mode & 07777;
+    directory_.reset(::open(target_.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (directory_.get() < 0)
+      writeFailure(name_, "cannot open its directory");
+  }
+  ~Replacement() { removeTemporary(); }
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+
+  void run() {
+    if (!hooks_.unnamedTemporaryFiles() || !writeUnnamed())
+      writeNamed();
+    renameOverTarget();
+    // Make the rename itself durable; the data is already safe if this fails.
+    const Descriptor directory(::openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() >= 0)
+      ::fsync(directory.get());
+  }
+
+ private:
+  // The road of O_TMPFILE. False, with nothing left, where the file system
+  // has no O_TMPFILE or the file cannot be linked (no /proc, no privilege):
+  // the other road is then taken.
+  bool writeUnnamed() {
+    Descriptor file(
+        ::openat(directory_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (file.get() < 0) {
+      if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return false;
+      writeFailure(name_, "cannot create a temporary file");
+    }
+    hooks_.reached(ReplaceStep::kCreated);
+    fill(file.get());
+    if (!link(file.get()))
+      return false;
+    if (!file.close())
+      writeFailure(name_, "cannot write");
+    hooks_.reached(ReplaceStep::kLinked);
+    return true;
+  }
+
+  // Gives the unnamed file a temporary name, held for removal by a signal.
+  bool link(int fd) {
+    std::array<char, 32> procPath{};
+    std::snprintf(procPath.data(), procPath.size(), "/proc/self/fd/%d", fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+      std::string candidate = temporaryName(target_.base);
+      const SignalCleanup::Hold hold;
+      int linked = ::linkat(AT_FDCWD, procPath.data(), directory_.get(), candidate.c_str(),
+                            AT_SYMLINK_FOLLOW);
+      if (linked != 0 && errno != EEXIST)  // no /proc: the privileged way
+        linked = ::linkat(fd, "", directory_.get(), candidate.c_str(), AT_EMPTY_PATH);
+      if (linked == 0) {
+        temporary_ = std::move(candidate);
+        cleanup_.hold(directory_.get(), temporary_);
+        return true;
+      }
+      if (errno != EEXIST)
+        return false;
+    }
+    return false;
+  }
+
+  // The road without O_TMPFILE: a new temporary name, created exclusively.
+  void writeNamed() {
+    Descriptor file;
+    for (int attempt = 0; attempt < kNameAttempts && file.get() < 0; ++attempt) {
+      std::string candidate = temporaryName(target_.base);
+      const SignalCleanup::Hold hold;
+      const int fd =
+          ::openat(directory_.get(), candidate.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+      if (fd >= 0) {
+        file.reset(fd);
+        temporary_ = std::move(candidate);
+        cleanup_.hold(directory_.get(), temporary_);
+      } else if (errno != EEXIST) {
+        break;
+      }
+    }
+    if (file.get() < 0)
+      writeFailure(name_, "cannot create a temporary file");
+    hooks_.reached(ReplaceStep::kCreated);
+    fill(file.get());
+    if (!file.close())
+      writeFailure(name_, "cannot write");
+  }
+
+  // The target's owner (where this process may give it) and mode, then the
+  // bytes, synced.
+  void fill(int fd) {
+    if (target_.existing) {
+      const struct stat& old = *target_.existing;
+      // Root may give any owner; a member of the old file's group may give
+      // that group. Otherwise the new file is ours, as any new file is.
+      if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+          ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    // After the owner: a change of owner clears the set-user-ID bits.
+    if (::fchmod(fd, mode_) != 0 || !writeAll(fd, contents_) || ::fsync(fd) != 0)
+      writeFailure(name_, "cannot write");
+  }
+
+  void renameOverTarget() {
+    const SignalCleanup::Hold hold;
+    if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), target_.base.c_str()) !=
+        0)
+      writeFailure(name_, "cannot rename");
+    cleanup_.release();
+    temporary_.clear();
+  }
+
+  void removeTemporary() {
+    if (temporary_.empty())
+      return;
+    const SignalCleanup::Hold hold;
+    ::unlinkat(directory_.get(), temporary_.c_str(), 0);
+    cleanup_.release();
+    temporary_.clear();
+  }
+
+  const std::string& name_;
+  const Target& target_;
+  std::string_view contents_;
+  ReplaceHooks& hooks_;
+  mode_t mode_;
+  Descriptor directory_;
+  SignalCleanup cleanup_;
+  std::string temporary_;  // the temporary name while it exists, else empty
+};
+
+}  // namespace
+
+void replaceFileAtomically(const std::string& name, std::string_view contents) {
+  ReplaceHooks defaults;
+  replaceFileAtomically(name, contents, defaults);
+}
+
+void replaceFileAtomically(const std::string& name, std::string_view contents,
+                           ReplaceHooks& hooks) {
+  const Target target = findTarget(name);
+  if (target.existing) {
+    const struct stat& st = *target.existing;
+    if (!S_ISREG(st.st_mode))
+      writeFailure(name, "not a regular file");
+    if ((st.st_mode & 0222) == 0 || ::access(target.path.c_str(), W_OK) != 0)
+      writeFailure(name, "write-protected");
+  }
+  Replacement(name, target, contents, hooks).run();
 }
 
 }  // namespace zdx

@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "coverage/coverage_file.h"
 #include "tests/support/pty_screen.h"
@@ -277,6 +280,187 @@ TEST(ZdxlistFaultsTest, LostListIsAFailure) {
     EXPECT_EQ(result.status, c.status) << c.what;
     EXPECT_EQ(dir.read("ZDXEXCH.DAT"), c.data) << c.what;
   }
+}
+
+// --- zdxmake ended by a signal while it writes the data file ----------------------
+
+// True when the file system under directory has O_TMPFILE.
+bool hasUnnamedTemporaryFiles(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  ::close(fd);
+  return true;
+}
+
+const std::vector<std::string> kBefore = {"EXCH.LST", "ZDXEXCH.DAT"};
+
+// held_zdxmake's STEP and ROAD, and whether the new file has a name there.
+struct HeldStep {
+  const char* step;
+  const char* road;
+  bool named;
+};
+
+const HeldStep kHeldSteps[] = {
+    {"created", "unnamed", false},  // open with O_TMPFILE, no byte written
+    {"linked", "unnamed", true},    // written, linked, not yet renamed
+    {"created", "named", true},     // created under its name, no byte written
+};
+
+std::string describe(const HeldStep& held) {
+  return std::string(held.step) + " on the " + held.road + " road";
+}
+
+// What a run of held_zdxmake showed at its step, and how it ended.
+struct HeldRun {
+  bool reached = false;                    // the run came to the step
+  std::vector<std::string> entriesAtStep;  // the directory's, there
+  ProgramResult result;
+};
+
+// Runs held_zdxmake in dir. When it comes to its step, the directory is
+// looked at, atStep is called with its process id, and the run is let go on.
+// With hangupIgnored it starts with SIGHUP ignored, as under nohup.
+HeldRun runHeld(const TempDir& dir, const HeldStep& held, const std::function<void(pid_t)>& atStep,
+                bool hangupIgnored = false) {
+  int heldPipe[2], releasePipe[2];
+  if (::pipe2(heldPipe, O_CLOEXEC) != 0 || ::pipe2(releasePipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
+  testing::RunOptions options;
+  std::string program = HELD_ZDXMAKE_PATH;
+  options.args = {held.step, held.road};
+  if (hangupIgnored) {
+    options.args.insert(options.args.begin(), {"-c", "trap '' HUP; exec \"$0\" \"$@\"", program});
+    program = "/bin/sh";
+  }
+  options.passedFds = {{heldPipe[1], 3}, {releasePipe[0], 4}};
+  HeldRun run;
+  options.whileRunning = [&](pid_t pid) {
+    ::close(heldPipe[1]);
+    ::close(releasePipe[0]);
+    char byte = 0;
+    ssize_t n;
+    while ((n = ::read(heldPipe[0], &byte, 1)) < 0 && errno == EINTR) {
+    }
+    run.reached = n == 1;
+    if (run.reached) {
+      run.entriesAtStep = dir.entries();
+      atStep(pid);
+    }
+    ::close(releasePipe[1]);  // the end of what it waits for
+  };
+  run.result = runProgram(program, dir.path(), options);
+  ::close(heldPipe[0]);
+  return run;
+}
+
+// The entries of the directory at the step: the two files, and the
+// temporary file where it has a name.
+void expectTemporaryFileAtStep(const HeldRun& run, const HeldStep& held) {
+  std::vector<std::string> others;
+  for (const std::string& entry : run.entriesAtStep) {
+    if (entry != "EXCH.LST" && entry != "ZDXEXCH.DAT")
+      others.push_back(entry);
+  }
+  if (!held.named) {
+    EXPECT_EQ(others, std::vector<std::string>{}) << describe(held);
+    return;
+  }
+  ASSERT_EQ(others.size(), 1u) << describe(held);
+  EXPECT_TRUE(others[0].starts_with(".ZDXEXCH.DAT.") && others[0].size() == 19)
+      << describe(held) << ": " << others[0];
+}
+
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT while the new file exists, on both
+// roads: the run ends by the signal, the old file is whole and nothing else
+// is left.
+TEST(ZdxmakeSignalsTest, EndingSignalsWhileTheNewFileExistsLeaveNothingBehind) {
+  bool unnamedSkipped = false;
+  for (const HeldStep& held : kHeldSteps) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+      TempDir dir;
+      if (std::string_view(held.road) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path())) {
+        unnamedSkipped = true;
+        continue;
+      }
+      SCOPED_TRACE(describe(held) + ", signal " + std::to_string(signal));
+      dir.write("EXCH.LST", kList);
+      dir.write("ZDXEXCH.DAT", kOldData);
+      const HeldRun run = runHeld(dir, held, [signal](pid_t pid) { ::kill(pid, signal); });
+      ASSERT_TRUE(run.reached) << run.result.errors;
+      expectTemporaryFileAtStep(run, held);
+      EXPECT_EQ(run.result.status, 128 + signal);
+      EXPECT_EQ(dir.entries(), kBefore);
+      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+    }
+  }
+  if (unnamedSkipped)
+    GTEST_SKIP() << "the temporary directory's file system has no O_TMPFILE";
+}
+
+// SIGKILL cannot be caught. On the road of O_TMPFILE it leaves nothing while
+// the file is written; only in the moment between the link and the rename
+// does it leave the temporary file, and then fully written.
+TEST(ZdxmakeSignalsTest, SigkillLeavesAFileOnlyBetweenTheLinkAndTheRename) {
+  TempDir probe;
+  if (!hasUnnamedTemporaryFiles(probe.path()))
+    GTEST_SKIP() << "the temporary directory's file system has no O_TMPFILE";
+  for (const HeldStep& held : {kHeldSteps[0], kHeldSteps[1]}) {
+    SCOPED_TRACE(describe(held));
+    TempDir dir;
+    dir.write("EXCH.LST", kList);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    const HeldRun run = runHeld(dir, held, [](pid_t pid) { ::kill(pid, SIGKILL); });
+    ASSERT_TRUE(run.reached) << run.result.errors;
+    EXPECT_EQ(run.result.status, 128 + SIGKILL);
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
+    if (!held.named) {
+      EXPECT_EQ(dir.entries(), kBefore);
+      continue;
+    }
+    ASSERT_EQ(dir.entries(), run.entriesAtStep);
+    for (const std::string& entry : dir.entries()) {
+      if (entry.starts_with(".ZDXEXCH.DAT.")) {
+        EXPECT_EQ(dir.read(entry), oneNodeFile());
+      }
+    }
+  }
+}
+
+// Let go on, the held program is zdxmake: each road replaces the data file.
+TEST(ZdxmakeSignalsTest, HeldRunLetGoOnEndsAsZdxmakeDoes) {
+  for (const HeldStep& held : kHeldSteps) {
+    SCOPED_TRACE(describe(held));
+    TempDir dir;
+    if (std::string_view(held.road) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path()))
+      continue;
+    dir.write("EXCH.LST", kList);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    const HeldRun run = runHeld(dir, held, [](pid_t) {});
+    ASSERT_TRUE(run.reached) << run.result.errors;
+    EXPECT_EQ(run.result.output,
+              makeBanner() + "Processing node:  NODEA\r\n" + "\r\nNormal termination\r\n");
+    EXPECT_EQ(run.result.errors, "");
+    EXPECT_EQ(run.result.status, 0);
+    EXPECT_EQ(dir.entries(), kBefore);
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
+  }
+}
+
+// Under nohup, SIGHUP is ignored before zdxmake starts: it stays ignored, and
+// the run goes on to its end.
+TEST(ZdxmakeSignalsTest, AnIgnoredSignalStaysIgnored) {
+  const HeldStep& held = kHeldSteps[2];
+  TempDir dir;
+  dir.write("EXCH.LST", kList);
+  dir.write("ZDXEXCH.DAT", kOldData);
+  const HeldRun run = runHeld(
+      dir, held, [](pid_t pid) { ::kill(pid, SIGHUP); }, true);
+  ASSERT_TRUE(run.reached) << run.result.errors;
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(dir.entries(), kBefore);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
 }
 
 // --- zdxseek -----------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <optional>
@@ -278,6 +280,100 @@ TEST(ZdxmakeTest, WriteFailuresKeepTheOldState) {
       EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
     }
   }
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A data file that is a symbolic link, say to a copy that several directories
+// share: the file it leads to gets the new table, and the link stays.
+TEST(ZdxmakeTest, WritesThroughASymbolicLink) {
+  const struct {
+    const char* link;
+    const char* to;      // from the working directory
+    const char* target;  // the file replaced, from the test's directory
+  } cases[] = {
+      {"ZDXEXCH.DAT", "../shared/ZDXEXCH.DAT", "shared/ZDXEXCH.DAT"},
+      {"zdxexch.dat", "../shared/other.dat", "shared/other.dat"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("work").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("shared").c_str(), 0755), 0);
+    dir.write("work/EXCH.LST", kTwoNodes);
+    dir.write(c.target, kOldData);
+    ASSERT_EQ(::chmod(dir.file(c.target).c_str(), 0664), 0);
+    ASSERT_EQ(::symlink(c.to, dir.file(std::string("work/") + c.link).c_str()), 0);
+    const auto result = testing::runProgram(testing::zdxmakePath(), dir.file("work"));
+    EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kNormalEnd);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(dir.read(c.target), twoNodesData()) << c.link;
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.file(std::string("work/") + c.link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.link;
+    ASSERT_EQ(::stat(dir.file(c.target).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u) << c.link;
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file(std::string("work/") + c.link)), c.to);
+    EXPECT_EQ(namesIn(dir.file("work")), (std::vector<std::string>{"EXCH.LST", c.link}));
+    EXPECT_EQ(namesIn(dir.file("shared")),
+              std::vector<std::string>{std::filesystem::path(c.target).filename().string()});
+  }
+}
+
+// A link that leads to no file is not followed into a new one: the run ends
+// as for a data file that cannot be written, with the reason on standard
+// error.
+TEST(ZdxmakeTest, RefusesASymbolicLinkThatLeadsToNoFile) {
+  const struct {
+    const char* link;
+    const char* to;
+  } cases[] = {
+      {"ZDXEXCH.DAT", "../shared/ZDXEXCH.DAT"},
+      {"zdxexch.dat", "/nonexistent/ZDXEXCH.DAT"},
+      {"ZDXEXCH.DAT", "ZDXEXCH.DAT"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("work").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.file("shared").c_str(), 0755), 0);
+    dir.write("work/EXCH.LST", kTwoNodes);
+    ASSERT_EQ(::symlink(c.to, dir.file(std::string("work/") + c.link).c_str()), 0);
+    const auto result = testing::runProgram(testing::zdxmakePath(), dir.file("work"));
+    EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kCannotWrite);
+    EXPECT_EQ(result.errors, std::string("zdxmake: ") + c.link +
+                                 " is a symbolic link that leads to no file; none is created "
+                                 "through it\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(std::filesystem::read_symlink(dir.file(std::string("work/") + c.link)), c.to);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("shared"))) << c.to;
+  }
+}
+
+// As root, the new data file keeps the owner and group of the one it
+// replaces.
+TEST(ZdxmakeTest, KeepsTheOwnerOfTheDataFileItReplaces) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  dir.write("EXCH.LST", kTwoNodes);
+  dir.write("ZDXEXCH.DAT", kOldData);
+  ASSERT_EQ(::chown(dir.file("ZDXEXCH.DAT").c_str(), 12345, 12345), 0);
+  ASSERT_EQ(::chmod(dir.file("ZDXEXCH.DAT").c_str(), 0640), 0);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("ZDXEXCH.DAT").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 12345u);
+  EXPECT_EQ(st.st_gid, 12345u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
 }
 
 TEST(ZdxmakeTest, HostileListsEndCleanly) {

@@ -81,6 +81,20 @@ void drainInto(int fd, std::string& out, bool& open) {
   }
 }
 
+// In the child: each first descriptor becomes its second, open across exec.
+// All are first moved out of the way, so that no second overwrites a first
+// still to be passed.
+void passDescriptors(const std::vector<std::pair<int, int>>& fds) {
+  constexpr int kOutOfTheWay = 100;
+  std::vector<int> moved;
+  for (const auto& [from, to] : fds)
+    moved.push_back(::fcntl(from, F_DUPFD_CLOEXEC, kOutOfTheWay));
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (moved[i] < 0 || ::dup2(moved[i], fds[i].second) < 0)
+      ::_exit(126);
+  }
+}
+
 }  // namespace
 
 ProgramResult runProgram(const std::string& program, const std::string& directory,
@@ -111,6 +125,7 @@ ProgramResult runProgram(const std::string& program, const std::string& director
                          static_cast<rlim_t>(options.addressSpaceLimit)};
       ::setrlimit(RLIMIT_AS, &limit);
     }
+    passDescriptors(options.passedFds);
     if (::chdir(directory.c_str()) != 0)
       ::_exit(126);
     execProgram(program, options.args);
@@ -118,6 +133,8 @@ ProgramResult runProgram(const std::string& program, const std::string& director
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
+  if (options.whileRunning)
+    options.whileRunning(pid);
 
   // Feed the input while collecting output, so neither side can block the other.
   ::signal(SIGPIPE, SIG_IGN);

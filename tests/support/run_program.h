@@ -2,8 +2,12 @@
 // directory, with given bytes on standard input, capturing standard output.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zdx::testing {
@@ -42,7 +46,14 @@ struct RunOptions {
   std::vector<std::string> args;  // arguments after the program name
   long fileSizeLimit = -1;        // RLIMIT_FSIZE in bytes, -1 for none
   long addressSpaceLimit = -1;    // RLIMIT_AS in bytes, -1 for none
-  bool closedInput = false;       // standard input closed instead of a pipe
+  // Descriptors of the test the program gets besides 0, 1 and 2: each first
+  // is the program's second (from 3 on).
+  std::vector<std::pair<int, int>> passedFds;
+  // Runs in the test once the program has started, with its process id,
+  // before its output is collected: meanwhile the program must not write
+  // more than a pipe holds.
+  std::function<void(pid_t)> whileRunning;
+  bool closedInput = false;  // standard input closed instead of a pipe
 };
 
 inline RunOptions withInput(std::string input) {
