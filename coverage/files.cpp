@@ -315,10 +315,12 @@ class Replacement {
     if (target_.existing) {
       const struct stat& old = *target_.existing;
       // Root may give any owner; a member of the old file's group may give
-      // that group. Otherwise the new file is ours, as any new file is.
-      if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-          ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+      // that group.
+      const bool another = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
+      if (another && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+          ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Neither is ours to give: the new file is ours, as any new file is.
+      }
     }
     // After the owner: a change of owner clears the set-user-ID bits.
     if (::fchmod(fd, mode_) != 0 || !writeAll(fd, contents_) || ::fsync(fd) != 0)
