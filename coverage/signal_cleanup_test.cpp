@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace zdx {
@@ -41,6 +42,9 @@ class SignalCleanupTest : public ::testing::Test {
     if (pid == 0) {
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
+      // As from an interactive shell, whatever the test runner ignores.
+      for (int signal : kEndingSignals)
+        ::signal(signal, SIG_DFL);
       body();
       ::_exit(0);
     }
@@ -117,20 +121,26 @@ TEST_F(SignalCleanupTest, IgnoredSignalsStayIgnoredAndActionsComeBack) {
     ::sigaction(signal, nullptr, &action);
     return action.sa_handler;
   };
-  struct sigaction ignore = {}, before = {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
-  const auto termBefore = handlerOf(SIGTERM);
+  // SIGHUP ignored, the others at their default, as under nohup.
+  struct sigaction before[std::size(kEndingSignals)] = {};
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+    struct sigaction action = {};
+    action.sa_handler = kEndingSignals[i] == SIGHUP ? SIG_IGN : SIG_DFL;
+    ASSERT_EQ(::sigaction(kEndingSignals[i], &action, &before[i]), 0);
+  }
   {
     const SignalCleanup cleanup;
     EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
-    for (int signal : {SIGINT, SIGTERM, SIGQUIT})
+    for (int signal : {SIGINT, SIGTERM, SIGQUIT}) {
       EXPECT_NE(handlerOf(signal), SIG_IGN) << signal;
-    EXPECT_NE(handlerOf(SIGTERM), termBefore);
+      EXPECT_NE(handlerOf(signal), SIG_DFL) << signal;
+    }
   }
   EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
-  EXPECT_EQ(handlerOf(SIGTERM), termBefore);
-  ::sigaction(SIGHUP, &before, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGQUIT})
+    EXPECT_EQ(handlerOf(signal), SIG_DFL) << signal;
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+    ::sigaction(kEndingSignals[i], &before[i], nullptr);
 }
 
 }  // namespace
