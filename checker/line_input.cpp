@@ -104,10 +104,6 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
     startRenderer(session, session.promptEnd);
   for (;;) {
     if (const std::optional<Key> key = nextKey()) {
-      if (key->code == KeyCode::kStop) {
-        suspend(session, RawTerminal::Stop::kJob);
-        continue;
-      }
       const LineEditor::Result result = session.editor.apply(*key);
       if (result.bell)
         console_.bell();
@@ -119,6 +115,10 @@ std::string StandardLineInput::readPromptedLine(std::string_view prompt) {
         finishAt(session, session.editor.line().size());
         throw BreakRequested{};
       }
+      // The stop key edits nothing. Checked last, where Enter and Ctrl-C,
+      // which leave the loop, do not pass.
+      if (key->code == KeyCode::kStop)
+        suspend(session, RawTerminal::Stop::kJob);
       continue;
     }
     if (ended_) {
