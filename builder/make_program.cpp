@@ -45,8 +45,7 @@ int run(Console& console, ReplaceHooks& hooks) {
       console.printLine(messages::kNoCompleteNode);
       return kError;
     }
-    replaceFileAtomically(findFileIgnoringCase(kCoverageFileName), encodeCoverageFile(table),
-                          hooks);
+    writeCoverageFile(table, findFileIgnoringCase(kCoverageFileName), hooks);
     console.endLine();
     console.printLine(messages::kNormalEnd);
     return kSuccess;

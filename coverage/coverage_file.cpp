@@ -62,8 +62,8 @@ std::string encodeCoverageFile(const NodeTable& table) {
   return out;
 }
 
-void writeCoverageFile(const NodeTable& table, const std::string& name) {
-  replaceFileAtomically(name, encodeCoverageFile(table));
+void writeCoverageFile(const NodeTable& table, const std::string& name, ReplaceHooks& hooks) {
+  replaceFileAtomically(name, encodeCoverageFile(table), hooks);
 }
 
 LoadResult readCoverageFile(ByteSource& source, NodeTable& table) {

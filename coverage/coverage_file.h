@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "coverage/byte_source.h"
+#include "coverage/files.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
@@ -42,8 +43,9 @@ enum class LoadResult {
 std::string encodeCoverageFile(const NodeTable& table);
 
 // Writes the table to the data file called name in the current directory,
-// replacing any earlier file whole. Throws Failure(kWrite).
-void writeCoverageFile(const NodeTable& table, const std::string& name);
+// replacing any earlier file whole (replaceFileAtomically, with its seams).
+// Throws Failure(kWrite).
+void writeCoverageFile(const NodeTable& table, const std::string& name, ReplaceHooks& hooks);
 
 // Fills a new table from source, one field at a time in layout order. A field
 // that the data ends within keeps the bytes it got, zero-filled. The data has
