@@ -27,6 +27,10 @@ namespace zdx {
 // CR is Enter, and so is LF, but for an LF right after a CR: CR LF is one Enter.
 // Ctrl-Z (0x1A) from the keyboard is the stop key; from a stream it is a
 // character, as every other control byte without an action is.
+//
+// A described sequence is looked up only when the rules above know no key by
+// its bytes (an unsupported key, they would say), and never after ESC ESC: it
+// adds keys, and changes none the rules know, Up and PgUp among them.
 
 namespace {
 
@@ -194,6 +198,16 @@ Named letterKey(unsigned char finalByte) {
 
 }  // namespace
 
+KeyDecoder::KeyDecoder(Source source, const std::vector<KeySequence>& described) : source_(source) {
+  // Only whole sequences after an ESC are looked up, so an entry of another
+  // shape is never found.
+  for (const KeySequence& sequence : described) {
+    if (sequence.bytes.size() > 1 && sequence.bytes[0] == kEsc) {
+      described_.push_back({sequence.bytes.substr(1), sequence.code});
+    }
+  }
+}
+
 void KeyDecoder::feed(std::string_view bytes, std::vector<Key>& keys) {
   for (char byte : bytes) {
     feed(static_cast<unsigned char>(byte), keys);
@@ -269,20 +283,46 @@ void KeyDecoder::feedSequence(unsigned char byte, std::vector<Key>& keys) {
 }
 
 KeyCode KeyDecoder::sequenceKey(unsigned char finalByte) const {
-  std::optional<Parameters> parameters = parseParameters(parameters_);
-  if (malformed_ || !parameters) {
+  if (const std::optional<KeyCode> builtIn = builtInSequenceKey(finalByte)) {
+    return *builtIn;
+  }
+  if (described_.empty() || alt_ || malformed_) {
     return KeyCode::kUnsupported;
   }
+  return describedKey(finalByte);
+}
+
+// The first described sequence with these bytes gives the key.
+KeyCode KeyDecoder::describedKey(unsigned char finalByte) const {
+  std::string body(1, state_ == State::kCsi ? '[' : 'O');
   if (linuxBracket_) {
-    return parameters->count == 0 && finalByte >= 'A' && finalByte <= 'E' ? KeyCode::kNothing
-                                                                          : KeyCode::kUnsupported;
+    body += '[';
+  }
+  body += parameters_;
+  body += static_cast<char>(finalByte);
+  const auto found =
+      std::find_if(described_.begin(), described_.end(),
+                   [&](const KeySequence& sequence) { return sequence.bytes == body; });
+  return found == described_.end() ? KeyCode::kUnsupported : found->code;
+}
+
+std::optional<KeyCode> KeyDecoder::builtInSequenceKey(unsigned char finalByte) const {
+  std::optional<Parameters> parameters = parseParameters(parameters_);
+  if (malformed_ || !parameters) {
+    return std::nullopt;
+  }
+  if (linuxBracket_) {
+    if (parameters->count == 0 && finalByte >= 'A' && finalByte <= 'E') {
+      return KeyCode::kNothing;
+    }
+    return std::nullopt;
   }
 
   Named named = Named::kOther;
   std::optional<unsigned> bits;
   if (finalByte == '~' || finalByte == '^' || finalByte == '$' || finalByte == '@') {
     if (!parameters->first || (finalByte != '~' && parameters->count > 1)) {
-      return KeyCode::kUnsupported;
+      return std::nullopt;
     }
     named = tildeKey(*parameters->first);
     if (finalByte == '~') {
@@ -299,15 +339,15 @@ KeyCode KeyDecoder::sequenceKey(unsigned char finalByte) const {
     if (parameters->count == 2) {
       // "1;m X"; the 1 may be left out.
       if (parameters->first.value_or(1) != 1) {
-        return KeyCode::kUnsupported;
+        return std::nullopt;
       }
       bits = modifierBits(parameters->second);
     } else {
       bits = modifierBits(parameters->first);  // "m X", an older form
     }
   }
-  if (!bits) {
-    return KeyCode::kUnsupported;
+  if (!bits || named == Named::kOther) {
+    return std::nullopt;
   }
   return withModifiers(named, *bits | (alt_ ? kAlt : 0u));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ struct Key {
   friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A key's bytes as a terminal's own description names them.
+struct KeySequence {
+  std::string bytes;
+  KeyCode code = KeyCode::kUnsupported;
+  friend bool operator==(const KeySequence&, const KeySequence&) = default;
+};
+
 // Bytes in, keys out. Holds the bytes of an escape sequence until it is whole;
 // the bytes of one key may come in separate feeds.
 class KeyDecoder {
@@ -46,6 +54,12 @@ class KeyDecoder {
   };
 
   explicit KeyDecoder(Source source) : source_(source) {}
+  // Also decodes described: a sequence the built-in rules do not know (which
+  // would ring the bell) takes the key given there. A key the rules know keeps
+  // their meaning, and only sequences of the built-in grammar's shape (ESC '['
+  // or 'O', parameter bytes, a final byte) are looked up: a single control
+  // byte (a Del key sending 0x7F) keeps its built-in meaning.
+  KeyDecoder(Source source, const std::vector<KeySequence>& described);
 
   // Appends the keys that byte completes to keys (none, one or two).
   void feed(unsigned char byte, std::vector<Key>& keys);
@@ -126,6 +140,9 @@ class KeyDecoder {
   void feedGround(unsigned char byte, std::vector<Key>& keys);
   void feedSequence(unsigned char byte, std::vector<Key>& keys);
   KeyCode sequenceKey(unsigned char finalByte) const;
+  // Nothing for a sequence the built-in rules do not know.
+  std::optional<KeyCode> builtInSequenceKey(unsigned char finalByte) const;
+  KeyCode describedKey(unsigned char finalByte) const;
   void reset();
 
   Source source_;
@@ -136,6 +153,8 @@ class KeyDecoder {
   bool linuxBracket_ = false;  // ESC [ [: the Linux console's F1 to F5
   bool malformed_ = false;     // an intermediate byte, or too many parameter bytes
   std::string parameters_;     // the parameter bytes so far, at most kMaxParameters
+  // The described sequences taken, each without its ESC.
+  std::vector<KeySequence> described_;
 };
 
 }  // namespace zdx

@@ -322,6 +322,108 @@ TEST(KeyDecoderTest, EveryCutOffSequenceIsOneUnsupportedKey) {
   }
 }
 
+// Key tables as terminals' own descriptions give them: the Sun console, an
+// SCO console, a VT100 keypad.
+std::vector<KeySequence> sunKeys() {
+  return {{"\x1b[214z", KeyCode::kHome},
+          {"\x1b[220z", KeyCode::kEnd},
+          {"\x1b[247z", KeyCode::kToggleInsert},
+          {"\x7f", KeyCode::kDelete},
+          {"\x1b[D", KeyCode::kLeft},
+          {"\x1b[C", KeyCode::kRight},
+          {"\x1b[216z", KeyCode::kUnsupported},
+          {"\x1b[224z", KeyCode::kNothing},
+          {"\x1b[235z", KeyCode::kNothing}};
+}
+std::vector<KeySequence> scoKeys() {
+  std::vector<KeySequence> keys = {{"\x1b[H", KeyCode::kHome},
+                                   {"\x1b[F", KeyCode::kEnd},
+                                   {"\x1b[L", KeyCode::kToggleInsert},
+                                   {"\x1b[I", KeyCode::kUnsupported},
+                                   {"\x08", KeyCode::kLeft}};
+  for (const char f : std::string("MNOPQRSTUVWX")) {
+    keys.push_back({std::string("\x1b[") + f, KeyCode::kNothing});
+  }
+  return keys;
+}
+std::vector<KeySequence> vt100Keys() {
+  std::vector<KeySequence> keys;
+  for (const char f : std::string("PQRStuvlwx")) {
+    keys.push_back({std::string("\x1bO") + f, KeyCode::kNothing});
+  }
+  return keys;
+}
+
+TEST(KeyDecoderTest, DescribedSequencesDecodeWhatTheRulesLeaveUnknown) {
+  const struct {
+    std::vector<KeySequence> described;
+    std::string bytes;
+    Keys keys;
+  } table[] = {
+      {sunKeys(), "\x1b[214z", {k(KeyCode::kHome)}},
+      {sunKeys(), "\x1b[220z", {k(KeyCode::kEnd)}},
+      {sunKeys(), "\x1b[247z", {k(KeyCode::kToggleInsert)}},
+      {sunKeys(), "\x1b[224z\x1b[235z", {kNothing, kNothing}},
+      {sunKeys(), "a\x1b[214zb", {ch('a'), k(KeyCode::kHome), ch('b')}},
+      {scoKeys(), "\x1b[L", {k(KeyCode::kToggleInsert)}},
+      {scoKeys(), "\x1b[M\x1b[N\x1b[O", {kNothing, kNothing, kNothing}},
+      {scoKeys(), "\x1b[T\x1b[X", {kNothing, kNothing}},
+      {vt100Keys(), "\x1bOt\x1bOu\x1bOv\x1bOl\x1bOw\x1bOx", Keys(6, kNothing)},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    for (const Source source : {Source::kKeyboard, Source::kStream}) {
+      KeyDecoder builtIn(source);
+      Keys keys;
+      builtIn.feed(c.bytes, keys);
+      EXPECT_NE(keys, c.keys) << "the built-in rules decode it already";
+
+      for (std::size_t at = 0; at <= c.bytes.size(); ++at) {
+        KeyDecoder decoder(source, c.described);
+        keys.clear();
+        decoder.feed(c.bytes.substr(0, at), keys);
+        decoder.feed(c.bytes.substr(at), keys);
+        EXPECT_FALSE(decoder.pending());
+        EXPECT_EQ(keys, c.keys) << "split at " << at;
+      }
+    }
+  }
+}
+
+// A description adds keys and takes none away: what the built-in rules know
+// stays as they decode it, control bytes included; entries of another shape,
+// Alt with a described key, a longer or cut-off form are not looked up.
+TEST(KeyDecoderTest, DescribedSequencesChangeNoBuiltInKey) {
+  std::vector<KeySequence> described = sunKeys();
+  const std::vector<KeySequence> clashing = {
+      {"\x1b[D", KeyCode::kHome},   {"\x1b[5~", KeyCode::kHome},  {"\x1b[11~", KeyCode::kHome},
+      {"\x7f", KeyCode::kDelete},   {"\x08", KeyCode::kLeft},     {"\r", KeyCode::kNothing},
+      {"\x1bx", KeyCode::kHome},    {"\x1b[1 q", KeyCode::kHome}, {"\x1b[", KeyCode::kHome},
+      {"\x1b[9z ", KeyCode::kHome}, {"", KeyCode::kHome},         {"x", KeyCode::kHome},
+      {"x[217z", KeyCode::kHome},
+  };
+  described.insert(described.end(), clashing.begin(), clashing.end());
+  for (const std::string bytes :
+       {"\x1b[D", "\x1b[5~", "\x1b[11~", "\x7f", "\x08", "\r", "x", "\x1bx", "\x1b[1 q", "\x1b[9z ",
+        "\x1b[217z", "\x1b\x1b[214z", "\x1b[214;5z", "\x1b[2144z", "\x1bO214z", "\x1b[[214z",
+        "\x1b[214"}) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    for (const Source source : {Source::kKeyboard, Source::kStream}) {
+      if (source == Source::kStream && bytes.starts_with("\x1b\x1b"))
+        continue;  // from a stream the Esc key, then a described key
+      KeyDecoder builtIn(source);
+      KeyDecoder withDescription(source, described);
+      Keys expected;
+      Keys keys;
+      builtIn.feed(bytes, expected);
+      builtIn.finish(expected);
+      withDescription.feed(bytes, keys);
+      withDescription.finish(keys);
+      EXPECT_EQ(keys, expected);
+    }
+  }
+}
+
 // The line input takes a byte without feed() whenever isSingleKey() allows:
 // the key must be just what feed() would give, in every state.
 TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
