@@ -16,7 +16,7 @@ namespace messages = zdxmake_messages;
 static_assert(kMaxNodes == 76, "kTooManyNodes names the limit");
 
 bool isHeader(const ListLine& line) {
-  return line.length >= kMinHeaderLength && line.head.front() == '*';
+  return line.length >= kMinHeaderLength && line.head.front() == kHeaderMark;
 }
 
 // The fields after a header line: dial type, count, then groups of an area
@@ -84,9 +84,9 @@ std::int16_t readListField(ListInput& list) {
 void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
                       std::size_t bufferSize) {
   ListInput list(source, bufferSize);
-  // Only a line that starts with '*' can be a header line; it is read whole
+  // Only a line that starts with the mark can be a header line; it is read whole
   // and its length decides.
-  while (list.skipToLineStartingWith('*')) {
+  while (list.skipToLineStartingWith(kHeaderMark)) {
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (!isHeader(line))
       continue;

@@ -15,12 +15,10 @@
 #include "builder/list_input.h"
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
+#include "coverage/list_format.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
-
-inline constexpr std::size_t kMinHeaderLength = 6;  // "*" and the name
-inline constexpr int kExchangesPerGroup = 15;
 
 // The value of the next field: the number at the start of its text, rounded
 // halves to even; 0 for an empty field or one without a number. Throws

@@ -33,7 +33,8 @@ bool ListInput::refill() {
 void ListInput::takeLineEnd(int c) {
   advance();
   ++lineEnds_;
-  if (c == '\r' && peek() == '\n')
+  if (const int next = peek();
+      next != kEnd && continuesLineEnd(static_cast<char>(c), static_cast<char>(next)))
     advance();
 }
 
@@ -74,8 +75,7 @@ const char* passPlainLines(const char* p, const char* end, char first, std::int6
     for (const char* r = q; r < runEnd; ++r) {
       // A CR ends a line, and so does an LF unless it is the LF of CR LF,
       // counted here as the pair's second byte.
-      runEnds = static_cast<unsigned char>(runEnds + (*r == '\r') + (*r == '\n') -
-                                           ((*r == '\r') & (r[1] == '\n')));
+      runEnds = static_cast<unsigned char>(runEnds + isLineEnd(*r) - continuesLineEnd(r[0], r[1]));
       stop = static_cast<unsigned char>(stop | (*r == first));
     }
     if (stop != 0)
@@ -84,16 +84,16 @@ const char* passPlainLines(const char* p, const char* end, char first, std::int6
     q = runEnd;
   }
   // A CR LF across q was counted out with its CR and not back with its LF.
-  if (q > p && q[-1] == '\r' && *q == '\n')
+  if (q > p && continuesLineEnd(q[-1], *q))
     ++ends;
   const auto size = static_cast<std::size_t>(q - p);
-  const auto* cr = static_cast<const char*>(memrchr(p, '\r', size));
-  const auto* lf = static_cast<const char*>(memrchr(p, '\n', size));
+  const auto* cr = static_cast<const char*>(memrchr(p, kCarriageReturn, size));
+  const auto* lf = static_cast<const char*>(memrchr(p, kLineFeed, size));
   const char* const last = cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
   if (last == nullptr)
     return p;
   lineEnds += ends;
-  return last + (*last == '\r' && last[1] == '\n' ? 2 : 1);
+  return list_input_detail::passLineEnd(last, end);
 }
 
 }  // namespace
@@ -124,13 +124,14 @@ bool ListInput::skipToLineStartingWith(char first) {
         break;
       }
       lineStart = true;
-      if (stop + 1 == end) {
+      const char* const next = list_input_detail::passLineEnd(stop, end);
+      if (next == nullptr) {
         lineEnd = *stop;  // whether an LF follows is in the next buffer
         p = stop;
         break;
       }
       ++lineEnds_;
-      p = stop + (*stop == '\r' && stop[1] == '\n' ? 2 : 1);
+      p = next;
     }
     position_ = static_cast<std::size_t>(p - base);
     if (lineEnd != 0)
@@ -140,38 +141,22 @@ bool ListInput::skipToLineStartingWith(char first) {
 }
 
 std::optional<std::string_view> ListInput::readFieldInBuffer() {
-  const char* start = buffer_.get() + position_;
-  const char* end = buffer_.get() + size_;
+  const char* const start = buffer_.get() + position_;
+  const char* const end = buffer_.get() + size_;
   const char* p = start;
-  while (p < end && *p != ',' && *p != ' ' && !list_input_detail::isLineEnd(*p))
+  while (p < end && *p != kFieldComma && *p != kFieldBlank && !isLineEnd(*p))
     ++p;
-  // The separator, found without a refill: blanks, then one comma or one
-  // line end if one comes next.
-  const char* q = p;
-  while (q < end && *q == ' ')
-    ++q;
-  if (q == end)
+  if (p == end)
     return std::nullopt;
-  bool lineEnds = false;
-  if (*q == ',') {
-    ++q;
-  } else if (*q == '\r') {
-    if (q + 1 == end)
-      return std::nullopt;  // whether an LF follows is in the next buffer
-    lineEnds = true;
-    q += q[1] == '\n' ? 2 : 1;
-  } else if (*q == '\n') {
-    lineEnds = true;
-    ++q;
-  }
-  position_ = static_cast<std::size_t>(q - buffer_.get());
-  if (lineEnds)
-    ++lineEnds_;
+  const char* const next = list_input_detail::skipSeparator(p, end, lineEnds_);
+  if (next == nullptr)
+    return std::nullopt;
+  position_ = static_cast<std::size_t>(next - buffer_.get());
   return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 std::string_view ListInput::readFieldText() {
-  while (peek() == ' ')
+  while (peek() == kFieldBlank)
     advance();
   if (peek() == kEnd) {
     throw Failure(FailureKind::kUnexpectedEnd, "the list ended where a field must begin", line());
@@ -180,20 +165,20 @@ std::string_view ListInput::readFieldText() {
     return *text;
   field_.clear();
   int c = peek();
-  while (c != kEnd && c != ',' && c != ' ' && c != '\r' && c != '\n') {
+  while (c != kEnd && c != kFieldComma && c != kFieldBlank && !isLineEnd(static_cast<char>(c))) {
     if (field_.size() < kMaxFieldText)
       field_.push_back(static_cast<char>(c));
     advance();
     c = peek();
   }
-  if (c == ' ') {
-    while (peek() == ' ')
+  if (c == kFieldBlank) {
+    while (peek() == kFieldBlank)
       advance();
     c = peek();
   }
-  if (c == ',')
+  if (c == kFieldComma)
     advance();
-  else if (c == '\r' || c == '\n')
+  else if (c != kEnd && isLineEnd(static_cast<char>(c)))
     takeLineEnd(c);
   return field_;
 }

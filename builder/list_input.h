@@ -1,16 +1,16 @@
 // The exchange list as the reader sees it: 8-bit characters through a large
 // buffer, cut into lines and fields, with the line number of the character
-// that comes next.
-//
-// Line ends. A line ends at CR LF, at a CR alone or at an LF alone: lists
-// written on any system read alike.
+// that comes next. Line ends and the list's end are those of list_format.h;
+// nothing after a Ctrl-Z is ever looked at.
 //
 // Fields. Blanks are skipped; the text then runs up to a comma, a blank, a
 // line end or the end. The separator is then taken: a comma; a line end; or
 // blanks and then one comma or one line end if one comes next.
 //
-// The end. The list ends where the bytes run out or at the first Ctrl-Z
-// (0x1A), wherever it stands; nothing after a Ctrl-Z is ever looked at.
+// One scanner: the general reading goes a character at a time across
+// refills; the short roads (the header search, fields and plain fields that
+// lie in the buffer) take the same line ends and separators through the
+// helpers below, and give up where the buffer's end leaves them undecided.
 #pragma once
 
 #include <cstddef>
@@ -21,10 +21,10 @@
 #include <string_view>
 
 #include "coverage/byte_source.h"
+#include "coverage/list_format.h"
 
 namespace zdx {
 
-inline constexpr char kListEndMark = '\x1A';  // Ctrl-Z
 inline constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
 // Field text kept for the number reading. A field runs this long only when it
 // is garbage; the characters past this many are passed over.
@@ -103,10 +103,6 @@ inline unsigned digitValue(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
-inline bool isLineEnd(char c) {
-  return c == '\r' || c == '\n';
-}
-
 // The first CR or LF from p on, or end.
 inline const char* findLineEnd(const char* p, const char* end) {
   // Whole blocks tested without a branch per byte, so that the loop
@@ -125,27 +121,33 @@ inline const char* findLineEnd(const char* p, const char* end) {
   return p;
 }
 
+// Where the line end at p (a CR or an LF) stops, past the LF of a CR LF;
+// nullptr for a CR at end, whose next byte is not known yet.
+inline const char* passLineEnd(const char* p, const char* end) {
+  if (*p == kLineFeed)
+    return p + 1;
+  if (p + 1 == end)
+    return nullptr;
+  return p + (continuesLineEnd(p[0], p[1]) ? 2 : 1);
+}
+
 // Where the separator at q ends, counting the line it may end in lineEnds;
 // nullptr when q holds no separator or what decides it lies past end.
 inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
-  if (*q == ',') [[likely]]
+  if (*q == kFieldComma) [[likely]]
     return q + 1;
-  const bool blanks = *q == ' ';
-  while (q < end && *q == ' ')
+  const bool blanks = *q == kFieldBlank;
+  while (q < end && *q == kFieldBlank)
     ++q;
   if (q == end)
-    return nullptr;  // a comma or a CR may follow in the next buffer
-  if (*q == ',')
+    return nullptr;  // a comma or a line end may follow in the next buffer
+  if (*q == kFieldComma)
     return q + 1;
-  if (*q == '\r') {
-    if (q + 1 == end)
-      return nullptr;  // whether an LF follows is in the next buffer
-    ++lineEnds;
-    return q + (q[1] == '\n' ? 2 : 1);
-  }
-  if (*q == '\n') {
-    ++lineEnds;
-    return q + 1;
+  if (isLineEnd(*q)) {
+    const char* const next = passLineEnd(q, end);
+    if (next != nullptr)
+      ++lineEnds;
+    return next;
   }
   return blanks ? q : nullptr;  // without blanks the field goes on
 }

@@ -75,7 +75,7 @@ void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console
   ListInput list(source, bufferSize);
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(kMinHeaderLength);
-    if (line.length < kMinHeaderLength || line.head.front() != '*')
+    if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
       continue;
     if (table.count >= kMaxNodes) {
       console.printLine("Input file holds more than 76 nodes; Data may be incomplete");

@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "coverage/list_format.h"
+
 namespace zdx {
 
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-constexpr char kListEnd = '\x1A';
-constexpr int kExchangesPerGroup = 15;
 
 void appendNumber(std::string& out, int value) {
   char digits[12];
@@ -24,18 +20,18 @@ void appendNumber(std::string& out, int value) {
 }
 
 void appendHeaderLine(std::string& out, const std::array<char, kNodeNameLength>& name) {
-  out.push_back('*');
+  out.push_back(kHeaderMark);
   out.append(name.data(), name.size());
-  out.append(kLineEnd);
+  out.append(kWrittenLineEnd);
 }
 
 void appendGroup(std::string& out, std::int16_t areaCode, const std::vector<int>& exchanges) {
   appendNumber(out, areaCode);
   for (int exchange : exchanges) {
-    out.push_back(' ');
+    out.push_back(kFieldBlank);
     appendNumber(out, exchange);
   }
-  out.append(kLineEnd);
+  out.append(kWrittenLineEnd);
 }
 
 void appendNode(std::string& out, const NodeRecord& record) {
@@ -46,9 +42,9 @@ void appendNode(std::string& out, const NodeRecord& record) {
       exchanges.push_back(e);
   }
   appendNumber(out, record.dialType);
-  out.push_back(' ');
+  out.push_back(kFieldBlank);
   appendNumber(out, static_cast<int>(exchanges.size()));
-  out.append(kLineEnd);
+  out.append(kWrittenLineEnd);
   if (exchanges.empty()) {
     // A count of 0 still reads one area code and a full group of exchanges.
     appendGroup(out, record.areaCode, std::vector<int>(kExchangesPerGroup, 0));
@@ -65,9 +61,8 @@ void appendNode(std::string& out, const NodeRecord& record) {
 }  // namespace
 
 bool nameFitsHeaderLine(const std::array<char, kNodeNameLength>& name) {
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == kListEnd || c == kCarriageReturn || c == kLineFeed;
-  });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return c == kListEndMark || isLineEnd(c); });
 }
 
 ExchangeList listExchanges(const NodeTable& table) {

@@ -1,0 +1,305 @@
+#include "builder/list_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "coverage/failure.h"
+#include "coverage/list_format.h"
+
+namespace zdx {
+namespace {
+
+using namespace std::string_view_literals;
+
+// Small buffers put every refill boundary inside lines, fields and CR LF pairs.
+const std::size_t kBufferSizes[] = {1, 2, 3, 5, kListBufferSize};
+
+std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize) {
+  MemorySource source(bytes);
+  ListInput list(source, bufferSize);
+  std::vector<std::string> lines;
+  while (!list.atListEnd()) {
+    const ListLine line = list.readListLine(1000);
+    EXPECT_EQ(line.head.size(), line.length);
+    lines.push_back(line.head);
+  }
+  return lines;
+}
+
+struct LineCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
+  const LineCase cases[] = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"abc\r\n", {"abc"}},
+      {"  a b  \r\ndef\r\n", {"  a b  ", "def"}},
+      {"a\rb", {"a", "b"}},
+      {"a\r\r\nb\r\n", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      // The LF of CR LF goes with its CR; every other LF ends a line.
+      {"a\r\n\n", {"a", ""}},
+      {"a\nb\r\n", {"a", "b"}},
+      {"a\n\rb\r\n", {"a", "", "b"}},
+      {"a\n\r\rb", {"a", "", "", "b"}},
+      {"a\n\n\r\r\n", {"a", "", "", ""}},
+      {"*A\nB\nC\n", {"*A", "B", "C"}},
+      {"\n", {""}},
+      {"ab\x1A"
+       "cd\r\nef\r\n",
+       {"ab"}},
+      {"ab\r\n\x1A\r\nef", {"ab"}},
+      {"\x1A", {}},
+  };
+  for (const LineCase& c : cases) {
+    for (std::size_t size : kBufferSizes) {
+      EXPECT_EQ(allLines(c.bytes, size), c.lines)
+          << ::testing::PrintToString(c.bytes) << " buffer " << size;
+    }
+  }
+}
+
+TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
+  const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
+  MemorySource source(bytes);
+  ListInput list(source, 4096);
+  const ListLine line = list.readListLine(kMinHeaderLength);
+  EXPECT_EQ(line.head, "*ABCDE");
+  EXPECT_EQ(line.length, 1'000'006u);
+  EXPECT_EQ(list.line(), 2);
+  EXPECT_EQ(list.readListLine(kMinHeaderLength).head, "next");
+}
+
+// Past two thousand million lines the numbers go on: reading that many in a
+// unit test would take seconds, so the type they come in is held instead, from
+// the list to the failure that carries them (make_program_test prints one).
+static_assert(std::is_same_v<decltype(std::declval<const ListInput&>().line()), std::int64_t>);
+static_assert(std::is_same_v<decltype(std::declval<const Failure&>().line()), std::int64_t>);
+
+TEST(ListInputTest, CountsLinesAsTheyEnd) {
+  MemorySource source("a\r\nb\nc\rd\r\n"sv);
+  ListInput list(source);
+  for (int line = 1; line <= 4; ++line) {
+    EXPECT_EQ(list.line(), line);
+    list.readListLine(10);
+  }
+  EXPECT_EQ(list.line(), 5);
+}
+
+struct FieldCase {
+  std::string bytes;
+  std::vector<std::string> texts;
+  std::vector<std::int64_t> lines;  // line() before each read
+};
+
+TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
+  const FieldCase cases[] = {
+      {"220,221", {"220", "221"}, {1, 1}},
+      {"220 221", {"220", "221"}, {1, 1}},
+      {"220   ,  221", {"220", "221"}, {1, 1}},
+      {"220\r\n221\r\n", {"220", "221"}, {1, 2}},
+      {"220  \r\n221", {"220", "221"}, {1, 2}},
+      {"220,,221", {"220", "", "221"}, {1, 1, 1}},
+      {"220, ,221", {"220", "", "221"}, {1, 1, 1}},
+      // A blank or a comma takes one separator: the line end after it is an empty field.
+      {"220 ,\r\n221", {"220", "", "221"}, {1, 1, 2}},
+      {"220,\r\n221", {"220", "", "221"}, {1, 1, 2}},
+      {"7\r\n\r\n   \r\n303", {"7", "", "", "303"}, {1, 2, 3, 4}},
+      // Tabs stay in the field; an LF or a CR alone ends it as CR LF does.
+      {"220\t221 5", {"220\t221", "5"}, {1, 1}},
+      {"220\n221\r\n5", {"220", "221", "5"}, {1, 2, 3}},
+      {"220\r221\r5", {"220", "221", "5"}, {1, 2, 3}},
+      {"220\n\r221\r\n5", {"220", "", "221", "5"}, {1, 2, 3, 4}},
+      {"220 \n\n5", {"220", "", "5"}, {1, 2, 3}},
+      {"\n\r5 6", {"", "", "5", "6"}, {1, 2, 3, 3}},
+      {"*NODEB x\r\n", {"*NODEB", "x"}, {1, 1}},
+      // A Ctrl-Z ends the field and the list.
+      {"22\x1A"
+       "0 221",
+       {"22"},
+       {1}},
+      {"1 \x1A 2", {"1"}, {1}},
+  };
+  for (const FieldCase& c : cases) {
+    for (std::size_t size : kBufferSizes) {
+      MemorySource source(c.bytes);
+      ListInput list(source, size);
+      std::vector<std::string> texts;
+      std::vector<std::int64_t> lines;
+      while (!list.atListEnd()) {
+        lines.push_back(list.line());
+        texts.emplace_back(list.readFieldText());
+      }
+      EXPECT_EQ(texts, c.texts) << ::testing::PrintToString(c.bytes) << " buffer " << size;
+      EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.bytes) << " buffer " << size;
+    }
+  }
+}
+
+TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
+  MemorySource source("15 234 junk\r\n*NEXT1\r\n"sv);
+  ListInput list(source);
+  EXPECT_EQ(list.readFieldText(), "15");
+  EXPECT_EQ(list.readFieldText(), "234");
+  EXPECT_EQ(list.readListLine(10).head, "junk");
+  EXPECT_EQ(list.readListLine(10).head, "*NEXT1");
+}
+
+TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
+  const std::string bytes = std::string(kMaxFieldText + 1000, 'x') + " 5";
+  MemorySource source(bytes);
+  ListInput list(source);
+  EXPECT_EQ(list.readFieldText().size(), kMaxFieldText);
+  EXPECT_EQ(list.readFieldText(), "5");
+}
+
+TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
+  const struct {
+    std::string bytes;
+    int line;
+  } cases[] = {{"", 1}, {"   ", 1}, {"7\r\n", 2}, {"7\r\n  ", 2}, {"7\r\n\x1A", 2}, {"7 \x1A", 1}};
+  for (const auto& c : cases) {
+    MemorySource source(c.bytes);
+    ListInput list(source);
+    try {
+      while (true)
+        list.readFieldText();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kUnexpectedEnd) << ::testing::PrintToString(c.bytes);
+      EXPECT_EQ(failure.line(), c.line) << ::testing::PrintToString(c.bytes);
+    }
+  }
+}
+
+TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
+  class CountingSource : public ByteSource {
+   public:
+    std::size_t read(char* buffer, std::size_t size) override {
+      ++reads;
+      std::fill_n(buffer, size, reads == 1 ? '\x1A' : '*');
+      return size;
+    }
+    int reads = 0;
+  } source;
+  ListInput list(source, 16);
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.atListEnd());
+  EXPECT_TRUE(list.readListLine(10).head.empty());
+  EXPECT_EQ(source.reads, 1);
+}
+
+// The lines that begin with '*' and the line number each starts on, then
+// the line number at the end: by the header search, or by reading every line.
+std::vector<std::string> starredLines(std::string_view bytes, std::size_t bufferSize, bool search) {
+  MemorySource source(bytes);
+  ListInput list(source, bufferSize);
+  std::vector<std::string> lines;
+  while (search ? list.skipToLineStartingWith('*') : !list.atListEnd()) {
+    const std::int64_t number = list.line();
+    const ListLine line = list.readListLine(1000);
+    if (!line.head.empty() && line.head.front() == '*')
+      lines.push_back(std::to_string(number) + ":" + line.head);
+  }
+  lines.push_back("end " + std::to_string(list.line()));
+  return lines;
+}
+
+TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
+  // Remark lines longer than the search's runs, with and without a '*'
+  // somewhere in them, ending in CR LF, CR or LF.
+  std::string remarks;
+  for (int i = 0; i < 40; ++i)
+    remarks += std::string(static_cast<std::size_t>(i * 37 % 300), 'r') + "\r\n";
+  std::string unixRemarks = remarks;
+  std::replace(unixRemarks.begin(), unixRemarks.end(), '\r', '\n');
+  std::string macRemarks;
+  for (char c : remarks) {
+    if (c != '\n')
+      macRemarks.push_back(c);
+  }
+  const std::string cases[] = {
+      "",
+      "*",
+      "*ABCDE",
+      "remark\r\n*ABCDE\r\nremark",
+      "\r\n*ABCDE\r\n",
+      "*AB\r\n*\r\n*ABCDEF\r\n*CD",  // short ones too: the caller judges the length
+      "a\n\r*BCDEF\r\n*CDEFG",       // an empty line between
+      "a\n*BCDEF\n\n*CDEFG\n",
+      "\r\n\r*ABCDE\r\r*BCDEF\r",  // empty lines, CRs without LFs
+      "a\r\n\n*ABCDE\r\n\n\r*BCDEF\r\n",
+      "a\n\n\r\r\n*ABCDE",
+      "ab\r\n\x1A*ABCDE\r\n",
+      "ab\x1A\r\n*ABCDE",
+      "*AB\x1A",
+      remarks + "*ABCDE\r\n" + remarks,
+      remarks + "x*y\r\n" + remarks + "a\n\r" + remarks + "\n\r*NOTAH\r\n" + remarks + "*BCDEF",
+      remarks + "a\n\r\r\n" + remarks + "\r\n\r\n*ABCDE\r\n" + remarks + "\x1A*BCDEF",
+      unixRemarks + "*ABCDE\n" + unixRemarks + "x*y\n" + unixRemarks + "*BCDEF",
+      macRemarks + "*ABCDE\r" + macRemarks + "x*y\r" + macRemarks + "*BCDEF",
+      remarks + unixRemarks + macRemarks + "*ABCDE\r\n",
+  };
+  for (const std::string& bytes : cases) {
+    const std::vector<std::string> expected = starredLines(bytes, kListBufferSize, false);
+    for (std::size_t size = 1; size <= 16; ++size) {
+      EXPECT_EQ(starredLines(bytes, size, true), expected)
+          << ::testing::PrintToString(bytes.substr(0, 40)) << " buffer " << size;
+    }
+    EXPECT_EQ(starredLines(bytes, kListBufferSize, true), expected)
+        << ::testing::PrintToString(bytes.substr(0, 40));
+  }
+  // "a\n\r" + remarks + "\n\r*NOTAH": here an LF, then a CR, each end a line.
+  EXPECT_EQ(starredLines(cases[15], kListBufferSize, true),
+            (std::vector<std::string>{"126:*NOTAH", "167:*BCDEF", "end 167"}));
+}
+
+TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
+  const struct {
+    std::string bytes;
+    std::size_t most;
+    std::vector<int> values;
+    std::string next;  // the text of the field after them
+    int line;          // line() after them
+  } cases[] = {
+      {"220,221\r\n222 223  ,224\r225   x,", 10, {220, 221, 222, 223, 224, 225}, "x", 3},
+      {"220\n221  \n222\r\n\n223,", 10, {220, 221, 222}, "", 4},
+      {"1,22,333,4444,55555,", 10, {1, 22, 333, 4444}, "55555", 1},
+      {"0220,0,0009,1,", 10, {220, 0, 9}, "1", 1},  // the room test leaves the last
+      {"220,221,222,223,", 2, {220, 221}, "222", 1},
+      {"220,221,222,223,", 0, {}, "220", 1},
+      // Fields that take the general road, each stopping the reading at once.
+      {"220.5,221,222,", 10, {}, "220.5", 1},
+      {"-7,221,222,223,", 10, {}, "-7", 1},
+      {"220\t221,222,223,", 10, {}, "220\t221", 1},
+      {"220%,221,222,", 10, {}, "220%", 1},
+      {",221,222,223,", 10, {}, "", 1},
+      {"  220,221,222,", 10, {}, "220", 1},  // blanks before a field are the general road's
+      // Blanks then a line end: one separator.
+      {"220  \n221,222,", 10, {220, 221}, "222", 2},
+      // A Ctrl-Z cuts the buffer, so the last field before it is never plain.
+      {"220,221,222\x1A,223,224,225", 10, {220, 221}, "222", 1},
+  };
+  for (const auto& c : cases) {
+    MemorySource source(c.bytes);
+    ListInput list(source);
+    list.atListEnd();  // fills the buffer
+    std::vector<int> values;
+    const std::size_t got =
+        list.readPlainFields(c.most, [&](std::int16_t v) { values.push_back(v); });
+    EXPECT_EQ(got, values.size());
+    EXPECT_EQ(values, c.values) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.line(), c.line) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(list.readFieldText(), c.next) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace zdx
