@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <array>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,9 +11,7 @@
 #include "builder/exchange_list.h"
 #include "builder/messages.h"
 #include "coverage/command_line.h"
-#include "coverage/console.h"
 #include "coverage/coverage_file.h"
-#include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
 
@@ -25,88 +24,153 @@ namespace messages = zdxmake_messages;
 constexpr int kSuccess = 0;
 constexpr int kError = 1;
 
-int run(Console& console, ReplaceHooks& hooks) {
+// In the order of MakeEnd.
+constexpr std::array<MakeEnding, 10> kEndings = {{
+    // end, blank line first, output, its line filled in, error, error placeholder, status
+    {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
+    {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false, {}, {}, kError},
+    {MakeEnd::kCannotOpen, false, messages::kCannotOpen, false, messages::kFileError,
+     messages::kFileErrorPlaceholder, kError},
+    {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
+     messages::kFileErrorPlaceholder, kError},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, {}, {}, kError},
+    {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, {}, {}, kError},
+    {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
+     messages::kFileErrorPlaceholder, kError},
+    {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
+     messages::kFilePlaceholder, kError},
+    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kError},
+    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kError},
+}};
+
+constexpr bool inEndOrder() {
+  for (std::size_t i = 0; i < kEndings.size(); ++i) {
+    if (kEndings[i].end != static_cast<MakeEnd>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(inEndOrder(), "makeEnding() finds a row by its end");
+
+// Reads the list and writes the data file; the end it came to, unless a
+// Failure or std::bad_alloc ends it first.
+MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks) {
   printBanner(console, messages::kTitle);
   NodeTable table;
-  FailureTrap trap;
-  trap.arm([&console](const Failure& failure) {
-    console.printLine(makeFailureMessage(failure));
-    if (const std::optional<std::string> reason = makeFailureReason(failure))
-      writeAll(2, *reason + "\n");
-    return kError;
-  });
-  return trap.run([&] {
-    {
-      InputFile list(findFileIgnoringCase(messages::kReads));
-      readExchangeList(list, table, console);
-      list.close();
-    }
-    if (table.count == 0) {
-      console.printLine(messages::kNoCompleteNode);
-      return kError;
-    }
-    writeCoverageFile(table, findFileIgnoringCase(kCoverageFileName), hooks);
-    console.endLine();
-    console.printLine(messages::kNormalEnd);
-    return kSuccess;
-  });
+  {
+    InputFile list(files, findFileIgnoringCase(files, messages::kReads));
+    readExchangeList(list, table, console);
+    list.close();
+  }
+  if (table.count == 0)
+    return MakeEnd::kNoCompleteNode;
+  writeCoverageFile(table, files, findFileIgnoringCase(files, kCoverageFileName), hooks);
+  return MakeEnd::kNormal;
 }
 
-int runWithOutput(int argc, char** argv, ReplaceHooks& hooks) {
-  if (const std::optional<int> answered =
-          takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
-    return *answered;
-  // Past a file-size limit, a write should fail and be reported, not kill us.
-  ::signal(SIGXFSZ, SIG_IGN);
-  FdSink out(1);
-  Console console(out);
-  const int status = run(console, hooks);
-  console.flush();
-  // The data file is done with either way; output that was lost makes the
-  // run a failure all the same, or a script would never learn of it.
-  if (out.lost()) {
-    writeAll(2, cannotWriteOutput(messages::kProgram) + "\n");
-    return kError;
+// Every write straight to fd (standard error, where a line must not wait in
+// a buffer), without a buffer to allocate; -1 takes nothing.
+class UnbufferedSink : public ByteSink {
+ public:
+  explicit UnbufferedSink(int fd) : fd_(fd) {}
+  void flush() override {}
+
+ private:
+  void overflow(std::string_view bytes) override {
+    if (fd_ >= 0)
+      writeAll(fd_, bytes);
   }
-  return status;
+
+  int fd_;
+};
+
+void writeErrorLine(ByteSink& errors, std::string_view line) {
+  errors.write(line);
+  errors.write("\n");
+  errors.flush();
 }
 
 }  // namespace
 
-std::string makeFailureMessage(const Failure& failure) {
-  const std::string line = std::to_string(failure.line());
-  switch (failure.kind()) {
-    case FailureKind::kOpen:
-      return std::string(messages::kCannotOpen);
-    case FailureKind::kRead:
-      return std::string(messages::kCannotRead);
-    case FailureKind::kWrite:
-    case FailureKind::kDanglingLink:
-      return std::string(messages::kCannotWrite);
-    case FailureKind::kBadNumber:
-      return fillIn(messages::kBadNumber, messages::kLinePlaceholder, line);
-    case FailureKind::kUnexpectedEnd:
-      return fillIn(messages::kUnexpectedEnd, messages::kLinePlaceholder, line);
+// Lost output outranks every end but the lack of memory: the data file is
+// done with either way, and a script must learn that the lines it waits for
+// never came. The end of memory allocates nothing here.
+int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure) {
+  const MakeEnding& ending = makeEnding(end);
+  if (ending.blankLineFirst)
+    console.endLine();
+  if (ending.namesLine && failure != nullptr) {
+    console.printLine(
+        fillIn(ending.output, messages::kLinePlaceholder, std::to_string(failure->line())));
+  } else if (!ending.output.empty()) {
+    console.printLine(ending.output);
   }
-  return std::string(messages::kCannotRead);
+  console.flush();
+  if (console.outputLost() && end != MakeEnd::kOutOfMemory) {
+    const MakeEnding& lost = makeEnding(MakeEnd::kLostOutput);
+    writeErrorLine(errors, lost.error);
+    return lost.status;
+  }
+  if (ending.errorPlaceholder.empty() && !ending.error.empty()) {
+    writeErrorLine(errors, ending.error);
+  } else if (!ending.error.empty() && failure != nullptr && *failure->what() != '\0') {
+    writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, failure->what()));
+  }
+  return ending.status;
 }
 
-std::optional<std::string> makeFailureReason(const Failure& failure) {
-  if (failure.kind() == FailureKind::kDanglingLink)
-    return fillIn(messages::kDanglingLink, messages::kFilePlaceholder, failure.what());
-  return std::nullopt;
+MakeEnd makeEndOf(FailureKind kind) {
+  switch (kind) {
+    case FailureKind::kOpen:
+      return MakeEnd::kCannotOpen;
+    case FailureKind::kRead:
+      return MakeEnd::kCannotRead;
+    case FailureKind::kBadNumber:
+      return MakeEnd::kBadNumber;
+    case FailureKind::kUnexpectedEnd:
+      return MakeEnd::kUnexpectedEnd;
+    case FailureKind::kWrite:
+      return MakeEnd::kCannotWrite;
+    case FailureKind::kDanglingLink:
+      return MakeEnd::kDanglingLink;
+  }
+  return MakeEnd::kCannotRead;
+}
+
+const MakeEnding& makeEnding(MakeEnd end) {
+  return kEndings[static_cast<std::size_t>(end)];
+}
+
+int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks) {
+  try {
+    return printMakeEnd(console, errors, build(console, files, hooks), nullptr);
+  } catch (const Failure& failure) {
+    return printMakeEnd(console, errors, makeEndOf(failure.kind()), &failure);
+  } catch (const std::bad_alloc&) {
+    // The old data file is as it was: the replacement cleans up as an
+    // exception passes.
+    return printMakeEnd(console, errors, MakeEnd::kOutOfMemory, nullptr);
+  }
 }
 
 int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
+  UnbufferedSink errors(2);
   try {
-    return runWithOutput(argc, argv, hooks);
+    if (const std::optional<int> answered =
+            takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+      return *answered;
+    // Past a file-size limit, a write should fail and be reported, not kill us.
+    ::signal(SIGXFSZ, SIG_IGN);
+    FdSink out(1);
+    Console console(out);
+    PosixFileSystem files;
+    return runMake(console, errors, files, hooks);
   } catch (const std::bad_alloc&) {
-    // The output so far went out as its sink was unwound; the old data file
-    // is as it was, for the replacement cleans up as an exception passes.
-    // Nothing on this road allocates.
-    writeAll(2, messages::kOutOfMemory);
-    writeAll(2, "\n");
-    return kError;
+    // Before the run had its console: what it printed has gone out as its
+    // sink was unwound.
+    UnbufferedSink nothing(-1);
+    Console none(nothing);
+    return printMakeEnd(none, errors, MakeEnd::kOutOfMemory, nullptr);
   }
 }
 

@@ -1,25 +1,61 @@
-// zdxmake as a program: its command line, the builder run and its ends, kept
-// apart from main() so that tests can build the program with seams of their
-// own.
+// zdxmake as a program: the builder run and its ends, kept apart from main()
+// so that tests run it with seams of their own.
 //
-// Exit status 0 after "Normal termination"; 1 at every other end, when
-// standard output cannot be written and when memory runs out.
+// Every end of a run, and what it prints, stands in one table (makeEnding):
+// a line on standard output, byte for byte as ever, then at most one line on
+// standard error, then the exit status: 0 after "Normal termination", 1 at
+// every other end.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <string_view>
 
+#include "coverage/console.h"
 #include "coverage/failure.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 
 namespace zdx {
 
-// The line zdxmake ends with on standard output after failure, without its
-// line end.
-std::string makeFailureMessage(const Failure& failure);
+enum class MakeEnd {
+  kNormal,
+  kNoCompleteNode,
+  kCannotOpen,     // Failure(kOpen)
+  kCannotRead,     // Failure(kRead)
+  kBadNumber,      // Failure(kBadNumber)
+  kUnexpectedEnd,  // Failure(kUnexpectedEnd)
+  kCannotWrite,    // Failure(kWrite)
+  kDanglingLink,   // Failure(kDanglingLink)
+  kLostOutput,     // standard output could not be written, whatever the end before
+  kOutOfMemory,
+};
 
-// The reason it gives on standard error besides, if any, without its line end.
-std::optional<std::string> makeFailureReason(const Failure& failure);
+MakeEnd makeEndOf(FailureKind kind);
+
+struct MakeEnding {
+  MakeEnd end;
+  bool blankLineFirst;
+  // On standard output; empty: none.
+  std::string_view output;
+  // N in output stands for the Failure's line.
+  bool namesLine;
+  // On standard error: FILE for the Failure's detail (a file's name), or
+  // FILE: REASON for it (the name and why it failed); empty: none.
+  std::string_view error;
+  std::string_view errorPlaceholder;
+  int status;
+};
+
+const MakeEnding& makeEnding(MakeEnd end);
+
+// The one place an end is printed: end's line on console, then its line on
+// errors with failure's line and detail filled in, or, when the console's
+// output was lost, the line that says so instead. Returns the exit status.
+int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure);
+
+// The builder run after the command line: the banner, the list read, the data
+// file written through files and hooks, and the end printed on console and
+// errors. Returns the exit status.
+int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks);
 
 // The whole of zdxmake, as main(argc, argv) runs it, with the data file
 // replaced through hooks; returns the exit status.

@@ -1,18 +1,59 @@
 #include "builder/make_program.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <new>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "coverage/console.h"
+#include "coverage/coverage_file.h"
 #include "coverage/failure.h"
+#include "tests/support/failing_file_system.h"
 
 namespace zdx {
 namespace {
 
-TEST(MakeFailureMessageTest, LineNumbersArePrintedInFull) {
+namespace fs = std::filesystem;
+using testing::FailingFileSystem;
+using testing::Fault;
+using testing::FileCall;
+
+// Standard output that takes nothing, as /dev/full.
+class LostSink : public ByteSink {
+ public:
+  void flush() override {}
+  bool lost() const override { return true; }
+
+ private:
+  void overflow(std::string_view) override {}
+};
+
+// What one end printed, and its status.
+struct Printed {
+  std::string output;
+  std::string errors;
+  int status;
+};
+
+Printed printEnd(MakeEnd end, const Failure* failure) {
+  StringSink out, errors;
+  Console console(out);
+  const int status = printMakeEnd(console, errors, end, failure);
+  return {out.bytes(), errors.bytes(), status};
+}
+
+TEST(PrintMakeEndTest, LineNumbersArePrintedInFull) {
   const struct {
     std::int64_t line;
     const char* printed;
@@ -24,38 +65,284 @@ TEST(MakeFailureMessageTest, LineNumbersArePrintedInFull) {
       {std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(makeFailureMessage(Failure(FailureKind::kBadNumber, {}, c.line)),
-              std::string("Bad number in file 'EXCH.LST', line ") + c.printed);
-    EXPECT_EQ(makeFailureMessage(Failure(FailureKind::kUnexpectedEnd, {}, c.line)),
-              std::string("Unexpected end of file 'EXCH.LST', line ") + c.printed);
+    const Failure badNumber(FailureKind::kBadNumber, {}, c.line);
+    const Failure unexpectedEnd(FailureKind::kUnexpectedEnd, {}, c.line);
+    const Printed bad = printEnd(makeEndOf(badNumber.kind()), &badNumber);
+    const Printed ended = printEnd(makeEndOf(unexpectedEnd.kind()), &unexpectedEnd);
+    EXPECT_EQ(bad.output, std::string("Bad number in file 'EXCH.LST', line ") + c.printed + "\r\n");
+    EXPECT_EQ(ended.output,
+              std::string("Unexpected end of file 'EXCH.LST', line ") + c.printed + "\r\n");
+    EXPECT_EQ(bad.errors + ended.errors, "");
+    EXPECT_EQ(bad.status + ended.status, 2);
   }
 }
 
-TEST(MakeFailureMessageTest, EachKindHasItsLine) {
+// Each end: its line on standard output as ever, the Failure's detail on
+// standard error, and the status.
+TEST(PrintMakeEndTest, EachEndHasItsLinesAndStatus) {
   const struct {
-    FailureKind kind;
-    const char* message;
+    MakeEnd end;
+    std::optional<Failure> failure;
+    const char* output;
+    const char* errors;
+    int status;
   } cases[] = {
-      {FailureKind::kOpen, "Cannot open file 'EXCH.LST'"},
-      {FailureKind::kRead, "Cannot read file 'EXCH.LST'"},
-      {FailureKind::kWrite, "Cannot write file 'ZDXEXCH.DAT'"},
+      {MakeEnd::kNormal, std::nullopt, "\r\nNormal termination\r\n", "", 0},
+      {MakeEnd::kNoCompleteNode, std::nullopt, "Insufficient input data; No ouput file written\r\n",
+       "", 1},
+      {MakeEnd::kCannotOpen, Failure(FailureKind::kOpen, "EXCH.LST: Permission denied"),
+       "Cannot open file 'EXCH.LST'\r\n", "zdxmake: EXCH.LST: Permission denied\n", 1},
+      {MakeEnd::kCannotRead, Failure(FailureKind::kRead, "exch.lst: Input/output error"),
+       "Cannot read file 'EXCH.LST'\r\n", "zdxmake: exch.lst: Input/output error\n", 1},
+      {MakeEnd::kCannotRead, Failure(FailureKind::kRead), "Cannot read file 'EXCH.LST'\r\n", "", 1},
+      {MakeEnd::kCannotWrite, Failure(FailureKind::kWrite, "ZDXEXCH.DAT: No space left on device"),
+       "Cannot write file 'ZDXEXCH.DAT'\r\n", "zdxmake: ZDXEXCH.DAT: No space left on device\n", 1},
+      {MakeEnd::kDanglingLink, Failure(FailureKind::kDanglingLink, "zdxexch.dat"),
+       "Cannot write file 'ZDXEXCH.DAT'\r\n",
+       "zdxmake: zdxexch.dat is a symbolic link that leads to no file; none is created through "
+       "it\n",
+       1},
+      {MakeEnd::kOutOfMemory, std::nullopt, "", "zdxmake: out of memory\n", 1},
+      {MakeEnd::kLostOutput, std::nullopt, "", "zdxmake: cannot write standard output\n", 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(makeFailureMessage(Failure(c.kind, "detail", 7)), c.message);
-    EXPECT_EQ(makeFailureReason(Failure(c.kind, "detail", 7)), std::nullopt);
+    const Failure* failure = c.failure ? &*c.failure : nullptr;
+    if (failure != nullptr) {
+      EXPECT_EQ(makeEndOf(failure->kind()), c.end) << c.output;
+    }
+    const Printed printed = printEnd(c.end, failure);
+    EXPECT_EQ(printed.output, c.output);
+    EXPECT_EQ(printed.errors, c.errors) << c.output;
+    EXPECT_EQ(printed.status, c.status) << c.output;
   }
 }
 
-// A link that leads to no file ends as a data file that cannot be written,
-// and says why on standard error, with the name as found.
-TEST(MakeFailureMessageTest, ALinkToNoFileIsAWriteFailureWithItsReason) {
-  for (const char* name : {"ZDXEXCH.DAT", "zdxexch.dat"}) {
-    const Failure failure(FailureKind::kDanglingLink, name);
-    EXPECT_EQ(makeFailureMessage(failure), "Cannot write file 'ZDXEXCH.DAT'");
-    EXPECT_EQ(makeFailureReason(failure),
-              std::string("zdxmake: ") + name +
-                  " is a symbolic link that leads to no file; none is created through it");
+// Output that is lost: one line says so, in place of any other on standard
+// error, but for the lack of memory, which is told as ever.
+TEST(PrintMakeEndTest, LostOutputIsTheEndButForTheLackOfMemory) {
+  const Failure unwritable(FailureKind::kWrite, "ZDXEXCH.DAT: Permission denied");
+  const struct {
+    MakeEnd end;
+    const Failure* failure;
+    const char* errors;
+  } cases[] = {
+      {MakeEnd::kNormal, nullptr, "zdxmake: cannot write standard output\n"},
+      {MakeEnd::kCannotWrite, &unwritable, "zdxmake: cannot write standard output\n"},
+      {MakeEnd::kOutOfMemory, nullptr, "zdxmake: out of memory\n"},
+  };
+  for (const auto& c : cases) {
+    LostSink out;
+    StringSink errors;
+    Console console(out);
+    EXPECT_EQ(printMakeEnd(console, errors, c.end, c.failure), 1);
+    EXPECT_EQ(errors.bytes(), c.errors);
   }
+}
+
+const std::string kList = "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n7 1 303 221\r\n";
+const std::string kOldData = "old data file, must survive";
+
+std::string banner() {
+  StringSink out;
+  Console console(out);
+  printBanner(console, "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK");
+  return out.bytes();
+}
+
+const std::string kProgress = "Processing node:  NODEA\r\nProcessing node:  NODEB\r\n";
+
+// runMake in a fresh current directory holding the list and an old data file.
+class RunMakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zdx-make-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    write("EXCH.LST", kList);
+    write("ZDXEXCH.DAT", kOldData);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  static void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  static std::vector<std::string> entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  Printed run(FileSystem& files, ReplaceHooks& hooks, ByteSink* out = nullptr) {
+    StringSink collected, errors;
+    Console console(out != nullptr ? *out : collected);
+    const int status = runMake(console, errors, files, hooks);
+    return {collected.bytes(), errors.bytes(), status};
+  }
+
+  fs::path dir_, previous_;
+};
+
+std::string twoNodes() {
+  NodeTable table;
+  for (int i = 0; i < 2; ++i) {
+    NodeRecord& record = table.records[static_cast<std::size_t>(i)];
+    record.areaCode = 303;
+    record.dialType = 7;
+    const std::string name = i == 0 ? "NODEA" : "NODEB";
+    std::copy(name.begin(), name.end(), record.nodeName.begin());
+    setExchange(record.exchangeBits, i == 0 ? 220 : 221);
+  }
+  table.count = 2;
+  return encodeCoverageFile(table);
+}
+
+TEST_F(RunMakeTest, WritesTheDataFileAndEndsNormally) {
+  FailingFileSystem files;
+  ReplaceHooks hooks;
+  const Printed printed = run(files, hooks);
+  EXPECT_EQ(printed.output, banner() + kProgress + "\r\nNormal termination\r\n");
+  EXPECT_EQ(printed.errors, "");
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(read("ZDXEXCH.DAT"), twoNodes());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+}
+
+// Every call of the file system that can fail, failing: the message as ever,
+// the file and the reason on standard error, status 1, the old data file
+// whole and nothing left beside it.
+TEST_F(RunMakeTest, EachFailingCallEndsWithItsMessageAndReason) {
+  const std::string cannotOpen = "Cannot open file 'EXCH.LST'\r\n";
+  const std::string cannotRead = "Cannot read file 'EXCH.LST'\r\n";
+  const std::string cannotWrite = kProgress + "Cannot write file 'ZDXEXCH.DAT'\r\n";
+  const struct {
+    const char* what;
+    Fault fault;
+    std::string output;  // after the banner
+    const char* errors;
+  } cases[] = {
+      {"list refused",
+       {FileCall::kOpen, EACCES, "EXCH.LST"},
+       cannotOpen,
+       "zdxmake: EXCH.LST: Permission denied\n"},
+      {"list not inspected",
+       {FileCall::kFstat, EIO, "EXCH.LST"},
+       cannotOpen,
+       "zdxmake: EXCH.LST: Input/output error\n"},
+      {"list unreadable",
+       {FileCall::kRead, EIO, "EXCH.LST"},
+       cannotRead,
+       "zdxmake: EXCH.LST: Input/output error\n"},
+      {"list fails on closing",
+       {FileCall::kClose, EIO, "EXCH.LST"},
+       kProgress + cannotRead,
+       "zdxmake: EXCH.LST: Input/output error\n"},
+      {"data file not inspected",
+       {FileCall::kLstat, EACCES, "ZDXEXCH.DAT"},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Permission denied\n"},
+      {"data file may not be written",
+       {FileCall::kAccess, EROFS, ""},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Read-only file system\n"},
+      {"directory not opened",
+       {FileCall::kOpen, EMFILE, "."},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Too many open files\n"},
+      {"temporary file not created",
+       {FileCall::kOpen, ENOSPC, "", 2},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: No space left on device\n"},
+      {"mode not set",
+       {FileCall::kFchmod, EPERM, ""},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Operation not permitted\n"},
+      {"disk full",
+       {FileCall::kWrite, ENOSPC, ""},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: No space left on device\n"},
+      {"sync fails",
+       {FileCall::kFsync, EIO, ""},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Input/output error\n"},
+      {"late write error on closing",
+       {FileCall::kClose, EDQUOT, "", 1},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Disk quota exceeded\n"},
+      {"rename refused",
+       {FileCall::kRename, EXDEV, "ZDXEXCH.DAT"},
+       cannotWrite,
+       "zdxmake: ZDXEXCH.DAT: Invalid cross-device link\n"},
+  };
+  for (const auto& c : cases) {
+    for (bool unnamed : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (unnamed ? ", O_TMPFILE road" : ", named road"));
+      FailingFileSystem files({c.fault});
+      struct Road : ReplaceHooks {
+        bool unnamed;
+        bool unnamedTemporaryFiles() const override { return unnamed; }
+      } road;
+      road.unnamed = unnamed;
+      const Printed printed = run(files, road);
+      EXPECT_GE(files.failed(), 1);
+      EXPECT_EQ(printed.output, banner() + c.output);
+      EXPECT_EQ(printed.errors, c.errors);
+      EXPECT_EQ(printed.status, 1);
+      EXPECT_EQ(read("ZDXEXCH.DAT"), kOldData);
+      EXPECT_EQ(entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+    }
+  }
+}
+
+// A temporary file that cannot be linked (no /proc, no privilege) sends the
+// replacement down the road of file systems without O_TMPFILE: the run ends
+// as ever.
+TEST_F(RunMakeTest, AnUnlinkableTemporaryFileTakesTheNamedRoad) {
+  FailingFileSystem files({{FileCall::kLink, EPERM, ""}});
+  ReplaceHooks hooks;
+  const Printed printed = run(files, hooks);
+  EXPECT_EQ(printed.output, banner() + kProgress + "\r\nNormal termination\r\n");
+  EXPECT_EQ(printed.errors, "");
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(read("ZDXEXCH.DAT"), twoNodes());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+}
+
+TEST_F(RunMakeTest, LostOutputStillWritesTheDataFile) {
+  FailingFileSystem files;
+  ReplaceHooks hooks;
+  LostSink out;
+  const Printed printed = run(files, hooks, &out);
+  EXPECT_EQ(printed.errors, "zdxmake: cannot write standard output\n");
+  EXPECT_EQ(printed.status, 1);
+  EXPECT_EQ(read("ZDXEXCH.DAT"), twoNodes());
+}
+
+// Memory that runs out while the new file exists: the lines so far, the
+// line on standard error, the old data file and nothing beside it.
+TEST_F(RunMakeTest, OutOfMemoryKeepsTheOldDataFile) {
+  FailingFileSystem files;
+  struct Exhausted : ReplaceHooks {
+    void reached(ReplaceStep) override { throw std::bad_alloc(); }
+  } hooks;
+  const Printed printed = run(files, hooks);
+  EXPECT_EQ(printed.output, banner() + kProgress);
+  EXPECT_EQ(printed.errors, "zdxmake: out of memory\n");
+  EXPECT_EQ(printed.status, 1);
+  EXPECT_EQ(read("ZDXEXCH.DAT"), kOldData);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
 }
 
 }  // namespace

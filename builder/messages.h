@@ -32,10 +32,18 @@ inline constexpr std::string_view kOutOfMemory = "zdxmake: out of memory";
 inline constexpr std::string_view kDanglingLink =
     "zdxmake: FILE is a symbolic link that leads to no file; none is created through it";
 inline constexpr std::string_view kFilePlaceholder = "FILE";
+// On standard error, after kCannotOpen, kCannotRead or kCannotWrite: the file's
+// name as zdxmake used it and the system's reason ("Permission denied").
+inline constexpr std::string_view kFileError = "zdxmake: FILE: REASON";
+inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
+// On standard error, alone, after any end, when standard output could not be
+// written; as coverage/command_line.h's cannotWriteOutput("zdxmake").
+inline constexpr std::string_view kCannotWriteOutput = "zdxmake: cannot write standard output";
 
 inline constexpr std::array kAll = {
-    kProgress,   kFormatError, kTooManyNodes, kNoCompleteNode, kNormalEnd,   kCannotOpen,
-    kCannotRead, kCannotWrite, kBadNumber,    kUnexpectedEnd,  kOutOfMemory, kDanglingLink,
+    kProgress,    kFormatError,  kTooManyNodes, kNoCompleteNode,    kNormalEnd,
+    kCannotOpen,  kCannotRead,   kCannotWrite,  kBadNumber,         kUnexpectedEnd,
+    kOutOfMemory, kDanglingLink, kFileError,    kCannotWriteOutput,
 };
 
 inline constexpr std::string_view kHelp =

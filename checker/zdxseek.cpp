@@ -59,7 +59,8 @@ int run(Console& console, const std::function<LineInput&()>& startDialogue) {
   return trap.run([&] {
     NodeTable table;
     {
-      InputFile file(findFileIgnoringCase(kCoverageFileName));
+      PosixFileSystem files;
+      InputFile file(files, findFileIgnoringCase(files, kCoverageFileName));
       console.printBlanks(16);
       console.printLine(messages::kLoading);
       console.endLine();

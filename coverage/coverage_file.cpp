@@ -62,8 +62,9 @@ std::string encodeCoverageFile(const NodeTable& table) {
   return out;
 }
 
-void writeCoverageFile(const NodeTable& table, const std::string& name, ReplaceHooks& hooks) {
-  replaceFileAtomically(name, encodeCoverageFile(table), hooks);
+void writeCoverageFile(const NodeTable& table, FileSystem& files, const std::string& name,
+                       ReplaceHooks& hooks) {
+  replaceFileAtomically(files, name, encodeCoverageFile(table), hooks);
 }
 
 LoadResult readCoverageFile(ByteSource& source, NodeTable& table) {

@@ -44,8 +44,9 @@ std::string encodeCoverageFile(const NodeTable& table);
 
 // Writes the table to the data file called name in the current directory,
 // replacing any earlier file whole (replaceFileAtomically, with its seams).
-// Throws Failure(kWrite).
-void writeCoverageFile(const NodeTable& table, const std::string& name, ReplaceHooks& hooks);
+// Throws Failure(kWrite) or Failure(kDanglingLink).
+void writeCoverageFile(const NodeTable& table, FileSystem& files, const std::string& name,
+                       ReplaceHooks& hooks);
 
 // Fills a new table from source, one field at a time in layout order. A field
 // that the data ends within keeps the bytes it got, zero-filled. The data has

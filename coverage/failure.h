@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zdx {
 
@@ -34,6 +35,10 @@ class Failure : public std::runtime_error {
   FailureKind kind_;
   std::int64_t line_;
 };
+
+// A call of the file system that failed on the file called name (as the
+// program used it), with the errno it set: the detail reads "NAME: REASON".
+Failure fileFailure(FailureKind kind, std::string_view name, int error);
 
 class FailureTrap {
  public:

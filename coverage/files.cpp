@@ -1,6 +1,5 @@
 #include "coverage/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/random.h>
@@ -12,9 +11,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,9 +33,9 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-bool exists(const std::string& path) {
+bool exists(FileSystem& files, const std::string& path) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return files.lstat(path.c_str(), &st) == 0;
 }
 
 mode_t newFileMode() {
@@ -47,15 +44,20 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-[[noreturn]] void writeFailure(const std::string& name, const char* what) {
-  throw Failure(FailureKind::kWrite, name + ": " + what);
+// The call just made failed: errno says why.
+[[noreturn]] void writeFailure(const std::string& name) {
+  throw fileFailure(FailureKind::kWrite, name, errno);
+}
+
+[[noreturn]] void writeFailure(const std::string& name, int error) {
+  throw fileFailure(FailureKind::kWrite, name, error);
 }
 
 }  // namespace
 
-bool writeAll(int fd, std::string_view bytes) {
+bool writeAll(FileSystem& files, int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = files.write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -66,55 +68,65 @@ bool writeAll(int fd, std::string_view bytes) {
         return false;
       continue;
     }
-    if (n <= 0)
+    if (n < 0)
       return false;
+    if (n == 0) {
+      errno = EIO;  // took nothing, said no error: never retried for ever
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
 }
 
-std::string findFileIgnoringCase(std::string_view name) {
-  std::string exact(name);
-  if (exists(exact))
-    return exact;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr)
-    return exact;
-  std::vector<std::string> variants;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (equalIgnoringCase(entry->d_name, name))
-      variants.emplace_back(entry->d_name);
-  }
-  ::closedir(dir);
-  if (variants.empty())
-    return exact;
-  return *std::min_element(variants.begin(), variants.end());
+bool writeAll(int fd, std::string_view bytes) {
+  PosixFileSystem system;
+  return writeAll(system, fd, bytes);
 }
 
-InputFile::InputFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+std::string findFileIgnoringCase(FileSystem& files, std::string_view name) {
+  std::string exact(name);
+  if (exists(files, exact))
+    return exact;
+  const std::optional<std::vector<std::string>> names = files.directoryNames(".");
+  if (!names)
+    return exact;
+  const std::string* first = nullptr;
+  for (const std::string& entry : *names) {
+    if (equalIgnoringCase(entry, name) && (first == nullptr || entry < *first))
+      first = &entry;
+  }
+  return first == nullptr ? exact : *first;
+}
+
+InputFile::InputFile(FileSystem& files, const std::string& path)
+    : files_(files),
+      path_(path),
+      fd_(files.openat(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC, 0)) {
   if (fd_ < 0)
-    throw Failure(FailureKind::kOpen, path);
+    throw fileFailure(FailureKind::kOpen, path_, errno);
   struct stat st;
-  if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd_);
+  const int error = files_.fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (error != 0) {
+    files_.close(fd_);
     fd_ = -1;
-    throw Failure(FailureKind::kOpen, path);
+    throw fileFailure(FailureKind::kOpen, path_, error);
   }
 }
 
 InputFile::~InputFile() {
   if (fd_ >= 0)
-    ::close(fd_);
+    files_.close(fd_);
 }
 
 std::size_t InputFile::read(char* buffer, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = ::read(fd_, buffer + done, size - done);
+    const ssize_t n = files_.read(fd_, buffer + done, size - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0)
-      throw Failure(FailureKind::kRead);
+      throw fileFailure(FailureKind::kRead, path_, errno);
     if (n == 0)
       break;
     done += static_cast<std::size_t>(n);
@@ -125,8 +137,8 @@ std::size_t InputFile::read(char* buffer, std::size_t size) {
 void InputFile::close() {
   const int fd = fd_;
   fd_ = -1;
-  if (fd >= 0 && ::close(fd) != 0)
-    throw Failure(FailureKind::kRead);
+  if (fd >= 0 && files_.close(fd) != 0)
+    throw fileFailure(FailureKind::kRead, path_, errno);
 }
 
 namespace {
@@ -134,7 +146,7 @@ namespace {
 // An open file descriptor, closed when it goes.
 class Descriptor {
  public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  explicit Descriptor(FileSystem& files, int fd = -1) : files_(files), fd_(fd) {}
   ~Descriptor() { close(); }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -147,10 +159,11 @@ class Descriptor {
   // False when closing reports an error (a write that failed late).
   bool close() {
     const int fd = std::exchange(fd_, -1);
-    return fd < 0 || ::close(fd) == 0;
+    return fd < 0 || files_.close(fd) == 0;
   }
 
  private:
+  FileSystem& files_;
   int fd_;
 };
 
@@ -162,31 +175,30 @@ struct Target {
   std::optional<struct stat> existing;
 };
 
-Target findTarget(const std::string& name) {
+Target findTarget(FileSystem& files, const std::string& name) {
   Target target;
   target.base = name;
   target.path = name;
   struct stat st;
-  if (::lstat(name.c_str(), &st) != 0) {
+  if (files.lstat(name.c_str(), &st) != 0) {
     if (errno != ENOENT)
-      writeFailure(name, "cannot inspect");
+      writeFailure(name);
     return target;
   }
   if (S_ISLNK(st.st_mode)) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(name.c_str(), nullptr),
-                                                               &std::free);
-    if (resolved == nullptr) {
+    std::optional<std::string> resolved = files.realPath(name.c_str());
+    if (!resolved) {
       // A file that a link names but that does not exist is never created:
       // a link planted in a shared directory must not make us write elsewhere.
       if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
         throw Failure(FailureKind::kDanglingLink, name);
-      writeFailure(name, "cannot resolve the symbolic link");
+      writeFailure(name);
     }
-    target.path = resolved.get();
+    target.path = std::move(*resolved);
     const std::size_t slash = target.path.rfind('/');
     target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
     target.base = target.path.substr(slash + 1);
-    if (::stat(target.path.c_str(), &st) != 0)
+    if (files.stat(target.path.c_str(), &st) != 0)
       throw Failure(FailureKind::kDanglingLink, name);
   }
   target.existing = st;
@@ -225,15 +237,21 @@ constexpr int kNameAttempts = 100;
 // target. Whatever ends it early, the temporary file goes with it.
 class Replacement {
  public:
-  Replacement(const std::string& name, const Target& target, std::string_view contents,
-              ReplaceHooks& hooks)
-      : name_(name), target_(target), contents_(contents), hooks_(hooks) {
+  Replacement(FileSystem& files, const std::string& name, const Target& target,
+              std::string_view contents, ReplaceHooks& hooks)
+      : files_(files),
+        name_(name),
+        target_(target),
+        contents_(contents),
+        hooks_(hooks),
+        directory_(files) {
     mode_ = newFileMode();
     if (target_.existing)
       mode_ = target_.existing->st_mode & 07777;
-    directory_.reset(::open(target_.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    directory_.reset(
+        files_.openat(AT_FDCWD, target_.directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0));
     if (directory_.get() < 0)
-      writeFailure(name_, "cannot open its directory");
+      writeFailure(name_);
   }
   ~Replacement() { removeTemporary(); }
   Replacement(const Replacement&) = delete;
@@ -244,9 +262,10 @@ class Replacement {
       writeNamed();
     renameOverTarget();
     // Make the rename itself durable; the data is already safe if this fails.
-    const Descriptor directory(::openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor directory(
+        files_, files_.openat(directory_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (directory.get() >= 0)
-      ::fsync(directory.get());
+      files_.fsync(directory.get());
   }
 
  private:
@@ -254,19 +273,19 @@ class Replacement {
   // has no O_TMPFILE or the file cannot be linked (no /proc, no privilege):
   // the other road is then taken.
   bool writeUnnamed() {
-    Descriptor file(
-        ::openat(directory_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    Descriptor file(files_, files_.openat(directory_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                                          S_IRUSR | S_IWUSR));
     if (file.get() < 0) {
       if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return false;
-      writeFailure(name_, "cannot create a temporary file");
+      writeFailure(name_);
     }
     hooks_.reached(ReplaceStep::kCreated);
     fill(file.get());
     if (!link(file.get()))
       return false;
     if (!file.close())
-      writeFailure(name_, "cannot write");
+      writeFailure(name_);
     hooks_.reached(ReplaceStep::kLinked);
     return true;
   }
@@ -278,10 +297,10 @@ class Replacement {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       std::string candidate = temporaryName(target_.base);
       const SignalCleanup::Hold hold;
-      int linked = ::linkat(AT_FDCWD, procPath.data(), directory_.get(), candidate.c_str(),
-                            AT_SYMLINK_FOLLOW);
+      int linked = files_.linkat(AT_FDCWD, procPath.data(), directory_.get(), candidate.c_str(),
+                                 AT_SYMLINK_FOLLOW);
       if (linked != 0 && errno != EEXIST)  // no /proc: the privileged way
-        linked = ::linkat(fd, "", directory_.get(), candidate.c_str(), AT_EMPTY_PATH);
+        linked = files_.linkat(fd, "", directory_.get(), candidate.c_str(), AT_EMPTY_PATH);
       if (linked == 0) {
         temporary_ = std::move(candidate);
         cleanup_.hold(directory_.get(), temporary_);
@@ -295,27 +314,27 @@ class Replacement {
 
   // The road without O_TMPFILE: a new temporary name, created exclusively.
   void writeNamed() {
-    Descriptor file;
-    for (int attempt = 0; attempt < kNameAttempts && file.get() < 0; ++attempt) {
+    Descriptor file(files_);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < kNameAttempts && file.get() < 0 && error == EEXIST; ++attempt) {
       std::string candidate = temporaryName(target_.base);
       const SignalCleanup::Hold hold;
       const int fd =
-          ::openat(directory_.get(), candidate.c_str(),
-                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+          files_.openat(directory_.get(), candidate.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+      error = errno;
       if (fd >= 0) {
         file.reset(fd);
         temporary_ = std::move(candidate);
         cleanup_.hold(directory_.get(), temporary_);
-      } else if (errno != EEXIST) {
-        break;
       }
     }
     if (file.get() < 0)
-      writeFailure(name_, "cannot create a temporary file");
+      writeFailure(name_, error);
     hooks_.reached(ReplaceStep::kCreated);
     fill(file.get());
     if (!file.close())
-      writeFailure(name_, "cannot write");
+      writeFailure(name_);
   }
 
   // The target's owner (where this process may give it) and mode, then the
@@ -326,21 +345,21 @@ class Replacement {
       // Root may give any owner; a member of the old file's group may give
       // that group.
       const bool another = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
-      if (another && ::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-          ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      if (another && files_.fchown(fd, old.st_uid, old.st_gid) != 0 &&
+          files_.fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Neither is ours to give: the new file is ours, as any new file is.
       }
     }
     // After the owner: a change of owner clears the set-user-ID bits.
-    if (::fchmod(fd, mode_) != 0 || !writeAll(fd, contents_) || ::fsync(fd) != 0)
-      writeFailure(name_, "cannot write");
+    if (files_.fchmod(fd, mode_) != 0 || !writeAll(files_, fd, contents_) || files_.fsync(fd) != 0)
+      writeFailure(name_);
   }
 
   void renameOverTarget() {
     const SignalCleanup::Hold hold;
-    if (::renameat(directory_.get(), temporary_.c_str(), directory_.get(), target_.base.c_str()) !=
-        0)
-      writeFailure(name_, "cannot rename");
+    if (files_.renameat(directory_.get(), temporary_.c_str(), directory_.get(),
+                        target_.base.c_str()) != 0)
+      writeFailure(name_);
     cleanup_.release();
     temporary_.clear();
   }
@@ -349,11 +368,12 @@ class Replacement {
     if (temporary_.empty())
       return;
     const SignalCleanup::Hold hold;
-    ::unlinkat(directory_.get(), temporary_.c_str(), 0);
+    files_.unlinkat(directory_.get(), temporary_.c_str(), 0);
     cleanup_.release();
     temporary_.clear();
   }
 
+  FileSystem& files_;
   const std::string& name_;
   const Target& target_;
   std::string_view contents_;
@@ -366,22 +386,20 @@ class Replacement {
 
 }  // namespace
 
-void replaceFileAtomically(const std::string& name, std::string_view contents) {
-  ReplaceHooks defaults;
-  replaceFileAtomically(name, contents, defaults);
-}
-
-void replaceFileAtomically(const std::string& name, std::string_view contents,
+void replaceFileAtomically(FileSystem& files, const std::string& name, std::string_view contents,
                            ReplaceHooks& hooks) {
-  const Target target = findTarget(name);
+  const Target target = findTarget(files, name);
   if (target.existing) {
     const struct stat& st = *target.existing;
     if (!S_ISREG(st.st_mode))
-      writeFailure(name, "not a regular file");
-    if ((st.st_mode & 0222) == 0 || ::access(target.path.c_str(), W_OK) != 0)
-      writeFailure(name, "write-protected");
+      writeFailure(name, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    // No write bit refuses even root, whom access() would let write.
+    if ((st.st_mode & 0222) == 0)
+      writeFailure(name, EACCES);
+    if (files.access(target.path.c_str(), W_OK) != 0)
+      writeFailure(name);
   }
-  Replacement(name, target, contents, hooks).run();
+  Replacement(files, name, target, contents, hooks).run();
 }
 
 }  // namespace zdx

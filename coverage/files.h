@@ -7,31 +7,36 @@
 #include <string_view>
 
 #include "coverage/byte_source.h"
+#include "coverage/file_system.h"
 
 namespace zdx {
 
 // The name under which the file called name exists in the current directory:
 // name itself if it exists, else the one case variant that exists (the first
 // in byte order if there are several), else name.
-std::string findFileIgnoringCase(std::string_view name);
+std::string findFileIgnoringCase(FileSystem& files, std::string_view name);
 
 // Writes all of bytes to fd, retrying short writes; false on an error.
+bool writeAll(FileSystem& files, int fd, std::string_view bytes);
+// The same through the system's own calls (standard output and error).
 bool writeAll(int fd, std::string_view bytes);
 
 // A file opened for reading, never created. Throws Failure(kOpen) when it
-// does not exist, cannot be opened or is a directory.
+// does not exist, cannot be opened or is a directory, and Failure(kRead) when
+// reading or closing fails; each with the path and the reason as its detail.
 class InputFile : public ByteSource {
  public:
-  explicit InputFile(const std::string& path);
+  InputFile(FileSystem& files, const std::string& path);
   ~InputFile() override;
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
   std::size_t read(char* buffer, std::size_t size) override;
-  // Throws Failure(kRead) if closing fails.
   void close();
 
  private:
+  FileSystem& files_;
+  std::string path_;
   int fd_;
 };
 
@@ -79,8 +84,8 @@ class ReplaceHooks {
 // time while the file is written.
 //
 // Throws Failure(kWrite) for every other failure, after removing the
-// temporary file.
-void replaceFileAtomically(const std::string& name, std::string_view contents);
-void replaceFileAtomically(const std::string& name, std::string_view contents, ReplaceHooks& hooks);
+// temporary file, with name and the reason as its detail.
+void replaceFileAtomically(FileSystem& files, const std::string& name, std::string_view contents,
+                           ReplaceHooks& hooks);
 
 }  // namespace zdx

@@ -89,11 +89,11 @@ class FilesTest : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator("."))
       fs::remove_all(entry.path());
   }
-  static void expectWriteFailure(const std::string& name, FailureKind kind = FailureKind::kWrite,
-                                 bool unnamed = true) {
+  void expectWriteFailure(const std::string& name, FailureKind kind = FailureKind::kWrite,
+                          bool unnamed = true) {
     Road road(unnamed);
     try {
-      replaceFileAtomically(name, "new", road);
+      replaceFileAtomically(system_, name, "new", road);
       ADD_FAILURE() << "no failure on the " << road.name();
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.kind(), kind) << road.name();
@@ -101,6 +101,7 @@ class FilesTest : public ::testing::Test {
   }
 
   fs::path dir_, previous_;
+  PosixFileSystem system_;
 };
 
 // A non-blocking output that is full for a while takes the rest once drained.
@@ -123,20 +124,20 @@ TEST(WriteAllTest, WaitsOnANonBlockingDescriptorThatIsFull) {
 }
 
 TEST_F(FilesTest, FindsTheExactNameFirstThenTheFirstCaseVariant) {
-  EXPECT_EQ(findFileIgnoringCase("EXCH.LST"), "EXCH.LST");
+  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "EXCH.LST");
   write("exch.lst", "");
   write("Exch.Lst", "");
-  EXPECT_EQ(findFileIgnoringCase("EXCH.LST"), "Exch.Lst");
+  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "Exch.Lst");
   write("EXCH.LST", "");
-  EXPECT_EQ(findFileIgnoringCase("EXCH.LST"), "EXCH.LST");
-  EXPECT_EQ(findFileIgnoringCase("EXCH.LS"), "EXCH.LS");
+  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "EXCH.LST");
+  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LS"), "EXCH.LS");
 }
 
 TEST_F(FilesTest, InputFileRefusesMissingFilesAndDirectories) {
   fs::create_directory("ZDXEXCH.DAT");
   for (const char* name : {"missing", "ZDXEXCH.DAT"}) {
     try {
-      InputFile file(name);
+      InputFile file(system_, name);
       ADD_FAILURE() << name;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.kind(), FailureKind::kOpen);
@@ -146,7 +147,7 @@ TEST_F(FilesTest, InputFileRefusesMissingFilesAndDirectories) {
 
 TEST_F(FilesTest, InputFileReadsToTheEnd) {
   write("data", "abcdef");
-  InputFile file("data");
+  InputFile file(system_, "data");
   char buffer[4];
   EXPECT_EQ(file.read(buffer, 4), 4u);
   EXPECT_EQ(file.read(buffer, 4), 2u);
@@ -159,7 +160,7 @@ TEST_F(FilesTest, ReplaceCreatesWithTheUmaskMode) {
     clear();
     Road road(unnamed);
     const mode_t old = ::umask(027);
-    replaceFileAtomically("ZDXEXCH.DAT", "bytes", road);
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "bytes", road);
     ::umask(old);
     EXPECT_EQ(read("ZDXEXCH.DAT"), "bytes") << road.name();
     EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0640u) << road.name();
@@ -172,7 +173,7 @@ TEST_F(FilesTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
     Road road(unnamed);
     write("ZDXEXCH.DAT", "old and longer");
     ::chmod("ZDXEXCH.DAT", 0604);
-    replaceFileAtomically("ZDXEXCH.DAT", "new", road);
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
     EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << road.name();
     EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0604u) << road.name();
     EXPECT_EQ(entries(), 1u) << road.name();
@@ -223,7 +224,7 @@ TEST_F(FilesTest, TheNewFileIsNamedOnlyWhereItMustBe) {
       named.push_back(temporary);
       EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << road.name();
     };
-    replaceFileAtomically("ZDXEXCH.DAT", "new", road);
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
     if (c.unnamed && steps.size() == 1)
       GTEST_SKIP() << "the temporary directory's file system has no O_TMPFILE";
     EXPECT_EQ(steps, c.steps) << road.name();
@@ -247,7 +248,7 @@ TEST_F(FilesTest, AFailureWhileWritingLeavesNoTemporaryFile) {
         if (step == at)
           throw std::bad_alloc();
       };
-      EXPECT_THROW(replaceFileAtomically("ZDXEXCH.DAT", "new", road), std::bad_alloc)
+      EXPECT_THROW(replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road), std::bad_alloc)
           << road.name();
       EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << road.name();
       EXPECT_EQ(entries(), 1u) << road.name();
@@ -292,7 +293,7 @@ TEST_F(FilesTest, ReplaceWritesThroughSymbolicLinks) {
             where = entry.path().parent_path().string();
         }
       };
-      replaceFileAtomically("ZDXEXCH.DAT", "new", road);
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
       EXPECT_EQ(read(c.target), "new") << c.what << ", " << road.name();
       EXPECT_EQ(modeOf(c.target), 0640u) << c.what << ", " << road.name();
       EXPECT_EQ(tree(), before) << c.what << ", " << road.name();
@@ -327,7 +328,7 @@ TEST_F(FilesTest, ALinkThatLeadsToNoFileIsNotFollowed) {
       const std::set<std::string> before = tree();
       Road road(unnamed);
       try {
-        replaceFileAtomically("ZDXEXCH.DAT", "new", road);
+        replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
         ADD_FAILURE() << c.what << ": no failure on the " << road.name();
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.kind(), FailureKind::kDanglingLink) << c.what << ", " << road.name();
@@ -372,7 +373,7 @@ TEST_F(FilesTest, ReplaceKeepsTheOwnerWhereItMay) {
         fs::create_symlink(target, "ZDXEXCH.DAT");
       ASSERT_EQ(::chown(target, kOwner, kGroup), 0);
       ASSERT_EQ(::chmod(target, 0640), 0);
-      replaceFileAtomically("ZDXEXCH.DAT", "new", road);
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
       struct stat st;
       ASSERT_EQ(::stat(target, &st), 0);
       EXPECT_EQ(st.st_uid, kOwner) << target << ", " << road.name();

@@ -41,7 +41,8 @@ std::string aboutFile(std::string_view message, const std::string& name) {
 int list(const std::string& name) {
   NodeTable table;
   try {
-    InputFile file(name);
+    PosixFileSystem files;
+    InputFile file(files, name);
     switch (readCoverageFile(file, table)) {
       case LoadResult::kEndedEarly:
         return fail(aboutFile(messages::kEndedEarly, name));
@@ -88,7 +89,9 @@ int run(const std::vector<std::string_view>& args) {
   }
   if (files.size() > 1)
     return badUsage(messages::kTooManyArguments);
-  return list(files.empty() ? findFileIgnoringCase(kCoverageFileName) : std::string(files[0]));
+  PosixFileSystem system;
+  return list(files.empty() ? findFileIgnoringCase(system, kCoverageFileName)
+                            : std::string(files[0]));
 }
 
 }  // namespace
