@@ -56,6 +56,50 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
   }
 }
 
+// Fields far longer than the buffer or the text kept of them, on line 2,
+// through buffers that cut them anywhere and ones that hold them whole.
+TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
+  const std::string zeros(100'000, '0');
+  const std::string tabs(100'000, '\t');
+  const struct {
+    const char* what;
+    std::string field;
+    int value;  // when it reads; otherwise a bad number
+    bool reads = true;
+  } cases[] = {
+      {"leading zeros", zeros + "220", 220},
+      {"leading zeros and a sign", "-" + zeros + "7", -7},
+      {"zeros of an &H form", "&H" + zeros + "1F", 31},
+      {"zeros of an exponent", "1E" + zeros + "2", 100},
+      {"tabs between digits", "3" + tabs + "2" + tabs + "1", 321},
+      {"zeros after a digit count", "3" + zeros, 0, false},
+      {"ones", std::string(100'000, '1'), 0, false},
+      {"leading zeros of too large a number", zeros + "40000", 0, false},
+      {"a suffix after tabs", "220" + tabs + "%", 220},
+      {"a misused suffix after tabs", "2.5" + tabs + "%", 0, false},
+      {"only zeros", zeros, 0},
+      {"garbage", std::string(100'000, 'x') + "5", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string list = "1\r\n" + c.field + ",303";
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, kListBufferSize, std::size_t{1} << 18}) {
+      MemorySource source(list);
+      ListInput input(source, size);
+      EXPECT_EQ(readListField(input), 1);
+      try {
+        EXPECT_EQ(readListField(input), c.value) << c.what << ", buffer " << size;
+        EXPECT_TRUE(c.reads) << c.what << ", buffer " << size;
+        EXPECT_EQ(readListField(input), 303) << c.what << ", buffer " << size;
+      } catch (const Failure& failure) {
+        EXPECT_FALSE(c.reads) << c.what << ", buffer " << size;
+        EXPECT_EQ(failure.kind(), FailureKind::kBadNumber) << c.what << ", buffer " << size;
+        EXPECT_EQ(failure.line(), 2) << c.what << ", buffer " << size;
+      }
+    }
+  }
+}
+
 // The reading loop.
 
 std::string progress(std::string_view name) {

@@ -146,13 +146,16 @@ std::optional<std::string_view> ListInput::readFieldInBuffer() {
   const char* p = start;
   while (p < end && *p != kFieldComma && *p != kFieldBlank && !isLineEnd(*p))
     ++p;
-  if (p == end)
+  const auto length = static_cast<std::size_t>(p - start);
+  // Longer ones go through FieldText, so that the buffer's size never
+  // changes what a field reads as.
+  if (p == end || length > kMaxFieldText)
     return std::nullopt;
   const char* const next = list_input_detail::skipSeparator(p, end, lineEnds_);
   if (next == nullptr)
     return std::nullopt;
   position_ = static_cast<std::size_t>(next - buffer_.get());
-  return std::string_view(start, static_cast<std::size_t>(p - start));
+  return std::string_view(start, length);
 }
 
 std::string_view ListInput::readFieldText() {
@@ -166,8 +169,7 @@ std::string_view ListInput::readFieldText() {
   field_.clear();
   int c = peek();
   while (c != kEnd && c != kFieldComma && c != kFieldBlank && !isLineEnd(static_cast<char>(c))) {
-    if (field_.size() < kMaxFieldText)
-      field_.push_back(static_cast<char>(c));
+    field_.push(static_cast<char>(c));
     advance();
     c = peek();
   }
@@ -180,7 +182,7 @@ std::string_view ListInput::readFieldText() {
     advance();
   else if (c != kEnd && isLineEnd(static_cast<char>(c)))
     takeLineEnd(c);
-  return field_;
+  return field_.text();
 }
 
 }  // namespace zdx

@@ -20,15 +20,13 @@
 #include <string>
 #include <string_view>
 
+#include "builder/field_text.h"
 #include "coverage/byte_source.h"
 #include "coverage/list_format.h"
 
 namespace zdx {
 
 inline constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
-// Field text kept for the number reading. A field runs this long only when it
-// is garbage; the characters past this many are passed over.
-inline constexpr std::size_t kMaxFieldText = std::size_t{1} << 16;
 
 // One line: its first characters (up to the number asked for) and the count of
 // all its characters. Long lines are never held whole.
@@ -61,9 +59,10 @@ class ListInput {
   template <typename Take>
   std::size_t readPlainFields(std::size_t most, Take take);
 
-  // The text of the next field, valid until the next call. Throws
-  // Failure(kUnexpectedEnd) with the current line when the list ends before
-  // anything but blanks.
+  // The text of the next field, valid until the next call: the field itself,
+  // or for one that does not lie whole in the buffer, its FieldText, which
+  // the number reading reads alike. Throws Failure(kUnexpectedEnd) with the
+  // current line when the list ends before anything but blanks.
   std::string_view readFieldText();
 
   // 1-based number of the line on which the next character stands, in 64
@@ -93,7 +92,7 @@ class ListInput {
   std::size_t size_ = 0;
   bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
   std::int64_t lineEnds_ = 0;
-  std::string field_;
+  FieldText field_;
 };
 
 namespace list_input_detail {

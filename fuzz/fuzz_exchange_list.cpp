@@ -8,7 +8,8 @@
 // Then the same bytes are read line by line and field by field through a
 // small buffer and through the full one: the list input's refills must never
 // change what it reads, nor its short road for plain fields what the number
-// reading gives.
+// reading gives. Last, the bytes as one field's text: what FieldText keeps of
+// them must read as they do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "builder/exchange_list.h"
+#include "builder/field_text.h"
 #include "builder/list_input.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
@@ -159,6 +161,14 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
   }
 }
 
+// What FieldText keeps of text.
+std::string kept(std::string_view text) {
+  FieldText field;
+  for (char c : text)
+    field.push(c);
+  return std::string(field.text());
+}
+
 enum class Read { kLine, kFieldText, kFieldValue };
 
 // What one read of the list gave: a line, a field's text or value, or a
@@ -175,7 +185,8 @@ std::string readOne(ListInput& list, Read read, bool reference) {
         break;
       }
       case Read::kFieldText:
-        result += "T:" + std::string(list.readFieldText());
+        // A field cut by a refill comes as what FieldText keeps of it.
+        result += "T:" + kept(list.readFieldText());
         break;
       case Read::kFieldValue: {
         int value = 0;
@@ -215,7 +226,27 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
+// The list's outcome of a field's text: its value, or -1 - 65536 for a bad number.
+int fieldOutcome(std::string_view text) {
+  try {
+    return roundToInt16(parseNumber(text));
+  } catch (const Failure& failure) {
+    ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber);
+    return -1 - 65536;
+  }
+}
+
+void checkFieldText(std::string_view text) {
+  if (text.size() > kMaxFieldText)
+    return;  // what is cut need not read alike
+  const std::string once = kept(text);
+  ZDX_FUZZ_CHECK(once.size() <= text.size());
+  ZDX_FUZZ_CHECK(fieldOutcome(once) == fieldOutcome(text));
+  ZDX_FUZZ_CHECK(kept(once) == once);
+}
+
 void check(std::string_view data) {
+  checkFieldText(data);
   const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16 + 1;
   checkReadingLoop(data, smallBuffer);
   if (data.size() < 5)

@@ -1,0 +1,44 @@
+#include "builder/field_text.h"
+
+namespace zdx {
+
+namespace {
+
+// Zeros right after anything else begin a number's part (or stand where the
+// reading has stopped): only a digit, a point, or in an "&" form a
+// hexadecimal digit makes a zero count.
+bool zerosCountAfter(char c, bool ampersandForm) {
+  const bool hexLetter = (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  return (c >= '0' && c <= '9') || c == '.' || (ampersandForm && hexLetter);
+}
+
+}  // namespace
+
+void FieldText::clear() {
+  kept_.clear();
+  hasContext_ = false;
+  ampersandForm_ = false;
+  leadingZeros_ = false;
+}
+
+void FieldText::push(char c) {
+  if (kept_.size() >= kMaxFieldText)
+    return;
+  if (c == '\t') {
+    // Tabs are passed over between a decimal's parts and end an "&" form: one
+    // is as good as many, and the zeros around them stay as they were.
+    if (kept_.empty() || kept_.back() != '\t')
+      kept_.push_back(c);
+    return;
+  }
+  if (c == '0' && leadingZeros_)
+    return;
+  if (!hasContext_)
+    ampersandForm_ = c == '&';
+  leadingZeros_ = c == '0' && !(hasContext_ && zerosCountAfter(context_, ampersandForm_));
+  kept_.push_back(c);
+  context_ = c;
+  hasContext_ = true;
+}
+
+}  // namespace zdx

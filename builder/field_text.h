@@ -1,0 +1,36 @@
+// A field's text gathered a character at a time when it does not lie whole in
+// the list's buffer, in bounded memory, kept as the number reading needs it:
+// roundToInt16(parseNumber(text())) is what the whole field would give.
+//
+// Two kinds of run change nothing in parseNumber and are shortened:
+//   - a run of tabs (blanks between the parts of a decimal, or the end of an
+//     "&" form) is one tab;
+//   - a run of zeros where zeros add nothing (the start of a decimal's whole
+//     part, of its exponent, of an "&" form's digits) is one zero.
+// What is left is cut at kMaxFieldText characters: only a number of that many
+// significant digits, or of that many zeros after its point, reaches the cut.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zdx {
+
+inline constexpr std::size_t kMaxFieldText = std::size_t{1} << 16;
+
+class FieldText {
+ public:
+  void clear();
+  void push(char c);
+  std::string_view text() const { return kept_; }
+
+ private:
+  std::string kept_;
+  char context_ = '\0';  // the last character kept that is not a tab
+  bool hasContext_ = false;
+  bool ampersandForm_ = false;  // the text is an "&" form, whose digits run to F
+  bool leadingZeros_ = false;   // context_ is a zero where zeros add nothing
+};
+
+}  // namespace zdx
