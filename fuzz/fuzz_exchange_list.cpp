@@ -247,7 +247,7 @@ void checkFieldText(std::string_view text) {
 
 void check(std::string_view data) {
   checkFieldText(data);
-  const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16 + 1;
+  const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16u + 1u;
   checkReadingLoop(data, smallBuffer);
   if (data.size() < 5)
     return;
