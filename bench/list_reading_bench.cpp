@@ -7,6 +7,8 @@
 #include "builder/exchange_list.h"
 #include "builder/list_input.h"
 #include "coverage/console.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {

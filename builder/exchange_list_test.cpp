@@ -12,7 +12,9 @@
 #include "builder/list_input.h"
 #include "coverage/failure.h"
 #include "tests/support/list_fixtures.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {

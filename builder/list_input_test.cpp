@@ -10,6 +10,7 @@
 
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
+#include "tests/support/memory_source.h"
 
 namespace zdx {
 namespace {

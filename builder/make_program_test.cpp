@@ -20,6 +20,7 @@
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "coverage/failure.h"
 #include "tests/support/node_fixtures.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {

@@ -42,18 +42,6 @@ class ByteSink {
   char* end_ = nullptr;
 };
 
-// Collects everything written; for tests and for in-memory output.
-class StringSink : public ByteSink {
- public:
-  void flush() override {}
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  void overflow(std::string_view bytes) override { bytes_.append(bytes); }
-
-  std::string bytes_;
-};
-
 // Buffered writes to a file descriptor (standard output in the programs): the
 // bytes go out whenever the buffer is full, and at flush().
 class FdSink : public ByteSink {

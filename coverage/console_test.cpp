@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/string_sink.h"
+
 namespace zdx {
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "coverage/coverage_file.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_source.h"
 
 namespace zdx {
 namespace {

@@ -24,6 +24,8 @@
 #include "coverage/failure.h"
 #include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/memory_source.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "coverage/byte_source.h"
 #include "coverage/coverage_file.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"

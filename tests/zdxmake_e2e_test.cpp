@@ -20,8 +20,10 @@
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
 #include "tests/support/list_fixtures.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
+#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {
