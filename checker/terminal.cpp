@@ -17,9 +17,9 @@ namespace zdx {
 
 namespace {
 
-// The state the signal handlers need. It is the program's only global state:
-// a handler cannot be given an object. Written by the one RawTerminal before
-// its handlers are installed and after they are removed.
+// The state the signal handlers need, process-wide because a handler cannot
+// be given an object. Written by the one RawTerminal before its handlers are
+// installed and after they are removed.
 struct SharedState {
   int fd = -1;
   termios saved{};
@@ -33,13 +33,6 @@ struct SharedState {
   volatile sig_atomic_t resized = 0;
 };
 SharedState shared;
-
-// SIGPIPE ends the program as it would by default (output to a closed pipe),
-// but not before the terminal is restored.
-constexpr int kSignals[] = {SIGINT, SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::size_t kSignalCount = std::size(kSignals);
-struct sigaction previousActions[kSignalCount];
-bool installed[kSignalCount];
 
 // Async-signal-safe from here to the handlers' end.
 void restoreModes() {
@@ -93,41 +86,6 @@ void restoreAtExit() {
   restoreModes();
 }
 
-void installHandlers() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    const int signal = kSignals[i];
-    installed[i] = false;
-    if (::sigaction(signal, nullptr, &previousActions[i]) != 0)
-      continue;
-    // A signal ignored at the start stays ignored (nohup and the like).
-    if (previousActions[i].sa_handler == SIG_IGN)
-      continue;
-    struct sigaction action {};
-    const bool ends =
-        signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGPIPE;
-    action.sa_handler = ends ? onEndingSignal : onRecordedSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    installed[i] = ::sigaction(signal, &action, nullptr) == 0;
-  }
-}
-
-void removeHandlers() {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (installed[i])
-      ::sigaction(kSignals[i], &previousActions[i], nullptr);
-    installed[i] = false;
-  }
-}
-
-bool handled(int signal) {
-  for (std::size_t i = 0; i < kSignalCount; ++i) {
-    if (kSignals[i] == signal)
-      return installed[i];
-  }
-  return false;
-}
-
 bool take(volatile sig_atomic_t& flag) {
   if (!flag)
     return false;
@@ -135,7 +93,61 @@ bool take(volatile sig_atomic_t& flag) {
   return true;
 }
 
+class SystemSignalActions final : public SignalActions {
+ public:
+  bool get(int signal, struct sigaction& current) override {
+    return ::sigaction(signal, nullptr, &current) == 0;
+  }
+  bool set(int signal, const struct sigaction& action) override {
+    return ::sigaction(signal, &action, nullptr) == 0;
+  }
+};
+
+// SIGPIPE ends the program as it would by default (output to a closed pipe),
+// but not before the terminal is restored.
+bool endsTheProgram(int signal) {
+  return signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT || signal == SIGPIPE;
+}
+
 }  // namespace
+
+SignalActions& systemSignalActions() {
+  static SystemSignalActions actions;
+  return actions;
+}
+
+void SignalTakeover::install(SignalActions& actions, Handler recording, Handler ending) {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    const int signal = kSignals[i];
+    installed_[i] = false;
+    if (!actions.get(signal, previous_[i]))
+      continue;
+    // A signal ignored at the start stays ignored (nohup and the like).
+    if (previous_[i].sa_handler == SIG_IGN)
+      continue;
+    struct sigaction action {};
+    action.sa_handler = endsTheProgram(signal) ? ending : recording;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    installed_[i] = actions.set(signal, action);
+  }
+}
+
+void SignalTakeover::remove(SignalActions& actions) {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (installed_[i])
+      actions.set(kSignals[i], previous_[i]);
+    installed_[i] = false;
+  }
+}
+
+bool SignalTakeover::handles(int signal) const {
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (kSignals[i] == signal)
+      return installed_[i];
+  }
+  return false;
+}
 
 bool isTerminal(int fd) {
   return ::isatty(fd) == 1;
@@ -163,7 +175,9 @@ bool waitUntilReadable(int fd) {
   }
 }
 
-RawTerminal::RawTerminal(int fd) : fd_(fd) {
+RawTerminal::RawTerminal(int fd) : RawTerminal(fd, systemSignalActions()) {}
+
+RawTerminal::RawTerminal(int fd, SignalActions& actions) : fd_(fd), actions_(actions) {
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0)
     return;
@@ -191,9 +205,9 @@ RawTerminal::RawTerminal(int fd) : fd_(fd) {
   static const bool registered = std::atexit(restoreAtExit) == 0;
   (void)registered;
   // Handlers first, so that no ending signal can leave the terminal raw.
-  installHandlers();
+  takeover_.install(actions_, onRecordedSignal, onEndingSignal);
   if (::tcsetattr(fd, TCSADRAIN, &raw) != 0) {
-    removeHandlers();
+    takeover_.remove(actions_);
     ::close(wake[0]);
     ::close(wake[1]);
     shared.fd = -1;
@@ -207,7 +221,7 @@ RawTerminal::~RawTerminal() {
   if (!active_)
     return;
   restoreModes();
-  removeHandlers();
+  takeover_.remove(actions_);
   ::close(shared.wakeRead);
   ::close(shared.wakeWrite);
   shared.wakeRead = shared.wakeWrite = -1;
@@ -263,7 +277,7 @@ RawTerminal::Signals RawTerminal::takeSignals() {
 }
 
 bool RawTerminal::stoppable() const {
-  return active_ && handled(SIGTSTP);
+  return active_ && takeover_.handles(SIGTSTP);
 }
 
 void RawTerminal::stop(Stop what) {
@@ -274,14 +288,15 @@ void RawTerminal::stop(Stop what) {
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   sigemptyset(&byDefault.sa_mask);
-  ::sigaction(SIGTSTP, &byDefault, &ours);
+  actions_.get(SIGTSTP, ours);
+  actions_.set(SIGTSTP, byDefault);
   if (what == Stop::kJob) {
     ::kill(0, SIGTSTP);  // this process among them, before kill() returns
   } else {
     ::raise(SIGTSTP);
   }
   // Continued (or the stop was refused, as for an orphaned process group).
-  ::sigaction(SIGTSTP, &ours, nullptr);
+  actions_.set(SIGTSTP, ours);
   ::tcsetattr(fd_, TCSADRAIN, &shared.raw);
   shared.rawOn = 1;
   shared.continued = 0;

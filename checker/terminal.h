@@ -3,6 +3,10 @@
 // POSIX only.
 #pragma once
 
+#include <signal.h>
+
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 namespace zdx {
@@ -20,6 +24,43 @@ bool terminalMovesCursor();
 // for ended. False when fd cannot be waited on.
 bool waitUntilReadable(int fd);
 
+// Where signal actions are read and changed: sigaction(2) in the programs, a
+// fake in tests.
+class SignalActions {
+ public:
+  virtual ~SignalActions() = default;
+  // Both false when the call failed.
+  virtual bool get(int signal, struct sigaction& current) = 0;
+  virtual bool set(int signal, const struct sigaction& action) = 0;
+};
+
+SignalActions& systemSignalActions();
+
+// The signals a RawTerminal takes over, with the actions they had, so that
+// each is given back as it was. A signal ignored at the start (nohup, a
+// background job) is left ignored.
+class SignalTakeover {
+ public:
+  using Handler = void (*)(int);
+
+  // Installs recording for the signals the line input handles (SIGINT,
+  // SIGTSTP, SIGCONT, SIGWINCH) and ending for the others (SIGTERM, SIGHUP,
+  // SIGQUIT, SIGPIPE).
+  void install(SignalActions& actions, Handler recording, Handler ending);
+  // Puts back what install() replaced.
+  void remove(SignalActions& actions);
+  // True when install() put a handler on signal.
+  bool handles(int signal) const;
+
+  static constexpr int kSignals[] = {SIGINT,  SIGTSTP, SIGCONT, SIGWINCH,
+                                     SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE};
+  static constexpr std::size_t kCount = std::size(kSignals);
+
+ private:
+  struct sigaction previous_[kCount] {};
+  bool installed_[kCount]{};
+};
+
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
 // are changed with TCSADRAIN, never discarding keys typed ahead. Ctrl-C,
@@ -32,14 +73,17 @@ bool waitUntilReadable(int fd);
 //            its next wait;
 //   SIGCONT  recorded: Signals::continued; takeSignals() applies raw mode again;
 //   SIGWINCH recorded: Signals::resized;
-//   SIGTERM, SIGHUP, SIGQUIT: the terminal is restored in the handler and the
-//            program ends by the same signal.
+//   SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: the terminal is restored in the handler
+//            and the program ends by the same signal.
 // The handlers share one static state, so only one RawTerminal may exist at a
 // time; an atexit backstop restores the terminal when exit() skips the
 // destructor.
 class RawTerminal {
  public:
   explicit RawTerminal(int fd);
+  // As above, with the signal actions read and set through actions, which
+  // must outlive the object.
+  RawTerminal(int fd, SignalActions& actions);
   ~RawTerminal();
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -78,7 +122,9 @@ class RawTerminal {
 
  private:
   int fd_;
+  SignalActions& actions_;
   bool active_ = false;
+  SignalTakeover takeover_;
 };
 
 }  // namespace zdx

@@ -1,0 +1,109 @@
+#include "checker/terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace zdx {
+namespace {
+
+void recording(int) {}
+void ending(int) {}
+void theCallersOwn(int) {}
+
+// Signal actions in a table; a signal may be made to fail get() or set().
+class FakeSignalActions final : public SignalActions {
+ public:
+  FakeSignalActions() {
+    for (const int signal : SignalTakeover::kSignals)
+      handlers_[signal] = SIG_DFL;
+  }
+  bool get(int signal, struct sigaction& current) override {
+    if (failGet.count(signal))
+      return false;
+    current = {};
+    current.sa_handler = handlers_.at(signal);
+    return true;
+  }
+  bool set(int signal, const struct sigaction& action) override {
+    if (failSet.count(signal))
+      return false;
+    handlers_[signal] = action.sa_handler;
+    return true;
+  }
+  SignalTakeover::Handler& operator[](int signal) { return handlers_[signal]; }
+
+  std::set<int> failGet, failSet;
+
+ private:
+  std::map<int, SignalTakeover::Handler> handlers_;
+};
+
+TEST(SignalTakeoverTest, EachSignalGetsItsHandlerButAnIgnoredOneStaysIgnored) {
+  FakeSignalActions actions;
+  actions[SIGHUP] = SIG_IGN;   // nohup
+  actions[SIGINT] = SIG_IGN;   // a background job of a shell without job control
+  actions[SIGTSTP] = SIG_IGN;  // the stop key then stops nothing
+  SignalTakeover takeover;
+  takeover.install(actions, recording, ending);
+
+  struct Expected {
+    int signal;
+    SignalTakeover::Handler handler;
+  };
+  const Expected table[] = {
+      {SIGINT, SIG_IGN}, {SIGTSTP, SIG_IGN}, {SIGCONT, recording}, {SIGWINCH, recording},
+      {SIGTERM, ending}, {SIGHUP, SIG_IGN},  {SIGQUIT, ending},    {SIGPIPE, ending},
+  };
+  for (const Expected& e : table) {
+    EXPECT_EQ(actions[e.signal], e.handler) << strsignal(e.signal);
+    EXPECT_EQ(takeover.handles(e.signal), e.handler != SIG_IGN) << strsignal(e.signal);
+  }
+}
+
+TEST(SignalTakeoverTest, RemoveGivesEverySignalBackTheActionItHad) {
+  FakeSignalActions actions;
+  actions[SIGHUP] = SIG_IGN;
+  actions[SIGTERM] = theCallersOwn;
+  SignalTakeover takeover;
+  takeover.install(actions, recording, ending);
+  ASSERT_EQ(actions[SIGTERM], ending);
+  takeover.remove(actions);
+  for (const int signal : SignalTakeover::kSignals) {
+    const SignalTakeover::Handler before = signal == SIGHUP    ? SIG_IGN
+                                           : signal == SIGTERM ? theCallersOwn
+                                                               : SIG_DFL;
+    EXPECT_EQ(actions[signal], before) << strsignal(signal);
+    EXPECT_FALSE(takeover.handles(signal)) << strsignal(signal);
+  }
+}
+
+TEST(SignalTakeoverTest, ASignalWhoseActionCannotBeReadOrSetIsNotHandled) {
+  FakeSignalActions actions;
+  actions.failGet = {SIGWINCH};
+  actions.failSet = {SIGQUIT};
+  SignalTakeover takeover;
+  takeover.install(actions, recording, ending);
+  EXPECT_FALSE(takeover.handles(SIGWINCH));
+  EXPECT_EQ(actions[SIGWINCH], SIG_DFL);
+  EXPECT_FALSE(takeover.handles(SIGQUIT));
+  EXPECT_TRUE(takeover.handles(SIGINT));
+  // Nothing is set back on a signal that was never taken over.
+  actions.failSet.clear();
+  actions[SIGQUIT] = theCallersOwn;
+  takeover.remove(actions);
+  EXPECT_EQ(actions[SIGQUIT], theCallersOwn);
+  EXPECT_EQ(actions[SIGINT], SIG_DFL);
+}
+
+TEST(SignalTakeoverTest, NotASignalOfItsOwnIsNeverHandled) {
+  FakeSignalActions actions;
+  SignalTakeover takeover;
+  takeover.install(actions, recording, ending);
+  EXPECT_FALSE(takeover.handles(SIGUSR1));
+}
+
+}  // namespace
+}  // namespace zdx
