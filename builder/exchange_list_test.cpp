@@ -80,6 +80,9 @@ TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
       {"a suffix after tabs", "220" + tabs + "%", 220},
       {"a misused suffix after tabs", "2.5" + tabs + "%", 0, false},
       {"only zeros", zeros, 0},
+      {"digits after the point", "2.5" + std::string(100'000, '3'), 3},
+      {"zeros after the point and a misused suffix", "1." + zeros + "%", 0, false},
+      {"halfway with zeros after the point", "2.5" + zeros + "1", 2},
       {"garbage", std::string(100'000, 'x') + "5", 0},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "builder/field_text.h"
 
+#include "coverage/number_reading.h"
+
 namespace zdx {
 
 namespace {
@@ -19,6 +21,25 @@ void FieldText::clear() {
   hasContext_ = false;
   ampersandForm_ = false;
   leadingZeros_ = false;
+  inMantissa_ = true;
+  afterPoint_ = false;
+  significant_ = 0;
+}
+
+bool FieldText::passedOver(char c) {
+  if (!inMantissa_)
+    return false;
+  if (c >= '0' && c <= '9') {
+    if (afterPoint_ && significant_ >= kMaxSignificantDigits)
+      return true;
+    if ((significant_ > 0 || c != '0') && significant_ < kMaxSignificantDigits)
+      ++significant_;
+  } else if (c == '.' && !afterPoint_) {
+    afterPoint_ = true;
+  } else if (!((c == '+' || c == '-') && !hasContext_)) {
+    inMantissa_ = false;  // the sign comes first, and anything else ends the digits
+  }
+  return false;
 }
 
 void FieldText::push(char c) {
@@ -31,7 +52,7 @@ void FieldText::push(char c) {
       kept_.push_back(c);
     return;
   }
-  if (c == '0' && leadingZeros_)
+  if (passedOver(c) || (c == '0' && leadingZeros_))
     return;
   if (!hasContext_)
     ampersandForm_ = c == '&';

@@ -2,13 +2,14 @@
 // the list's buffer, in bounded memory, kept as the number reading needs it:
 // roundToInt16(parseNumber(text())) is what the whole field would give.
 //
-// Two kinds of run change nothing in parseNumber and are shortened:
+// What changes nothing in parseNumber is shortened or left out:
 //   - a run of tabs (blanks between the parts of a decimal, or the end of an
 //     "&" form) is one tab;
 //   - a run of zeros where zeros add nothing (the start of a decimal's whole
-//     part, of its exponent, of an "&" form's digits) is one zero.
-// What is left is cut at kMaxFieldText characters: only a number of that many
-// significant digits, or of that many zeros after its point, reaches the cut.
+//     part, of its exponent, of an "&" form's digits) is one zero;
+//   - the digits after a decimal's point past its kMaxSignificantDigits.
+// What is left is cut at kMaxFieldText characters: only a number with that
+// many digits before its point, or zeros right after it, reaches the cut.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,13 @@ class FieldText {
   bool hasContext_ = false;
   bool ampersandForm_ = false;  // the text is an "&" form, whose digits run to F
   bool leadingZeros_ = false;   // context_ is a zero where zeros add nothing
+  // Where the digits of a decimal stand, as parseNumber counts them.
+  bool inMantissa_ = true;
+  bool afterPoint_ = false;
+  int significant_ = 0;
+
+  // Follows the decimal's digits with c; true when parseNumber passes c over.
+  bool passedOver(char c);
 };
 
 }  // namespace zdx

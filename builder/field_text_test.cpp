@@ -46,6 +46,12 @@ TEST(FieldTextTest, ShortensRunsThatChangeNothing) {
       {"0.0005", "0.0005"},
       {"5.000", "5.000"},
       {"x000", "x0"},
+      // Past the eighteenth digit, those after the point are passed over.
+      {"1.23456789012345678901", "1.23456789012345678"},
+      {"-0.0012345678901234567890E3", "-0.00123456789012345678E3"},
+      {"12345678901234567890.1", "12345678901234567890."},
+      {"1.5" + std::string(30, '0') + "%", "1.5" + std::string(16, '0') + "%"},
+      {"&H1.23456789012345678901", "&H1.23456789012345678901"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(kept(c.field), c.kept) << ::testing::PrintToString(c.field);
@@ -64,15 +70,19 @@ TEST(FieldTextTest, KeepsAtMostItsLimit) {
 // Texts of the characters the number reading looks at, short enough that
 // nothing is cut: what is kept must read as the whole does.
 TEST(FieldTextTest, KeptTextReadsAsTheWholeField) {
-  constexpr std::string_view kAlphabet = "0000001259.\t\t&HhOoEeDd+-%#!x";
+  // Every kind of character, and mostly digits, for numbers past 18 of them.
+  const std::string_view alphabets[] = {"0000001259.\t\t&HhOoEeDd+-%#!x",
+                                        "000000000123456789.\t+-E%"};
   std::mt19937 rng(20261220);
-  std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
-  std::uniform_int_distribution<int> length(0, 24);
-  for (int round = 0; round < 200'000; ++round) {
-    std::string field;
-    for (int n = length(rng); n > 0; --n)
-      field.push_back(kAlphabet[pick(rng)]);
-    ASSERT_EQ(outcome(kept(field)), outcome(field)) << ::testing::PrintToString(field);
+  for (std::string_view alphabet : alphabets) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 48);
+    for (int round = 0; round < 100'000; ++round) {
+      std::string field;
+      for (int n = length(rng); n > 0; --n)
+        field.push_back(alphabet[pick(rng)]);
+      ASSERT_EQ(outcome(kept(field)), outcome(field)) << ::testing::PrintToString(field);
+    }
   }
 }
 

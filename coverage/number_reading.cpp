@@ -12,7 +12,6 @@ namespace zdx {
 
 namespace {
 
-constexpr int kMaxSignificantDigits = 18;
 // Far beyond any double's decimal exponent, small enough that sums stay in range.
 constexpr long long kExponentLimit = 100'000;
 constexpr unsigned long long kMaxAmpersandValue = 0xFFFF'FFFFULL;

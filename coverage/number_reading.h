@@ -7,6 +7,10 @@
 
 namespace zdx {
 
+// A decimal's digits that parseNumber keeps; it counts those past them in the
+// whole part and passes over those past them after the point.
+inline constexpr int kMaxSignificantDigits = 18;
+
 // The value of the number at the start of text, or 0 when there is none:
 // leading blanks, tabs and line feeds skipped; "&H", "&O" and "&" forms
 // (up to FFFF as 16-bit, up to FFFFFFFF as 32-bit two's complement); decimal
