@@ -68,20 +68,13 @@ MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks) {
   return MakeEnd::kNormal;
 }
 
-// Every write straight to fd (standard error, where a line must not wait in
-// a buffer), without a buffer to allocate; -1 takes nothing.
-class UnbufferedSink : public ByteSink {
+// Takes every byte and keeps none: the console of a run that never had one.
+class DiscardSink : public ByteSink {
  public:
-  explicit UnbufferedSink(int fd) : fd_(fd) {}
   void flush() override {}
 
  private:
-  void overflow(std::string_view bytes) override {
-    if (fd_ >= 0)
-      writeAll(fd_, bytes);
-  }
-
-  int fd_;
+  void overflow(std::string_view) override {}
 };
 
 void writeErrorLine(ByteSink& errors, std::string_view line) {
@@ -154,7 +147,7 @@ int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks&
 }
 
 int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
-  UnbufferedSink errors(2);
+  UnbufferedFdSink errors(2);
   try {
     if (const std::optional<int> answered =
             takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
@@ -168,7 +161,7 @@ int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
   } catch (const std::bad_alloc&) {
     // Before the run had its console: what it printed has gone out as its
     // sink was unwound.
-    UnbufferedSink nothing(-1);
+    DiscardSink nothing;
     Console none(nothing);
     return printMakeEnd(none, errors, MakeEnd::kOutOfMemory, nullptr);
   }

@@ -22,10 +22,14 @@ inline constexpr std::string_view kNormalEnd = "Normal termination";
 // On standard error, after any end, when standard output could not be
 // written; as coverage/command_line.h's cannotWriteOutput("zdxseek").
 inline constexpr std::string_view kCannotWriteOutput = "zdxseek: cannot write standard output";
+// On standard error, after kUnspecified when the data file cannot be read:
+// the file's name as found and the system's reason ("Input/output error").
+inline constexpr std::string_view kFileError = "zdxseek: FILE: REASON";
+inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 
 inline constexpr std::array kAll = {
     kLoading, kCannotOpen, kEndedEarly, kTooManyNodes,      kUnspecified,
-    kBreak,   kHitAnyKey,  kNormalEnd,  kCannotWriteOutput,
+    kBreak,   kHitAnyKey,  kNormalEnd,  kCannotWriteOutput, kFileError,
 };
 
 inline constexpr std::string_view kHelp =

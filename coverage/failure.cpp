@@ -15,14 +15,4 @@ Failure fileFailure(FailureKind kind, std::string_view name, int error) {
   return Failure(kind, std::move(detail));
 }
 
-int FailureTrap::run(const std::function<int()>& body) {
-  try {
-    return body();
-  } catch (const Failure& failure) {
-    if (!handler_)
-      throw;
-    return handler_(failure);
-  }
-}
-
 }  // namespace zdx

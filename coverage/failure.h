@@ -1,10 +1,11 @@
-// The failure trap. An operation that cannot do its work throws a Failure and
-// does not handle it; the handler that the program armed last prints its one
-// line and decides the exit status. A handler never resumes the failed step.
+// The one way operations fail. An operation that cannot do its work throws a
+// Failure and does not handle it; the program's run catches it at its edge
+// and finds its message and exit status in the program's table of ends,
+// together with the phase of the run it struck in. Nothing resumes the failed
+// step.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,21 +40,5 @@ class Failure : public std::runtime_error {
 // A call of the file system that failed on the file called name (as the
 // program used it), with the errno it set: the detail reads "NAME: REASON".
 Failure fileFailure(FailureKind kind, std::string_view name, int error);
-
-class FailureTrap {
- public:
-  // Prints the handler's message and returns the program's exit status.
-  using Handler = std::function<int(const Failure&)>;
-
-  // Replaces any handler armed before.
-  void arm(Handler handler) { handler_ = std::move(handler); }
-
-  // Runs the program body and returns its exit status; a Failure that escapes
-  // the body goes to the handler armed at that moment.
-  int run(const std::function<int()>& body);
-
- private:
-  Handler handler_;
-};
 
 }  // namespace zdx

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "coverage/byte_source.h"
+#include "coverage/console.h"
 #include "coverage/file_system.h"
 
 namespace zdx {
@@ -20,6 +21,19 @@ std::string findFileIgnoringCase(FileSystem& files, std::string_view name);
 bool writeAll(FileSystem& files, int fd, std::string_view bytes);
 // The same through the system's own calls (standard output and error).
 bool writeAll(int fd, std::string_view bytes);
+
+// Every write straight to fd, with no buffer to allocate or to wait in (for
+// standard error); an error is not reported, having nowhere to go.
+class UnbufferedFdSink : public ByteSink {
+ public:
+  explicit UnbufferedFdSink(int fd) : fd_(fd) {}
+  void flush() override {}
+
+ private:
+  void overflow(std::string_view bytes) override { writeAll(fd_, bytes); }
+
+  int fd_;
+};
 
 // A file opened for reading, never created. Throws Failure(kOpen) when it
 // does not exist, cannot be opened or is a directory, and Failure(kRead) when

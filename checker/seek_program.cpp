@@ -1,0 +1,165 @@
+#include "checker/seek_program.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "checker/lookup.h"
+#include "checker/messages.h"
+#include "coverage/coverage_file.h"
+#include "coverage/files.h"
+#include "coverage/message_text.h"
+#include "coverage/node_table.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxseek_messages;
+
+constexpr int kError = 1;
+constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
+
+// In the order of SeekEnd.
+constexpr std::array<SeekEnding, 8> kEndings = {{
+    // end, output, error, status
+    {SeekEnd::kNormal, {}, {}, 0},
+    // The screen stays as it always was when the file cannot be opened; only a
+    // read that fails, which the message does not name, gives the reason.
+    {SeekEnd::kCannotOpen, messages::kCannotOpen, {}, kError},
+    {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError, kError},
+    {SeekEnd::kEndedEarly, messages::kEndedEarly, {}, kError},
+    {SeekEnd::kTooManyNodes, messages::kTooManyNodes, {}, kError},
+    {SeekEnd::kDialogueFailure, messages::kUnspecified, {}, kError},
+    {SeekEnd::kBreak, messages::kBreak, {}, kInterrupted},
+    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, kError},
+}};
+
+constexpr bool inEndOrder() {
+  for (std::size_t i = 0; i < kEndings.size(); ++i) {
+    if (kEndings[i].end != static_cast<SeekEnd>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(inEndOrder(), "seekEnding() finds a row by its end");
+
+// How far a run came, and how it ended.
+struct Outcome {
+  SeekEnd end = SeekEnd::kNormal;
+  int status = 0;  // the lookup's, for kNormal
+  std::optional<Failure> failure;
+};
+
+Outcome endOf(LoadResult result) {
+  switch (result) {
+    case LoadResult::kEndedEarly:
+      return {SeekEnd::kEndedEarly, 0, std::nullopt};
+    case LoadResult::kTooManyNodes:
+      return {SeekEnd::kTooManyNodes, 0, std::nullopt};
+    case LoadResult::kComplete:
+      break;
+  }
+  return {};
+}
+
+// The data file is loaded with the terminal in its own mode: its keys end,
+// interrupt or stop a load that waits (a FIFO in the file's place, a hung
+// mount) as for any program, and a load that fails never changes it. The
+// line input, with raw mode where it is used, starts with the dialogue.
+Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInput,
+             std::unique_ptr<LineInput>& input) {
+  SeekPhase phase = SeekPhase::kOpening;
+  try {
+    printBanner(console, messages::kTitle);
+    console.flush();  // shown before an open that may wait
+    NodeTable table;
+    {
+      InputFile file(files, findFileIgnoringCase(files, kCoverageFileName));
+      phase = SeekPhase::kLoading;
+      console.printBlanks(16);
+      console.printLine(messages::kLoading);
+      console.endLine();
+      console.flush();  // shown while the file is read
+      const LoadResult loaded = readCoverageFile(file, table);
+      if (loaded != LoadResult::kComplete)
+        return endOf(loaded);
+      file.close();
+    }
+    phase = SeekPhase::kDialogue;
+    input = openInput();
+    return {SeekEnd::kNormal, runLookup(table, console, *input), std::nullopt};
+  } catch (const Failure& failure) {
+    return {seekEndOf(phase), 0, failure};
+  } catch (const BreakRequested&) {
+    return {SeekEnd::kBreak, 0, std::nullopt};
+  }
+}
+
+void writeErrorLine(ByteSink& errors, std::string_view line) {
+  errors.write(line);
+  errors.write("\n");
+  errors.flush();
+}
+
+// The one place an end is printed. The line input lives until every byte of
+// standard output is written, so that raw mode, where used, lasts as long,
+// and goes before standard error is written, so that its line reads as on any
+// terminal. Lost output outranks every other end.
+int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
+             std::unique_ptr<LineInput>& input) {
+  const SeekEnding& ending = seekEnding(outcome.end);
+  if (!ending.output.empty()) {
+    if (outcome.end == SeekEnd::kBreak) {
+      // The cursor already stands after the typed text.
+      console.print(ending.output);
+      if (input != nullptr && input->interactive()) {
+        console.endLine();
+        console.print(messages::kHitAnyKey);
+        console.flush();
+        input->closingPause();
+        console.endLine();
+      }
+    } else {
+      console.printLine(ending.output);
+    }
+  }
+  console.flush();
+  input.reset();
+  if (console.outputLost()) {
+    const SeekEnding& lost = seekEnding(SeekEnd::kLostOutput);
+    writeErrorLine(errors, lost.error);
+    return lost.status;
+  }
+  if (!ending.error.empty() && outcome.failure && *outcome.failure->what() != '\0')
+    writeErrorLine(errors,
+                   fillIn(ending.error, messages::kFileErrorPlaceholder, outcome.failure->what()));
+  return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
+}
+
+}  // namespace
+
+SeekEnd seekEndOf(SeekPhase phase) {
+  switch (phase) {
+    case SeekPhase::kOpening:
+      return SeekEnd::kCannotOpen;
+    case SeekPhase::kLoading:
+      return SeekEnd::kCannotLoad;
+    case SeekPhase::kDialogue:
+      break;
+  }
+  return SeekEnd::kDialogueFailure;
+}
+
+const SeekEnding& seekEnding(SeekEnd end) {
+  return kEndings[static_cast<std::size_t>(end)];
+}
+
+int runSeek(Console& console, ByteSink& errors, FileSystem& files,
+            const LineInputOpener& openInput) {
+  std::unique_ptr<LineInput> input;
+  const Outcome outcome = seek(console, files, openInput, input);
+  return printEnd(console, errors, outcome, input);
+}
+
+}  // namespace zdx
