@@ -147,11 +147,4 @@ std::string LineRenderer::resize(int width) {
   return out;
 }
 
-void LineRenderer::restart(int startColumn) {
-  start_ = std::clamp(startColumn, 0, width_);
-  begun_ = false;
-  shown_.clear();
-  cursor_ = 0;
-}
-
 }  // namespace zdx

@@ -8,8 +8,10 @@
 // '?', since how the terminal would decode it cannot be known.
 //
 // Only relative moves are written (CUU, CUF, CUB, CR, LF), so the screen may
-// scroll under the line. The cursor never rests in the last column's pending
-// wrap: after a character in the last column it is moved to the next row.
+// scroll under the line; besides them, ED clears below a line that shrank or
+// is drawn afresh, and SGR switches reverse video on and off. The cursor never
+// rests in the last column's pending wrap: after a character in the last
+// column it is moved to the next row.
 #pragma once
 
 #include <cstddef>
@@ -36,12 +38,6 @@ class LineRenderer {
   // (no reflow): bytes that draw the line afresh at the new width.
   std::string resize(int width);
 
-  // The screen no longer shows the line; the cursor stands where the text
-  // is to begin, at startColumn. The next update() draws it whole.
-  void restart(int startColumn);
-
-  const std::string& shown() const { return shown_; }
-  std::size_t cursor() const { return cursor_; }
   int width() const { return width_; }
 
  private:
