@@ -1,0 +1,56 @@
+// Where the line input's keys come from: a terminal or a stream, seen as a
+// sequence of events (bytes, a wait that ran out, the end, a signal, a
+// resize), so that what is done with them can be tested without either.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zdx {
+
+struct InputEvent {
+  enum class Kind : std::uint8_t {
+    kBytes,      // bytes arrived
+    kQuiet,      // no byte within the wait asked for
+    kEnd,        // the input ended, or cannot be read
+    kInterrupt,  // SIGINT
+    kStop,       // SIGTSTP: the program is to stop
+    kContinue,   // continued after a stop that was not the program's own
+    kResize,     // the screen has a new width
+  };
+  Kind kind = Kind::kEnd;
+  std::string_view bytes;  // kBytes: valid until the source is called again
+  int width = 0;           // kContinue, kResize: the screen's columns now
+
+  static InputEvent of(Kind kind, std::string_view bytes = {}, int width = 0) {
+    return {kind, bytes, width};
+  }
+};
+
+class KeySource {
+ public:
+  enum class StopBy {
+    kSignal,  // after a SIGTSTP: its sender saw to the rest of the job
+    kKey,     // the stop key: the whole job, as the terminal's own key
+  };
+
+  virtual ~KeySource() = default;
+
+  // The next event, waiting for bytes up to waitMs (negative: without limit).
+  virtual InputEvent next(int waitMs) = 0;
+
+  // False when the program cannot be stopped (not a terminal, or SIGTSTP
+  // ignored at the start): the stop key then does nothing. Fixed for the
+  // source's life.
+  virtual bool stoppable() const = 0;
+  // Stops the program, the input in its own mode meanwhile, until continued.
+  virtual void stop(StopBy by) = 0;
+
+  // Lets ms pass, dropping what is typed meanwhile and stopping on SIGTSTP.
+  // False when the input ended, or is no terminal to pause for.
+  virtual bool pause(int ms) = 0;
+  // Drops the keys typed and not yet read.
+  virtual void discardTypedAhead() = 0;
+};
+
+}  // namespace zdx

@@ -1,0 +1,96 @@
+#include "checker/line_session.h"
+
+namespace zdx {
+
+// The console's column counts the characters since the line's start.
+void LineSession::startRenderer(std::size_t count, int width) {
+  renderer_.emplace(width, terminalColumn(count, width));
+}
+
+LineSession::Step LineSession::run(std::string& out) {
+  while (const std::optional<Key> key = keys_.next()) {
+    const LineEditor::Result result = editor_.apply(*key);
+    if (result.bell)
+      out.push_back(kBell);
+    if (result.outcome == LineEditor::Outcome::kEnter)
+      return finish(Outcome::kEnter, editor_.cursor(), out);
+    if (result.outcome == LineEditor::Outcome::kBreak)
+      return finish(Outcome::kBreak, editor_.line().size(), out);
+    // The stop key edits nothing. Checked last, where Enter and Ctrl-C,
+    // which leave the loop, do not pass.
+    if (key->code == KeyCode::kStop && setup_.stoppable)
+      return suspend(KeySource::StopBy::kKey, out);
+  }
+  if (keys_.ended())
+    return finish(Outcome::kEnded, editor_.line().size(), out);
+  return {};
+}
+
+LineSession::Step LineSession::handle(const InputEvent& event, std::string& out) {
+  switch (event.kind) {
+    case InputEvent::Kind::kBytes:
+      keys_.add(event.bytes);
+      break;
+    case InputEvent::Kind::kQuiet:
+      keys_.timeout();
+      break;
+    case InputEvent::Kind::kEnd:
+      keys_.end();
+      break;
+    case InputEvent::Kind::kInterrupt:
+      return finish(Outcome::kBreak, editor_.line().size(), out);
+    case InputEvent::Kind::kStop:
+      if (setup_.stoppable)
+        return suspend(KeySource::StopBy::kSignal, out);
+      break;
+    case InputEvent::Kind::kContinue:
+      redraw(false, event.width, out);
+      break;
+    case InputEvent::Kind::kResize:
+      show(event.width, out);
+      break;
+  }
+  return run(out);
+}
+
+LineSession::Step LineSession::resume(int width, std::string& out) {
+  redraw(true, width, out);
+  return run(out);
+}
+
+void LineSession::show(int width, std::string& out) {
+  if (!renderer_)
+    return;
+  if (width != renderer_->width())
+    out.append(renderer_->resize(width));
+  out.append(renderer_->update(editor_.line(), editor_.cursor()));
+}
+
+LineSession::Step LineSession::finishLive(Outcome outcome, std::size_t cursor, std::string& out) {
+  out.append(renderer_->update(editor_.line(), cursor));
+  return {outcome, KeySource::StopBy::kSignal, Console::columnAfter(setup_.promptColumn, cursor),
+          false};
+}
+
+// The screen is left below the whole text for the shell's lines.
+LineSession::Step LineSession::suspend(KeySource::StopBy by, std::string& out) {
+  if (renderer_) {
+    out.append(renderer_->update(editor_.line(), editor_.line().size()));
+    out.append(kLineEnd);
+  }
+  return {Outcome::kStop, by, 0, false};
+}
+
+// After a stop the screen is the shell's: the prompt and the line are drawn
+// again on a row of their own.
+void LineSession::redraw(bool onFreshRow, int width, std::string& out) {
+  if (!renderer_)
+    return;
+  if (!onFreshRow)
+    out.append(kLineEnd);
+  out.append("\r\x1b[J");
+  out.append(setup_.prompt);
+  startRenderer(setup_.prompt.size(), width);
+}
+
+}  // namespace zdx

@@ -1,0 +1,264 @@
+#include "checker/line_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zdx {
+namespace {
+
+using Kind = InputEvent::Kind;
+using Outcome = LineSession::Outcome;
+using Source = KeyDecoder::Source;
+
+InputEvent bytes(std::string_view text) {
+  return InputEvent::of(Kind::kBytes, text);
+}
+
+// One line read from keys, the bytes it wrote collected.
+struct Line {
+  Line(KeyQueue& keys, LineSession::Setup setup) : session(keys, setup) {
+    step = session.start(out);
+  }
+  void feed(const InputEvent& event) { step = session.handle(event, out); }
+  // What reaches the screen: out, then the echo of the line.
+  std::string written() const {
+    return out + (step.echo ? std::string(session.line()) : std::string());
+  }
+
+  LineSession session;
+  std::string out;
+  LineSession::Step step;
+};
+
+const LineSession::Setup kPlain{"P> ", 3, false, 0, false};
+const LineSession::Setup kLive{"P> ", 3, true, 10, true};
+
+TEST(LineSessionTest, KeySplitAcrossReadsIsOneKey) {
+  struct Case {
+    Source source;
+    std::vector<std::string> reads;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {Source::kKeyboard, {"ab\x1b", "[DX\r"}, "aX"},
+      {Source::kKeyboard, {"ab\x1b[", "DX\r"}, "aX"},
+      {Source::kKeyboard, {"ab\x1b[1;", "5", "DX\r"}, "Xb"},            // Ctrl-Left
+      {Source::kKeyboard, {"ab\x1b", "\x1b", "[", "D", "X\r"}, "abX"},  // Alt-Left: the bell
+      {Source::kStream, {"ab\x1b", "[DX\r"}, "aX"},
+      {Source::kStream, {"ab\x1bO", "HX\r"}, "Xb"},
+  };
+  for (const Case& c : cases) {
+    KeyQueue keys{KeyDecoder(c.source)};
+    Line line(keys, kPlain);
+    for (const std::string& read : c.reads) {
+      ASSERT_EQ(line.step.outcome, Outcome::kEditing) << c.line;
+      line.feed(bytes(read));
+    }
+    EXPECT_EQ(line.step.outcome, Outcome::kEnter) << c.line;
+    EXPECT_EQ(line.session.line(), c.line);
+  }
+}
+
+TEST(LineSessionTest, LoneEscFromTheKeyboardWaitsForTheQuietBeforeItErases) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kPlain);
+  EXPECT_EQ(line.session.waitMs(), -1);
+  line.feed(bytes("abc\x1b"));
+  EXPECT_EQ(line.step.outcome, Outcome::kEditing);
+  EXPECT_EQ(line.session.line(), "abc");
+  EXPECT_EQ(line.session.waitMs(), LineSession::kEscapeWaitMs);
+  line.feed(InputEvent::of(Kind::kQuiet));
+  EXPECT_EQ(line.session.line(), "");
+  EXPECT_EQ(line.session.waitMs(), -1);
+  line.feed(bytes("x\r"));
+  EXPECT_EQ(line.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(line.session.line(), "x");
+}
+
+TEST(LineSessionTest, EscWithAKeyInTheNextReadIsAltFromTheKeyboardAndEscFromAStream) {
+  struct Case {
+    Source source;
+    std::string line;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {Source::kKeyboard, "abc",
+       "\x07"
+       "abc"},  // Alt-x: the bell, nothing typed
+      {Source::kStream, "x", "x"},
+  };
+  for (const Case& c : cases) {
+    KeyQueue keys{KeyDecoder(c.source)};
+    Line line(keys, kPlain);
+    line.feed(bytes("abc\x1b"));
+    line.feed(bytes("x\r"));
+    EXPECT_EQ(line.step.outcome, Outcome::kEnter);
+    EXPECT_EQ(line.session.line(), c.line);
+    EXPECT_EQ(line.written(), c.out);
+  }
+}
+
+TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
+  const std::string fullRow = std::string(80, 'x') + "\r";
+  struct Case {
+    std::vector<InputEvent> events;
+    Outcome outcome;
+    std::string out;
+    int column;
+  };
+  const std::vector<Case> cases = {
+      {{bytes("a\x1b[Ab"), bytes("\x1b[H\r")},
+       Outcome::kEnter,
+       "\x07"
+       "ab",
+       5},
+      {{bytes("abc\x03"
+              "def\r")},
+       Outcome::kBreak,
+       "abc",
+       6},
+      {{bytes("abc"), InputEvent::of(Kind::kInterrupt)}, Outcome::kBreak, "abc", 6},
+      {{bytes("abc"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "abc", 6},
+      {{bytes("abc\x1b"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "", 3},
+      {{bytes("abc\x1b["), InputEvent::of(Kind::kEnd)},
+       Outcome::kEnded,
+       "\x07"
+       "abc",
+       6},
+      {{bytes(fullRow)}, Outcome::kEnter, std::string(80, 'x'), 3},
+  };
+  for (const Case& c : cases) {
+    KeyQueue keys{KeyDecoder(Source::kStream)};
+    Line line(keys, kPlain);
+    for (const InputEvent& event : c.events)
+      line.feed(event);
+    EXPECT_EQ(line.step.outcome, c.outcome) << c.out;
+    EXPECT_EQ(line.written(), c.out);
+    EXPECT_EQ(line.step.column, c.column) << c.out;
+  }
+}
+
+TEST(LineSessionTest, KeysAfterEnterWaitForTheNextLine) {
+  KeyQueue keys{KeyDecoder(Source::kStream)};
+  std::vector<std::string> lines;
+  Line first(keys, kPlain);
+  first.feed(bytes("12\r34\r"));
+  ASSERT_EQ(first.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(first.session.line(), "12");
+  Line second(keys, kPlain);
+  ASSERT_EQ(second.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(second.session.line(), "34");
+  // The LF of a CR LF split between two reads, and between two lines, is no Enter.
+  Line third(keys, kPlain);
+  third.feed(bytes("5\r"));
+  ASSERT_EQ(third.step.outcome, Outcome::kEnter);
+  Line fourth(keys, kPlain);
+  fourth.feed(bytes("\n6\r"));
+  EXPECT_EQ(fourth.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(fourth.session.line(), "6");
+}
+
+TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndLeftWhereEnterWasPressed) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kLive);
+  line.feed(bytes("abcd\x1b[D\x1b[D"));
+  EXPECT_EQ(line.out, "");  // nothing drawn key by key
+  line.session.show(10, line.out);
+  EXPECT_EQ(line.out, "abcd\x1b[2D");
+  line.out.clear();
+  line.session.show(10, line.out);
+  EXPECT_EQ(line.out, "");  // nothing changed
+  line.feed(bytes("\r"));
+  EXPECT_EQ(line.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(line.step.column, 5);  // at the cursor, not at the end
+}
+
+TEST(LineSessionTest, ResizeInMidLineDrawsTheLineAgainAtTheNewWidth) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kLive);
+  line.feed(bytes("abcdefghijkl"));
+  line.session.show(10, line.out);
+  // "P> abcdefg" on the first row, "hijkl" on the second, the cursor after it.
+  ASSERT_EQ(line.out, "abcdefghijkl");
+  line.out.clear();
+  line.feed(InputEvent::of(Kind::kResize, {}, 6));
+  // Up to the first row, past the prompt, the rest cleared, the text again.
+  EXPECT_EQ(line.out, "\x1b[1A\r\x1b[3C\x1b[Jabcdefghijkl");
+  line.out.clear();
+  line.feed(bytes("\x1b[H"));
+  line.session.show(6, line.out);
+  // From row 2 (of "P> abc", "defghi", "jkl") back up to column 3 of the first.
+  EXPECT_EQ(line.out, "\x1b[2A\r\x1b[3C");
+}
+
+TEST(LineSessionTest, WidthFoundChangedBeforeAWaitRedrawsBeforeTheNewKeysAreShown) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kLive);
+  line.feed(bytes("abcdefghijkl"));
+  line.session.show(10, line.out);
+  line.out.clear();
+  line.feed(bytes("m"));
+  line.session.show(6, line.out);
+  EXPECT_EQ(line.out, "\x1b[1A\r\x1b[3C\x1b[Jabcdefghijklm");
+}
+
+TEST(LineSessionTest, StopLeavesTheScreenBelowTheTextAndResumeDrawsPromptAndLineAgain) {
+  struct Case {
+    InputEvent event;
+    KeySource::StopBy by;
+  };
+  const std::vector<Case> cases = {
+      {bytes("\x1a"
+             "d"),
+       KeySource::StopBy::kKey},
+      {InputEvent::of(Kind::kStop), KeySource::StopBy::kSignal},
+  };
+  for (const Case& c : cases) {
+    KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+    Line line(keys, kLive);
+    line.feed(bytes("abc\x1b[D"));
+    line.session.show(10, line.out);
+    line.out.clear();
+    line.feed(c.event);
+    ASSERT_EQ(line.step.outcome, Outcome::kStop);
+    EXPECT_EQ(line.step.stopBy, c.by);
+    EXPECT_EQ(line.out, "\x1b[1C\r\n");
+    line.out.clear();
+    line.step = line.session.resume(8, line.out);
+    line.session.show(8, line.out);
+    // The keys after the stop key are taken after the return.
+    const bool byKey = c.by == KeySource::StopBy::kKey;
+    EXPECT_EQ(line.out, byKey ? "\r\x1b[JP> abd" : "\r\x1b[JP> abc\x1b[1D");
+    EXPECT_EQ(line.session.line(), byKey ? "abd" : "abc");
+  }
+}
+
+TEST(LineSessionTest, StopKeyDoesNothingWhenTheProgramCannotStop) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  LineSession::Setup setup = kLive;
+  setup.stoppable = false;
+  Line line(keys, setup);
+  line.feed(
+      bytes("ab\x1a"
+            "c"));
+  line.feed(InputEvent::of(Kind::kStop));
+  EXPECT_EQ(line.step.outcome, Outcome::kEditing);
+  EXPECT_EQ(line.session.line(), "abc");
+  EXPECT_EQ(line.out, "");
+}
+
+TEST(LineSessionTest, ContinueAfterAStopOfOthersDrawsTheLineOnTheNextRow) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kLive);
+  line.feed(bytes("abc"));
+  line.session.show(10, line.out);
+  line.out.clear();
+  line.feed(InputEvent::of(Kind::kContinue, {}, 8));
+  line.session.show(8, line.out);
+  EXPECT_EQ(line.out, "\r\n\r\x1b[JP> abc");
+}
+
+}  // namespace
+}  // namespace zdx

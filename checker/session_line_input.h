@@ -1,0 +1,57 @@
+// The line input over a key source: each line read by a LineSession fed
+// with the source's events, its bytes written to the console.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "checker/key_queue.h"
+#include "checker/key_source.h"
+#include "checker/line_input.h"
+#include "checker/line_session.h"
+#include "coverage/console.h"
+
+namespace zdx {
+
+class SessionLineInput final : public LineInput {
+ public:
+  static constexpr int kClosingPauseMs = 500;
+
+  struct Screen {
+    bool interactive = false;    // input and output are both a terminal
+    bool live = false;           // the output takes cursor movement
+    std::function<int()> width;  // its columns, asked when live
+  };
+
+  SessionLineInput(Console& console, std::unique_ptr<KeySource> source, KeyDecoder decoder,
+                   Screen screen);
+
+  std::string readPromptedLine(std::string_view prompt) override;
+  bool interactive() const override { return screen_.interactive; }
+  void closingPause() override;
+
+ private:
+  void write(std::string& out) {
+    if (out.empty())
+      return;
+    console_.writeControl(out);
+    out.clear();
+  }
+  void writeEnd(std::string& out, const LineSession::Step& step, std::string_view line) {
+    write(out);
+    if (step.echo)
+      console_.writeControl(line);
+    console_.setColumn(step.column);
+  }
+
+  Console& console_;
+  std::unique_ptr<KeySource> source_;
+  KeyQueue keys_;
+  Screen screen_;
+  const bool stoppable_;  // asked once: it holds for the source's life
+  std::string out_;       // its room kept from line to line
+};
+
+}  // namespace zdx

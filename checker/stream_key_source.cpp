@@ -1,0 +1,27 @@
+#include "checker/stream_key_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "checker/terminal.h"
+
+namespace zdx {
+
+StreamKeySource::StreamKeySource(int fd) : fd_(fd), buffer_(new char[kChunk]) {}
+
+InputEvent StreamKeySource::next(int) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.get(), kChunk);
+    if (n > 0)
+      return InputEvent::of(InputEvent::Kind::kBytes, {buffer_.get(), static_cast<std::size_t>(n)});
+    if (n < 0 && errno == EINTR)
+      continue;
+    // A non-blocking input with nothing yet: waited on, never its end.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(fd_))
+      continue;
+    return InputEvent::of(InputEvent::Kind::kEnd);  // the end, or an input that cannot be read
+  }
+}
+
+}  // namespace zdx
