@@ -15,6 +15,7 @@
 // real width is used only to move the cursor over the typed text.
 #include "checker/line_input.h"
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "checker/stream_key_source.h"
 #include "checker/terminal.h"
 #include "checker/terminal_key_source.h"
+#include "checker/terminal_keys.h"
 
 namespace zdx {
 namespace {
@@ -47,7 +49,10 @@ int outputWidth() {
 
 std::unique_ptr<LineInput> openStandardLineInput(Console& console) {
   std::unique_ptr<RawTerminal> terminal = openRawTerminal();
-  KeyDecoder decoder(terminal ? KeyDecoder::Source::kKeyboard : KeyDecoder::Source::kStream);
+  // Only the keyboard reads the terminal's description: a pipe gets the built-in keys.
+  KeyDecoder decoder = terminal ? KeyDecoder(KeyDecoder::Source::kKeyboard,
+                                             terminalKeySequences(std::getenv("TERM")))
+                                : KeyDecoder(KeyDecoder::Source::kStream);
   std::unique_ptr<KeySource> source;
   if (terminal) {
     source = std::make_unique<TerminalKeySource>(std::move(terminal), outputWidth);
