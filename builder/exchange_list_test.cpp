@@ -263,6 +263,11 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
        "*NODEA\r7 1 303 220\r*NODEB  x\r10,2\r415\r555\r556\r",
        progress("NODEA") + progress("NODEB"),
        {makeNode(303, 7, "NODEA", {220}), makeNode(415, 10, "NODEB", {555, 556})}},
+      {"fields of any length read to their value",
+       "*NODEA\r\n7 2 " + std::string(100'000, '0') + "303\r\n220 " + std::string(70'000, '0') +
+           "221\r\n*NODEB\r\n7 1 303 222\r\n",
+       progress("NODEA") + progress("NODEB"),
+       {makeNode(303, 7, "NODEA", {220, 221}), makeNode(303, 7, "NODEB", {222})}},
   };
   for (const ListCase& c : cases) {
     for (std::size_t size : kLoopBufferSizes) {
