@@ -8,8 +8,10 @@
 //   - a run of zeros where zeros add nothing (the start of a decimal's whole
 //     part, of its exponent, of an "&" form's digits) is one zero;
 //   - the digits after a decimal's point past its kMaxSignificantDigits.
-// What is left is cut at kMaxFieldText characters: only a number with that
-// many digits before its point, or zeros right after it, reaches the cut.
+// What is left is cut at kMaxFieldText characters. Only a number still being
+// read there (that many digits before its point, zeros right after it, or
+// digits of its exponent) loses what follows the cut: a suffix, or an
+// exponent that would bring it back into range.
 #pragma once
 
 #include <cstddef>
