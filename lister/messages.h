@@ -24,6 +24,9 @@ inline constexpr std::string_view kUnlistableName =
     "zdxlist: FILE: record N: the node name holds a CR, LF or Ctrl-Z that a list cannot carry";
 // As coverage/command_line.h's cannotWriteOutput("zdxlist").
 inline constexpr std::string_view kCannotWriteOutput = "zdxlist: cannot write standard output";
+// After kCannotRead: the system's reason ("Input/output error").
+inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
+inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
 // Follows each of the two above.
@@ -31,7 +34,7 @@ inline constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] 
 
 inline constexpr std::array kAll = {
     kCannotOpen,        kCannotRead,    kEndedEarly,       kTooManyNodes, kUnlistableName,
-    kCannotWriteOutput, kUnknownOption, kTooManyArguments, kUsage,
+    kCannotWriteOutput, kUnknownOption, kTooManyArguments, kUsage,        kFileError,
 };
 
 inline constexpr std::string_view kHelp =

@@ -1,0 +1,172 @@
+#include "lister/list_program.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "coverage/command_line.h"
+#include "coverage/coverage_file.h"
+#include "coverage/failure.h"
+#include "coverage/files.h"
+#include "coverage/message_text.h"
+#include "coverage/node_table.h"
+#include "lister/list_writer.h"
+#include "lister/messages.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxlist_messages;
+
+constexpr int kFailed = 1;
+constexpr int kBadUsage = 2;
+
+static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
+
+// In the order of ListEnd.
+constexpr std::array<ListEnding, 9> kEndings = {{
+    // end, error, reason, usage, status
+    {ListEnd::kListed, {}, false, false, 0},
+    // The name alone: an open fails for a missing file nearly always.
+    {ListEnd::kCannotOpen, messages::kCannotOpen, false, false, kFailed},
+    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailed},
+    {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailed},
+    {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailed},
+    {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailed},
+    {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailed},
+    {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kBadUsage},
+    {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
+}};
+
+constexpr bool inEndOrder() {
+  for (std::size_t i = 0; i < kEndings.size(); ++i) {
+    if (kEndings[i].end != static_cast<ListEnd>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(inEndOrder(), "listEnding() finds a row by its end");
+
+// How a run ended, with what its lines name.
+struct Outcome {
+  ListEnd end = ListEnd::kListed;
+  std::string file;
+  std::string_view option;
+  std::vector<int> records;  // for kUnlistable
+  std::optional<Failure> failure;
+};
+
+Outcome ended(ListEnd end, std::string file = {}) {
+  Outcome outcome;
+  outcome.end = end;
+  outcome.file = std::move(file);
+  return outcome;
+}
+
+// Writes text whole to out; false when out lost it.
+bool deliver(ByteSink& out, std::string_view text) {
+  out.write(text);
+  out.flush();
+  return !out.lost();
+}
+
+Outcome list(ByteSink& out, FileSystem& files, const std::string& name) {
+  NodeTable table;
+  try {
+    InputFile file(files, name);
+    switch (readCoverageFile(file, table)) {
+      case LoadResult::kEndedEarly:
+        return ended(ListEnd::kEndedEarly, name);
+      case LoadResult::kTooManyNodes:
+        return ended(ListEnd::kTooManyNodes, name);
+      case LoadResult::kComplete:
+        break;
+    }
+    file.close();
+  } catch (const Failure& failure) {
+    Outcome outcome = ended(
+        failure.kind() == FailureKind::kOpen ? ListEnd::kCannotOpen : ListEnd::kCannotRead, name);
+    outcome.failure = failure;
+    return outcome;
+  }
+  ExchangeList exchangeList = listExchanges(table);
+  if (!exchangeList.unlistable.empty()) {
+    Outcome outcome = ended(ListEnd::kUnlistable, name);
+    outcome.records = std::move(exchangeList.unlistable);
+    return outcome;
+  }
+  return ended(deliver(out, exchangeList.text) ? ListEnd::kListed : ListEnd::kLostOutput);
+}
+
+Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
+  std::vector<std::string_view> names;
+  bool options = true;
+  for (std::string_view arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
+    } else if (options && arg == "--version") {
+      return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
+                                                                 : ListEnd::kLostOutput);
+    } else if (options && arg.size() > 1 && arg.front() == '-') {
+      Outcome outcome = ended(ListEnd::kUnknownOption);
+      outcome.option = arg;
+      return outcome;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() > 1)
+    return ended(ListEnd::kTooManyArguments);
+  return list(
+      out, files,
+      names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]));
+}
+
+void writeErrorLine(ByteSink& errors, std::string_view line) {
+  errors.write(line);
+  errors.write("\n");
+}
+
+std::string aboutFile(std::string_view message, const std::string& name) {
+  return fillIn(message, messages::kFilePlaceholder, name);
+}
+
+// The one place an end is printed.
+int printEnd(ByteSink& errors, const Outcome& outcome) {
+  const ListEnding& ending = listEnding(outcome.end);
+  if (outcome.end == ListEnd::kUnlistable) {
+    // N before FILE: a file name may hold an N of its own.
+    for (int record : outcome.records)
+      writeErrorLine(errors, aboutFile(fillIn(ending.error, messages::kRecordPlaceholder,
+                                              std::to_string(record)),
+                                       outcome.file));
+  } else if (outcome.end == ListEnd::kUnknownOption) {
+    writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
+  } else if (!ending.error.empty()) {
+    writeErrorLine(errors, aboutFile(ending.error, outcome.file));
+  }
+  if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
+    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
+                                  outcome.failure->what()));
+  if (ending.usage)
+    writeErrorLine(errors, messages::kUsage);
+  errors.flush();
+  return ending.status;
+}
+
+}  // namespace
+
+const ListEnding& listEnding(ListEnd end) {
+  return kEndings[static_cast<std::size_t>(end)];
+}
+
+int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
+            FileSystem& files) {
+  return printEnd(errors, run(args, out, files));
+}
+
+}  // namespace zdx

@@ -1,0 +1,124 @@
+#include "lister/list_program.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "coverage/coverage_file.h"
+#include "tests/support/failing_file_system.h"
+#include "tests/support/node_fixtures.h"
+#include "tests/support/string_sink.h"
+
+namespace zdx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailingFileSystem;
+using testing::Fault;
+using testing::FileCall;
+
+// Standard output that takes nothing, as /dev/full.
+class LostSink : public ByteSink {
+ public:
+  void flush() override {}
+  bool lost() const override { return true; }
+
+ private:
+  void overflow(std::string_view) override {}
+};
+
+struct ListRun {
+  std::string output;
+  std::string errors;
+  int status;
+};
+
+const std::string kOneNode =
+    encodeCoverageFile(testing::tableOf({testing::makeNode(303, 7, "NODEA", {220})}));
+
+// runList in a fresh current directory holding ZDXEXCH.DAT.
+class RunListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zdx-list-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+    std::ofstream("ZDXEXCH.DAT", std::ios::binary) << kOneNode;
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+
+  static ListRun run(std::vector<std::string_view> args, FileSystem& files,
+                     ByteSink* out = nullptr) {
+    StringSink collected, errors;
+    const int status = runList(args, out != nullptr ? *out : collected, errors, files);
+    return {collected.bytes(), errors.bytes(), status};
+  }
+
+  fs::path dir_, previous_;
+};
+
+TEST_F(RunListTest, ListsTheDataFile) {
+  FailingFileSystem files;
+  const ListRun result = run({}, files);
+  EXPECT_EQ(result.output, "*NODEA\r\n7 1\r\n303 220\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A file that cannot be opened is named; one that cannot be read is named,
+// and the reason follows.
+TEST_F(RunListTest, AFileThatFailsIsNamedAndAReadSaysWhy) {
+  const struct {
+    const char* what;
+    std::vector<std::string_view> args;
+    Fault fault;
+    const char* errors;
+  } cases[] = {
+      {"refused",
+       {},
+       {FileCall::kOpen, EACCES, "ZDXEXCH.DAT"},
+       "zdxlist: cannot open ZDXEXCH.DAT\n"},
+      {"unreadable",
+       {},
+       {FileCall::kRead, EIO, "ZDXEXCH.DAT"},
+       "zdxlist: cannot read ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: Input/output error\n"},
+      {"fails on closing",
+       {"./ZDXEXCH.DAT"},
+       {FileCall::kClose, EIO, "./ZDXEXCH.DAT"},
+       "zdxlist: cannot read ./ZDXEXCH.DAT\nzdxlist: ./ZDXEXCH.DAT: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingFileSystem files({c.fault});
+    const ListRun result = run(c.args, files);
+    EXPECT_EQ(files.failed(), 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// Output that is lost, for the list, the help and the version alike.
+TEST_F(RunListTest, LostOutputIsAFailure) {
+  for (const std::vector<std::string_view>& args :
+       std::vector<std::vector<std::string_view>>{{}, {"--help"}, {"--version"}}) {
+    FailingFileSystem files;
+    LostSink out;
+    const ListRun result = run(args, files, &out);
+    EXPECT_EQ(result.errors, "zdxlist: cannot write standard output\n");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+}  // namespace
+}  // namespace zdx
