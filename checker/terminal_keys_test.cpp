@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -40,8 +41,17 @@ Sequences joined(Sequences head, const Sequences& tail) {
   return head;
 }
 
+struct Entry {
+  std::string term;
+  Sequences keys;
+};
+
+void PrintTo(const Entry& entry, std::ostream* os) {
+  *os << entry.term;
+}
+
 // Whole entries of ncurses' database, each capability in the reader's order.
-TEST(TerminalKeysTest, ReadsTheEntriesOfRealTerminals) {
+std::vector<Entry> realEntries() {
   const Sequences scoFunctionKeys =
       functionKeys({"\x1b[M", "\x1b[N", "\x1b[O", "\x1b[P", "\x1b[Q", "\x1b[R", "\x1b[S", "\x1b[T",
                     "\x1b[U", "\x1b[V", "\x1b[W", "\x1b[X"});
@@ -52,10 +62,7 @@ TEST(TerminalKeysTest, ReadsTheEntriesOfRealTerminals) {
       {"\x1b[A", KeyCode::kUnsupported},  {"\x1b[B", KeyCode::kUnsupported},
       {"\x1b[I", KeyCode::kUnsupported},  {"\x1b[G", KeyCode::kUnsupported},
   };
-  const struct {
-    std::string term;
-    Sequences keys;
-  } table[] = {
+  return {
       {"sun", joined({{"\x1b[214z", KeyCode::kHome},
                       {"\x1b[220z", KeyCode::kEnd},
                       {"\x1b[247z", KeyCode::kToggleInsert},
@@ -80,15 +87,23 @@ TEST(TerminalKeysTest, ReadsTheEntriesOfRealTerminals) {
                        functionKeys({"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1bOt", "\x1bOu",
                                      "\x1bOv", "\x1bOl", "\x1bOw", "\x1bOx"}))},
   };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.term);
-    if (!hasEntry(c.term)) {
-      std::cout << "[ SKIPPED  ] no terminfo entry " << c.term << "\n";
-      continue;
-    }
-    EXPECT_EQ(terminalKeySequences(c.term.c_str()), c.keys);
-  }
 }
+
+class TerminalEntryTest : public ::testing::TestWithParam<Entry> {};
+
+TEST_P(TerminalEntryTest, ReadsTheWholeEntry) {
+  const Entry& entry = GetParam();
+  if (!hasEntry(entry.term))
+    GTEST_SKIP() << "no terminfo entry " << entry.term << " (Debian package ncurses-term)";
+  EXPECT_EQ(terminalKeySequences(entry.term.c_str()), entry.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealTerminals, TerminalEntryTest, ::testing::ValuesIn(realEntries()),
+                         [](const ::testing::TestParamInfo<Entry>& instance) {
+                           std::string name = instance.param.term;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 // xterm's extended capabilities for Ctrl-Left, Ctrl-Right and Ctrl-End.
 TEST(TerminalKeysTest, ReadsExtendedCapabilities) {

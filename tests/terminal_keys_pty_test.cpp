@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,45 +26,56 @@ bool hasEntry(const std::string& term) {
   return false;
 }
 
-TEST(TerminalKeysPtyTest, KeysOfTheTerminalsOwnEntryAct) {
-  const struct {
-    std::string term;
-    std::string keys;
-    std::string line;
-    int bells;
-  } table[] = {
-      // Home, then a character overwritten; Ins, End, F1 and F12.
-      {"sun", "abc\x1b[214zX", "Xbc", 0},
-      {"sun", "abc\x1b[214z\x1b[247zX\x1b[220z!\x1b[224z\x1b[235z", "Xabc!", 0},
-      {"scoansi", "abc\x1b[H\x1b[LX\x1b[M\x1b[O\x1b[T\x1b[X", "Xabc", 0},
-      {"cons25", "ab\x1b[D\x1b[LX", "aXb", 0},
-      {"vt100", "ab\x1bOt\x1bOu\x1bOv\x1bOl\x1bOw\x1bOx", "ab", 0},
-      // The same bytes where TERM names a terminal without them: the bell.
-      {"xterm", "abc\x1b[214zX", "abcX", 1},
-      {"xterm", "ab\x1bOt", "ab", 1},
-  };
-  for (const auto& c : table) {
-    SCOPED_TRACE(c.term + " " + ::testing::PrintToString(c.keys));
-    if (!hasEntry(c.term)) {
-      std::cout << "[ SKIPPED  ] no terminfo entry " << c.term << "\n";
-      continue;
-    }
-    TempDir dir;
-    PtyProgram::Options options;
-    options.term = c.term;
-    PtyProgram p(LINE_ECHO_PATH, dir.path(), options);
-    ASSERT_TRUE(p.waitFor("Line:")) << p.screen().text();
-    p.send(c.keys + "\r");
-    ASSERT_TRUE(p.waitFor("got [")) << p.screen().text();
-    p.settle(50);
-    const std::string& transcript = p.transcript();
-    const std::size_t at = transcript.find("got [");
-    EXPECT_EQ(transcript.substr(at, transcript.find("\r\n", at) - at), "got [" + c.line + "]");
-    EXPECT_EQ(p.screen().bells(), c.bells);
-    p.send("\r");
-    EXPECT_EQ(p.finish(), 0);
-  }
+struct Typing {
+  std::string name;
+  std::string term;
+  std::string keys;
+  std::string line;
+  int bells;
+};
+
+void PrintTo(const Typing& typing, std::ostream* os) {
+  *os << typing.name;
 }
+
+const Typing kTypings[] = {
+    // Home, then a character overwritten; Ins, End, F1 and F12.
+    {"SunHome", "sun", "abc\x1b[214zX", "Xbc", 0},
+    {"SunInsEndF1F12", "sun", "abc\x1b[214z\x1b[247zX\x1b[220z!\x1b[224z\x1b[235z", "Xabc!", 0},
+    {"ScoInsF1F3F8F12", "scoansi", "abc\x1b[H\x1b[LX\x1b[M\x1b[O\x1b[T\x1b[X", "Xabc", 0},
+    {"Cons25Ins", "cons25", "ab\x1b[D\x1b[LX", "aXb", 0},
+    {"Vt100F5ToF10", "vt100", "ab\x1bOt\x1bOu\x1bOv\x1bOl\x1bOw\x1bOx", "ab", 0},
+    // The same bytes where TERM names a terminal without them: the bell.
+    {"XtermSunHomeRings", "xterm", "abc\x1b[214zX", "abcX", 1},
+    {"XtermVt100F5Rings", "xterm", "ab\x1bOt", "ab", 1},
+};
+
+class TerminalKeysPtyTest : public ::testing::TestWithParam<Typing> {};
+
+TEST_P(TerminalKeysPtyTest, KeysOfTheTerminalsOwnEntryAct) {
+  const Typing& c = GetParam();
+  if (!hasEntry(c.term))
+    GTEST_SKIP() << "no terminfo entry " << c.term << " (Debian package ncurses-term)";
+  TempDir dir;
+  PtyProgram::Options options;
+  options.term = c.term;
+  PtyProgram p(LINE_ECHO_PATH, dir.path(), options);
+  ASSERT_TRUE(p.waitFor("Line:")) << p.screen().text();
+  p.send(c.keys + "\r");
+  ASSERT_TRUE(p.waitFor("got [")) << p.screen().text();
+  p.settle(50);
+  const std::string& transcript = p.transcript();
+  const std::size_t at = transcript.find("got [");
+  EXPECT_EQ(transcript.substr(at, transcript.find("\r\n", at) - at), "got [" + c.line + "]");
+  EXPECT_EQ(p.screen().bells(), c.bells);
+  p.send("\r");
+  EXPECT_EQ(p.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKeysPtyTest, ::testing::ValuesIn(kTypings),
+                         [](const ::testing::TestParamInfo<Typing>& instance) {
+                           return instance.param.name;
+                         });
 
 }  // namespace
 }  // namespace zdx
