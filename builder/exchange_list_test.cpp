@@ -83,6 +83,8 @@ TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
       {"digits after the point", "2.5" + std::string(100'000, '3'), 3},
       {"zeros after the point and a misused suffix", "1." + zeros + "%", 0, false},
       {"halfway with zeros after the point", "2.5" + zeros + "1", 2},
+      {"a long exponent and a misused suffix", "1E-" + std::string(100'000, '1') + "%", 0, false},
+      {"a long exponent", "1E-" + std::string(100'000, '1') + "#", 0},
       {"garbage", std::string(100'000, 'x') + "5", 0},
   };
   for (const auto& c : cases) {

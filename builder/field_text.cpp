@@ -14,6 +14,8 @@ bool zerosCountAfter(char c, bool ampersandForm) {
   return (c >= '0' && c <= '9') || c == '.' || (ampersandForm && hexLetter);
 }
 
+constexpr int kExponentDigitsRead = 7;
+
 }  // namespace
 
 void FieldText::clear() {
@@ -24,12 +26,30 @@ void FieldText::clear() {
   inMantissa_ = true;
   afterPoint_ = false;
   significant_ = 0;
+  inExponent_ = false;
+  exponentStarted_ = false;
+  exponentDigits_ = 0;
 }
 
 bool FieldText::passedOver(char c) {
+  const bool digit = c >= '0' && c <= '9';
+  if (inExponent_) {
+    if (digit) {
+      // Seven significant digits reach parseNumber's largest exponent, 10^6,
+      // and further ones keep it there.
+      if (exponentDigits_ >= kExponentDigitsRead)
+        return true;
+      if (exponentDigits_ > 0 || c != '0')
+        ++exponentDigits_;
+    } else if (exponentStarted_ || (c != '+' && c != '-')) {
+      inExponent_ = false;
+    }
+    exponentStarted_ = true;
+    return false;
+  }
   if (!inMantissa_)
     return false;
-  if (c >= '0' && c <= '9') {
+  if (digit) {
     if (afterPoint_ && significant_ >= kMaxSignificantDigits)
       return true;
     if ((significant_ > 0 || c != '0') && significant_ < kMaxSignificantDigits)
@@ -38,6 +58,7 @@ bool FieldText::passedOver(char c) {
     afterPoint_ = true;
   } else if (!((c == '+' || c == '-') && !hasContext_)) {
     inMantissa_ = false;  // the sign comes first, and anything else ends the digits
+    inExponent_ = c == 'E' || c == 'e' || c == 'D' || c == 'd';
   }
   return false;
 }

@@ -7,11 +7,13 @@
 //     "&" form) is one tab;
 //   - a run of zeros where zeros add nothing (the start of a decimal's whole
 //     part, of its exponent, of an "&" form's digits) is one zero;
-//   - the digits after a decimal's point past its kMaxSignificantDigits.
+//   - the digits after a decimal's point past its kMaxSignificantDigits, and
+//     those of its exponent past the seventh, where the exponent's reading
+//     stops growing.
 // What is left is cut at kMaxFieldText characters. Only a number still being
-// read there (that many digits before its point, zeros right after it, or
-// digits of its exponent) loses what follows the cut: a suffix, or an
-// exponent that would bring it back into range.
+// read there (that many digits before its point, or zeros right after it)
+// loses what follows the cut: a suffix, or an exponent that would bring it
+// back into range.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +40,9 @@ class FieldText {
   bool inMantissa_ = true;
   bool afterPoint_ = false;
   int significant_ = 0;
+  bool inExponent_ = false;
+  bool exponentStarted_ = false;  // its sign or a digit was read
+  int exponentDigits_ = 0;        // significant ones
 
   // Follows the decimal's digits with c; true when parseNumber passes c over.
   bool passedOver(char c);

@@ -52,6 +52,10 @@ TEST(FieldTextTest, ShortensRunsThatChangeNothing) {
       {"12345678901234567890.1", "12345678901234567890."},
       {"1.5" + std::string(30, '0') + "%", "1.5" + std::string(16, '0') + "%"},
       {"&H1.23456789012345678901", "&H1.23456789012345678901"},
+      // Past the seventh digit of an exponent, the rest.
+      {"1E-0012345678901%", "1E-01234567%"},
+      {"5D+98765432", "5D+9876543"},
+      {"1E2E345678901", "1E2E345678901"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(kept(c.field), c.kept) << ::testing::PrintToString(c.field);
