@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "coverage/failure.h"
+#include "tests/support/failing_file_system.h"
 
 namespace zdx {
 namespace {
@@ -153,6 +154,76 @@ TEST_F(FilesTest, InputFileReadsToTheEnd) {
   EXPECT_EQ(file.read(buffer, 4), 2u);
   EXPECT_EQ(file.read(buffer, 4), 0u);
   file.close();
+}
+
+// A failure of the file system names the file as the program used it and
+// the reason, for a message on standard error.
+TEST_F(FilesTest, InputFileFailuresNameTheFileAndTheReason) {
+  write("data", "abcdef");
+  fs::create_directory("dir");
+  const struct {
+    const char* path;
+    std::vector<testing::Fault> faults;
+    FailureKind kind;
+    const char* detail;
+  } cases[] = {
+      {"missing", {}, FailureKind::kOpen, "missing: No such file or directory"},
+      {"dir", {}, FailureKind::kOpen, "dir: Is a directory"},
+      {"data",
+       {{testing::FileCall::kOpen, EACCES, "data"}},
+       FailureKind::kOpen,
+       "data: Permission denied"},
+      {"data",
+       {{testing::FileCall::kRead, EIO, "data"}},
+       FailureKind::kRead,
+       "data: Input/output error"},
+      {"data",
+       {{testing::FileCall::kClose, ENOSPC, "data"}},
+       FailureKind::kRead,
+       "data: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    testing::FailingFileSystem files(c.faults);
+    try {
+      InputFile file(files, c.path);
+      char buffer[8];
+      file.read(buffer, sizeof buffer);
+      file.close();
+      ADD_FAILURE() << c.detail;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), c.kind) << c.detail;
+      EXPECT_STREQ(failure.what(), c.detail);
+    }
+  }
+}
+
+// A data file refused for what it is names the reason too.
+TEST_F(FilesTest, ARefusedTargetNamesTheReason) {
+  const struct {
+    const char* what;
+    mode_t mode;  // 0: a directory
+    const char* detail;
+  } cases[] = {
+      {"write-protected", 0444, "ZDXEXCH.DAT: Permission denied"},
+      {"a directory", 0, "ZDXEXCH.DAT: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    clear();
+    if (c.mode == 0) {
+      fs::create_directory("ZDXEXCH.DAT");
+    } else {
+      write("ZDXEXCH.DAT", "old");
+      ::chmod("ZDXEXCH.DAT", c.mode);
+    }
+    Road road(true);
+    try {
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
+      ADD_FAILURE() << c.what;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kWrite) << c.what;
+      EXPECT_STREQ(failure.what(), c.detail) << c.what;
+    }
+  }
 }
 
 TEST_F(FilesTest, ReplaceCreatesWithTheUmaskMode) {
