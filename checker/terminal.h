@@ -61,6 +61,37 @@ class SignalTakeover {
   bool installed_[kCount]{};
 };
 
+// What reading keys needs of a terminal in raw mode: RawTerminal, or a fake
+// in tests.
+class RawInput {
+ public:
+  enum class Wait { kInput, kTimeout, kEnd, kSignal };
+  struct Signals {
+    bool interrupt = false;
+    bool stop = false;
+    bool continued = false;
+    bool resized = false;
+  };
+  enum class Stop {
+    kProcess,  // after a SIGTSTP was received: its sender saw to the rest of the job
+    kJob,      // the stop key: the whole process group, as the terminal's own key
+  };
+
+  virtual ~RawInput() = default;
+
+  // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
+  // kInput appends what one read gave to bytes.
+  virtual Wait wait(int timeoutMs, std::string& bytes) = 0;
+  // The signals recorded since the last call.
+  virtual Signals takeSignals() = 0;
+  // Stops as SIGTSTP would, the terminal in its own modes while stopped.
+  virtual void stop(Stop what) = 0;
+  // False when the program cannot be stopped: the stop key then does nothing.
+  virtual bool stoppable() const = 0;
+  // Drops the keys typed and not yet read.
+  virtual void discardTypedAhead() = 0;
+};
+
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
 // are changed with TCSADRAIN, never discarding keys typed ahead. Ctrl-C,
@@ -78,47 +109,28 @@ class SignalTakeover {
 // The handlers share one static state, so only one RawTerminal may exist at a
 // time; an atexit backstop restores the terminal when exit() skips the
 // destructor.
-class RawTerminal {
+class RawTerminal final : public RawInput {
  public:
   explicit RawTerminal(int fd);
   // As above, with the signal actions read and set through actions, which
   // must outlive the object.
   RawTerminal(int fd, SignalActions& actions);
-  ~RawTerminal();
+  ~RawTerminal() override;
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
 
   // False when the terminal refused raw mode; nothing else is then changed.
   bool active() const { return active_; }
 
-  enum class Wait { kInput, kTimeout, kEnd, kSignal };
-  // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
-  // kInput appends what one read gave to bytes. A non-blocking terminal is
-  // waited on as a blocking one is.
-  Wait wait(int timeoutMs, std::string& bytes);
-
-  struct Signals {
-    bool interrupt = false;
-    bool stop = false;
-    bool continued = false;
-    bool resized = false;
-  };
-  // The signals recorded since the last call.
-  Signals takeSignals();
-
-  enum class Stop {
-    kProcess,  // after a SIGTSTP was received: its sender saw to the rest of the job
-    kJob,      // the stop key: the whole process group, as the terminal's own key
-  };
-  // Stops as SIGTSTP would, with the terminal's modes restored while stopped;
-  // raw mode again on return.
-  void stop(Stop what);
-  // False when SIGTSTP was ignored at the start: the stop key then does
-  // nothing, as it would in the terminal's own mode.
-  bool stoppable() const;
-
-  // Drops the keys typed and not yet read.
-  void discardTypedAhead();
+  // A non-blocking terminal is waited on as a blocking one is.
+  Wait wait(int timeoutMs, std::string& bytes) override;
+  Signals takeSignals() override;
+  // Raw mode again on return.
+  void stop(Stop what) override;
+  // False when SIGTSTP was ignored at the start, as it would then do nothing
+  // in the terminal's own mode either.
+  bool stoppable() const override;
+  void discardTypedAhead() override;
 
  private:
   int fd_;

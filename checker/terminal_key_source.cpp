@@ -5,7 +5,7 @@
 
 namespace zdx {
 
-TerminalKeySource::TerminalKeySource(std::unique_ptr<RawTerminal> terminal,
+TerminalKeySource::TerminalKeySource(std::unique_ptr<RawInput> terminal,
                                      std::function<int()> screenWidth)
     : terminal_(std::move(terminal)), screenWidth_(std::move(screenWidth)) {}
 
@@ -21,13 +21,13 @@ InputEvent TerminalKeySource::next(int waitMs) {
     }
     bytes_.clear();
     switch (terminal_->wait(waitMs, bytes_)) {
-      case RawTerminal::Wait::kInput:
+      case RawInput::Wait::kInput:
         return InputEvent::of(InputEvent::Kind::kBytes, bytes_);
-      case RawTerminal::Wait::kTimeout:
+      case RawInput::Wait::kTimeout:
         return InputEvent::of(InputEvent::Kind::kQuiet);
-      case RawTerminal::Wait::kEnd:
+      case RawInput::Wait::kEnd:
         return InputEvent::of(InputEvent::Kind::kEnd);
-      case RawTerminal::Wait::kSignal:
+      case RawInput::Wait::kSignal:
         queueSignals();
         break;
     }
@@ -35,7 +35,7 @@ InputEvent TerminalKeySource::next(int waitMs) {
 }
 
 void TerminalKeySource::queueSignals() {
-  const RawTerminal::Signals signals = terminal_->takeSignals();
+  const RawInput::Signals signals = terminal_->takeSignals();
   // Handled in this order: a stop (which redraws on return) or else a
   // continue, a resize, and last the interrupt, which ends the line.
   if (signals.interrupt)
@@ -50,7 +50,7 @@ void TerminalKeySource::queueSignals() {
 }
 
 void TerminalKeySource::stop(StopBy by) {
-  terminal_->stop(by == StopBy::kKey ? RawTerminal::Stop::kJob : RawTerminal::Stop::kProcess);
+  terminal_->stop(by == StopBy::kKey ? RawInput::Stop::kJob : RawInput::Stop::kProcess);
 }
 
 bool TerminalKeySource::pause(int ms) {
@@ -62,11 +62,11 @@ bool TerminalKeySource::pause(int ms) {
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0)
       return true;
-    const RawTerminal::Wait wait = terminal_->wait(static_cast<int>(left.count()) + 1, dropped);
-    if (wait == RawTerminal::Wait::kEnd)
+    const RawInput::Wait wait = terminal_->wait(static_cast<int>(left.count()) + 1, dropped);
+    if (wait == RawInput::Wait::kEnd)
       return false;
-    if (wait == RawTerminal::Wait::kSignal && terminal_->takeSignals().stop)
-      terminal_->stop(RawTerminal::Stop::kProcess);
+    if (wait == RawInput::Wait::kSignal && terminal_->takeSignals().stop)
+      terminal_->stop(RawInput::Stop::kProcess);
     dropped.clear();
   }
 }

@@ -1,5 +1,5 @@
-// Keys from a terminal in raw mode (RawTerminal): bytes with a timeout, and
-// the signals it records as events of their own.
+// Keys from a terminal in raw mode (RawInput): bytes with a timeout, and the
+// signals it records as events of their own.
 #pragma once
 
 #include <functional>
@@ -15,7 +15,7 @@ namespace zdx {
 class TerminalKeySource final : public KeySource {
  public:
   // screenWidth gives the columns of the screen the line is shown on.
-  TerminalKeySource(std::unique_ptr<RawTerminal> terminal, std::function<int()> screenWidth);
+  TerminalKeySource(std::unique_ptr<RawInput> terminal, std::function<int()> screenWidth);
 
   InputEvent next(int waitMs) override;
   bool stoppable() const override { return terminal_->stoppable(); }
@@ -28,7 +28,7 @@ class TerminalKeySource final : public KeySource {
   // they are to be handled.
   void queueSignals();
 
-  std::unique_ptr<RawTerminal> terminal_;
+  std::unique_ptr<RawInput> terminal_;
   std::function<int()> screenWidth_;
   std::string bytes_;
   std::vector<InputEvent> signals_;  // from the back
