@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "coverage/file_system.h"
@@ -34,7 +35,7 @@ struct Fault {
   FileCall call;
   int error;
   // Only calls on this path, or on a descriptor opened under it; "" for any.
-  std::string path;
+  std::string_view path;
   // Calls that match and still succeed before the first that fails.
   int passing = 0;
 };
