@@ -30,16 +30,6 @@ using testing::FailingFileSystem;
 using testing::Fault;
 using testing::FileCall;
 
-// Standard output that takes nothing, as /dev/full.
-class LostSink : public ByteSink {
- public:
-  void flush() override {}
-  bool lost() const override { return true; }
-
- private:
-  void overflow(std::string_view) override {}
-};
-
 // What one end printed, and its status.
 struct Printed {
   std::string output;

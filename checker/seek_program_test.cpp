@@ -24,16 +24,6 @@ using testing::FailingFileSystem;
 using testing::Fault;
 using testing::FileCall;
 
-// Standard output that takes nothing, as /dev/full.
-class LostSink : public ByteSink {
- public:
-  void flush() override {}
-  bool lost() const override { return true; }
-
- private:
-  void overflow(std::string_view) override {}
-};
-
 // Typed lines handed out in order, echoed as the plain line input echoes
 // them; after the last, the input ends, or Ctrl-C is typed. Its end is
 // marked on standard error, to show what comes after it.

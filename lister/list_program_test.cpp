@@ -22,16 +22,6 @@ using testing::FailingFileSystem;
 using testing::Fault;
 using testing::FileCall;
 
-// Standard output that takes nothing, as /dev/full.
-class LostSink : public ByteSink {
- public:
-  void flush() override {}
-  bool lost() const override { return true; }
-
- private:
-  void overflow(std::string_view) override {}
-};
-
 struct ListRun {
   std::string output;
   std::string errors;

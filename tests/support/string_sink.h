@@ -1,5 +1,5 @@
-// A ByteSink that collects everything written; for tests, fuzzing and
-// benchmarks.
+// ByteSinks for tests, fuzzing and benchmarks: one that collects everything
+// written, and one that takes nothing, as /dev/full.
 #pragma once
 
 #include <string>
@@ -18,6 +18,15 @@ class StringSink : public ByteSink {
   void overflow(std::string_view bytes) override { bytes_.append(bytes); }
 
   std::string bytes_;
+};
+
+class LostSink : public ByteSink {
+ public:
+  void flush() override {}
+  bool lost() const override { return true; }
+
+ private:
+  void overflow(std::string_view) override {}
 };
 
 }  // namespace zdx
