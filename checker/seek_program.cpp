@@ -24,9 +24,8 @@ constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 constexpr std::array<SeekEnding, 8> kEndings = {{
     // end, output, error, status
     {SeekEnd::kNormal, {}, {}, 0},
-    // The screen stays as it always was when the file cannot be opened; only a
-    // read that fails, which the message does not name, gives the reason.
-    {SeekEnd::kCannotOpen, messages::kCannotOpen, {}, kError},
+    // Standard error says why the file could not be opened or read.
+    {SeekEnd::kCannotOpen, messages::kCannotOpen, messages::kFileError, kError},
     {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError, kError},
     {SeekEnd::kEndedEarly, messages::kEndedEarly, {}, kError},
     {SeekEnd::kTooManyNodes, messages::kTooManyNodes, {}, kError},

@@ -141,8 +141,12 @@ TEST_F(RunSeekTest, AFileThatFailsEndsWithItsMessageAndReason) {
     std::string output;
     const char* errors;
   } cases[] = {
-      {"no data file", "", {}, cannotOpen, ""},
-      {"refused", "ZDXEXCH.DAT", {{FileCall::kOpen, EACCES, "ZDXEXCH.DAT"}}, cannotOpen, ""},
+      {"no data file", "", {}, cannotOpen, "zdxseek: ZDXEXCH.DAT: No such file or directory\n"},
+      {"refused",
+       "ZDXEXCH.DAT",
+       {{FileCall::kOpen, EACCES, "ZDXEXCH.DAT"}},
+       cannotOpen,
+       "zdxseek: ZDXEXCH.DAT: Permission denied\n"},
       {"unreadable under another case",
        "zdxexch.dat",
        {{FileCall::kRead, EIO, "zdxexch.dat"}},

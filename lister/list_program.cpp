@@ -29,8 +29,7 @@ static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 constexpr std::array<ListEnding, 9> kEndings = {{
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, 0},
-    // The name alone: an open fails for a missing file nearly always.
-    {ListEnd::kCannotOpen, messages::kCannotOpen, false, false, kFailed},
+    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
     {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailed},
     {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailed},
     {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailed},

@@ -67,7 +67,7 @@ TEST_F(RunListTest, ListsTheDataFile) {
 
 // A file that cannot be opened is named; one that cannot be read is named,
 // and the reason follows.
-TEST_F(RunListTest, AFileThatFailsIsNamedAndAReadSaysWhy) {
+TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
   const struct {
     const char* what;
     std::vector<std::string_view> args;
@@ -77,7 +77,7 @@ TEST_F(RunListTest, AFileThatFailsIsNamedAndAReadSaysWhy) {
       {"refused",
        {},
        {FileCall::kOpen, EACCES, "ZDXEXCH.DAT"},
-       "zdxlist: cannot open ZDXEXCH.DAT\n"},
+       "zdxlist: cannot open ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: Permission denied\n"},
       {"unreadable",
        {},
        {FileCall::kRead, EIO, "ZDXEXCH.DAT"},

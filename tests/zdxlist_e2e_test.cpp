@@ -133,7 +133,7 @@ TEST(ZdxlistTest, FindsTheDefaultFileWithoutRegardToCaseAndTakesANamedFileAsGive
   EXPECT_EQ(list(data, {"other.dat"}, "other.dat").output, expected);
 }
 
-TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
+TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
   std::string tooMany = encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")}));
   tooMany[0] = 77;
   std::string shortByThree =
@@ -146,9 +146,16 @@ TEST(ZdxlistTest, LoadEndsGiveOneLineOnStandardErrorAndStatus1) {
     std::string message;
   };
   const Case cases[] = {
-      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT\n"},
-      {"x", "OTHER", {"missing.dat"}, "zdxlist: cannot open missing.dat\n"},
-      {"x", "OTHER", {"."}, "zdxlist: cannot open .\n"},
+      // An open that fails is followed by the system's reason.
+      {"x",
+       "OTHER",
+       {},
+       "zdxlist: cannot open ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: No such file or directory\n"},
+      {"x",
+       "OTHER",
+       {"missing.dat"},
+       "zdxlist: cannot open missing.dat\nzdxlist: missing.dat: No such file or directory\n"},
+      {"x", "OTHER", {"."}, "zdxlist: cannot open .\nzdxlist: .: Is a directory\n"},
       {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
       {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
       {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},

@@ -539,7 +539,8 @@ TEST(ZdxseekTerminalTest, LoadFailureLeavesTheTerminalInItsOwnMode) {
     PtyProgram p(testing::zdxseekPath(), dir.path());
     EXPECT_EQ(p.finish(), 1);
     EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
-    EXPECT_EQ(p.transcript(), throughOutputProcessing(piped.output));
+    // The reason, when there is one, follows the screen's message.
+    EXPECT_EQ(p.transcript(), throughOutputProcessing(piped.output + piped.errors));
   }
 }
 
