@@ -238,7 +238,10 @@ int fieldOutcome(std::string_view text) {
   }
 }
 
-void checkFieldText(std::string_view text) {
+void checkFieldText(std::string_view data) {
+  // A field's text holds no blank, comma, line end or Ctrl-Z: they end it.
+  const std::string_view text =
+      data.substr(0, data.find_first_of(std::string_view(" ,\r\n\x1A", 5)));
   if (text.size() > kMaxFieldText)
     return;  // what is cut need not read alike
   const std::string once = kept(text);
