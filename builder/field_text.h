@@ -1,6 +1,8 @@
 // A field's text gathered a character at a time when it does not lie whole in
 // the list's buffer, in bounded memory, kept as the number reading needs it:
-// roundToInt16(parseNumber(text())) is what the whole field would give.
+// roundToInt16(parseNumber(text())) is what the whole field would give, at any
+// length. The characters are a field's: no blank, CR or LF (which end a field;
+// here they would end the number's shortening, as any other character does).
 //
 // What changes nothing in parseNumber is shortened or left out:
 //   - a run of tabs (blanks between the parts of a decimal, or the end of an
@@ -10,15 +12,20 @@
 //   - the digits after a decimal's point past its kMaxSignificantDigits, and
 //     those of its exponent past the seventh, where the exponent's reading
 //     stops growing.
-// What is left is cut at kMaxFieldText characters. Only a number still being
-// read there (that many digits before its point, or zeros right after it)
-// loses what follows the cut: a suffix, or an exponent that would bring it
-// back into range.
+// What is left is cut at kMaxFieldText characters. A decimal still being read
+// there (that many digits before its point, or zeros right after it) is
+// counted instead: text() then writes it as its significant digits and one
+// exponent that reads to the same value, followed by what came after it, cut
+// so that the whole stays within kMaxFieldText.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "coverage/number_reading.h"
 
 namespace zdx {
 
@@ -28,22 +35,30 @@ class FieldText {
  public:
   void clear();
   void push(char c);
-  std::string_view text() const { return kept_; }
+  std::string_view text() const;
 
  private:
-  std::string kept_;
-  char context_ = '\0';  // the last character kept that is not a tab
+  std::string kept_;             // once counting_, only what follows the number
+  mutable std::string written_;  // text() of a counted decimal
+  bool counting_ = false;        // the decimal is kept as the values below
+  char context_ = '\0';          // the last character kept that is not a tab
   bool hasContext_ = false;
   bool ampersandForm_ = false;  // the text is an "&" form, whose digits run to F
   bool leadingZeros_ = false;   // context_ is a zero where zeros add nothing
   // Where the digits of a decimal stand, as parseNumber counts them.
   bool inMantissa_ = true;
   bool afterPoint_ = false;
+  bool negative_ = false;
+  std::array<char, kMaxSignificantDigits> digits_{};  // the significant ones parseNumber keeps
   int significant_ = 0;
+  std::int64_t exponent_ = 0;  // the value is digits_ times 10^(exponent_ ± writtenExponent_)
   bool inExponent_ = false;
   bool exponentStarted_ = false;  // its sign or a digit was read
-  int exponentDigits_ = 0;        // significant ones
+  bool negativeExponent_ = false;
+  int exponentDigits_ = 0;            // significant ones
+  std::int64_t writtenExponent_ = 0;  // as parseNumber reads it, capped alike
 
+  bool reading() const { return inMantissa_ || inExponent_; }
   // Follows the decimal's digits with c; true when parseNumber passes c over.
   bool passedOver(char c);
 };
