@@ -20,6 +20,7 @@
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fresh_directory.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {
@@ -143,31 +144,14 @@ std::string banner() {
 const std::string kProgress = "Processing node:  NODEA\r\nProcessing node:  NODEB\r\n";
 
 // runMake in a fresh current directory holding the list and an old data file.
-class RunMakeTest : public ::testing::Test {
+class RunMakeTest : public testing::FreshDirectoryTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zdx-make-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
+    FreshDirectoryTest::SetUp();
     write("EXCH.LST", kList);
     write("ZDXEXCH.DAT", kOldData);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
 
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   static std::vector<std::string> entries() {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator("."))
@@ -182,8 +166,6 @@ class RunMakeTest : public ::testing::Test {
     const int status = runMake(console, errors, files, hooks);
     return {collected.bytes(), errors.bytes(), status};
   }
-
-  fs::path dir_, previous_;
 };
 
 std::string twoNodes() {

@@ -13,6 +13,7 @@
 
 #include "coverage/coverage_file.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fresh_directory.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/string_sink.h"
 
@@ -91,30 +92,8 @@ const std::string kStart =
 const std::string kAborts = "Unspecified error.  Program aborts.\r\n";
 
 // runSeek in a fresh current directory.
-class RunSeekTest : public ::testing::Test {
+class RunSeekTest : public testing::FreshDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zdx-seek-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
-  }
-
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
   static SeekRun run(FileSystem& files, const Script& script, ByteSink* out = nullptr) {
     StringSink collected, errors;
     Console console(out != nullptr ? *out : collected);
@@ -125,8 +104,6 @@ class RunSeekTest : public ::testing::Test {
     });
     return {collected.bytes(), errors.bytes(), status, pauses};
   }
-
-  fs::path dir_, previous_;
 };
 
 // A data file that cannot be opened: the message as ever and nothing else;

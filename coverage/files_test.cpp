@@ -16,6 +16,7 @@
 
 #include "coverage/failure.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fresh_directory.h"
 
 namespace zdx {
 namespace {
@@ -41,31 +42,8 @@ class Road : public ReplaceHooks {
 };
 
 // Runs each test in a fresh current directory, as the programs use it.
-class FilesTest : public ::testing::Test {
+class FilesTest : public testing::FreshDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zdx-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
-
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
   static mode_t modeOf(const std::string& name) {
     struct stat st;
     EXPECT_EQ(::stat(name.c_str(), &st), 0);
@@ -101,7 +79,6 @@ class FilesTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_, previous_;
   PosixFileSystem system_;
 };
 

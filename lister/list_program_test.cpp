@@ -11,6 +11,7 @@
 
 #include "coverage/coverage_file.h"
 #include "tests/support/failing_file_system.h"
+#include "tests/support/fresh_directory.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/string_sink.h"
 
@@ -32,19 +33,11 @@ const std::string kOneNode =
     encodeCoverageFile(testing::tableOf({testing::makeNode(303, 7, "NODEA", {220})}));
 
 // runList in a fresh current directory holding ZDXEXCH.DAT.
-class RunListTest : public ::testing::Test {
+class RunListTest : public testing::FreshDirectoryTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zdx-list-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(dir_);
-    std::ofstream("ZDXEXCH.DAT", std::ios::binary) << kOneNode;
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(dir_);
+    FreshDirectoryTest::SetUp();
+    write("ZDXEXCH.DAT", kOneNode);
   }
 
   static ListRun run(std::vector<std::string_view> args, FileSystem& files,
@@ -53,8 +46,6 @@ class RunListTest : public ::testing::Test {
     const int status = runList(args, out != nullptr ? *out : collected, errors, files);
     return {collected.bytes(), errors.bytes(), status};
   }
-
-  fs::path dir_, previous_;
 };
 
 TEST_F(RunListTest, ListsTheDataFile) {
