@@ -40,6 +40,10 @@ std::string cannotWriteOutput(std::string_view program) {
   return std::string(program) + ": cannot write standard output";
 }
 
+namespace {
+
+// Answers a request for help or the version on standard output; the exit
+// status: 0, or 1 when standard output cannot be written.
 int answerRequest(Request request, std::string_view program, std::string_view help) {
   const std::string text = request == Request::kHelp ? std::string(help) : versionText(program);
   if (writeAll(1, text))
@@ -47,6 +51,8 @@ int answerRequest(Request request, std::string_view program, std::string_view he
   writeAll(2, cannotWriteOutput(program) + "\n");
   return 1;
 }
+
+}  // namespace
 
 std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program) {
   std::vector<std::string_view> args;

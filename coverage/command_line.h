@@ -33,10 +33,6 @@ std::string versionText(std::string_view program);
 // its line end.
 std::string cannotWriteOutput(std::string_view program);
 
-// Answers a request for help or the version on standard output and returns
-// the exit status: 0, or 1 when standard output cannot be written.
-int answerRequest(Request request, std::string_view program, std::string_view help);
-
 struct FixedNameProgram {
   std::string_view name;
   std::string_view readsFile;
