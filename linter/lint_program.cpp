@@ -1,0 +1,220 @@
+#include "linter/lint_program.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "builder/messages.h"
+#include "coverage/command_line.h"
+#include "coverage/failure.h"
+#include "coverage/files.h"
+#include "coverage/message_text.h"
+#include "linter/lint.h"
+#include "linter/messages.h"
+#include "linter/standard_input.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxlint_messages;
+
+constexpr int kFound = 1;
+constexpr int kFailed = 2;
+
+// In the order of LintEnd.
+constexpr std::array<LintEnding, 8> kEndings = {{
+    // end, error, reason, usage, summary, status
+    {LintEnd::kClean, {}, false, false, true, 0},
+    {LintEnd::kFindings, {}, false, false, true, kFound},
+    {LintEnd::kAnswered, {}, false, false, false, 0},
+    {LintEnd::kCannotOpen, {}, true, false, false, kFailed},
+    {LintEnd::kCannotRead, {}, true, false, false, kFailed},
+    {LintEnd::kLostOutput, messages::kCannotWriteOutput, false, false, false, kFailed},
+    {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kFailed},
+    {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kFailed},
+}};
+
+constexpr bool inEndOrder() {
+  for (std::size_t i = 0; i < kEndings.size(); ++i) {
+    if (kEndings[i].end != static_cast<LintEnd>(i))
+      return false;
+  }
+  return true;
+}
+static_assert(inEndOrder(), "lintEnding() finds a row by its end");
+
+struct Settings {
+  LintOptions lint;
+  bool quiet = false;  // errors only, no summary
+};
+
+// How a run ended, with what its lines name.
+struct Outcome {
+  LintEnd end = LintEnd::kAnswered;
+  std::string_view option;
+  LintSummary summary;
+  std::optional<Failure> failure;
+};
+
+Outcome ended(LintEnd end) {
+  Outcome outcome;
+  outcome.end = end;
+  return outcome;
+}
+
+// Writes text whole to out; false when out lost it.
+bool deliver(ByteSink& out, std::string_view text) {
+  out.write(text);
+  out.flush();
+  return !out.lost();
+}
+
+// Each finding a line on out, as it is found, so that memory stays flat
+// however long the list. Output that is lost ends the reading at once.
+class PrintedFindings : public DiagnosticSink {
+ public:
+  PrintedFindings(ByteSink& out, std::string_view fileName, bool errorsOnly)
+      : out_(out), fileName_(fileName), errorsOnly_(errorsOnly) {}
+
+  void report(const Diagnostic& diagnostic) override {
+    if (errorsOnly_ && diagnostic.severity != Severity::kError)
+      return;
+    out_.write(formatDiagnostic(fileName_, diagnostic));
+    out_.write("\n");
+    if (out_.lost())
+      throw Failure(FailureKind::kWrite);
+    ++printed_;
+  }
+
+  std::int64_t printed() const { return printed_; }
+
+ private:
+  ByteSink& out_;
+  std::string_view fileName_;
+  bool errorsOnly_;
+  std::int64_t printed_ = 0;
+};
+
+Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Settings& settings) {
+  const bool standardInput = given == messages::kStandardInput;
+  const std::string name = standardInput   ? std::string(messages::kStandardInputName)
+                           : given.empty() ? findFileIgnoringCase(files, zdxmake_messages::kReads)
+                                           : std::string(given);
+  PrintedFindings findings(out, name, settings.quiet);
+  Outcome outcome;
+  try {
+    if (standardInput) {
+      StandardInput input(files, name);
+      outcome.summary = lintExchangeList(input, settings.lint, findings);
+    } else {
+      InputFile file(files, name);
+      outcome.summary = lintExchangeList(file, settings.lint, findings);
+      file.close();
+    }
+  } catch (const Failure& failure) {
+    switch (failure.kind()) {
+      case FailureKind::kWrite:
+        return ended(LintEnd::kLostOutput);
+      case FailureKind::kOpen:
+        outcome.end = LintEnd::kCannotOpen;
+        break;
+      default:
+        outcome.end = LintEnd::kCannotRead;
+        break;
+    }
+    outcome.failure = failure;
+    return outcome;
+  }
+  out.flush();
+  if (out.lost())
+    return ended(LintEnd::kLostOutput);
+  outcome.end = findings.printed() > 0 ? LintEnd::kFindings : LintEnd::kClean;
+  return outcome;
+}
+
+Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
+            Settings& settings) {
+  std::vector<std::string_view> names;
+  bool options = true;
+  for (std::string_view arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
+    } else if (options && arg == "--version") {
+      return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
+                                                                 : LintEnd::kLostOutput);
+    } else if (options && arg == "--pedantic") {
+      settings.lint.pedantic = true;
+    } else if (options && (arg == "--quiet" || arg == "-q")) {
+      settings.quiet = true;
+    } else if (options && arg.size() > 1 && arg.front() == '-') {
+      Outcome outcome = ended(LintEnd::kUnknownOption);
+      outcome.option = arg;
+      return outcome;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() > 1)
+    return ended(LintEnd::kTooManyArguments);
+  return lint(out, files, names.empty() ? std::string_view() : names[0], settings);
+}
+
+void writeErrorLine(ByteSink& errors, std::string_view line) {
+  errors.write(line);
+  errors.write("\n");
+}
+
+std::string counted(std::int64_t count, std::string_view noun) {
+  std::string text = std::to_string(count) + " " + std::string(noun);
+  if (count != 1)
+    text += 's';
+  return text;
+}
+
+std::string summaryLine(const LintSummary& summary, const Settings& settings) {
+  std::string line(settings.lint.pedantic ? messages::kPedanticSummary : messages::kSummary);
+  line = fillIn(line, messages::kNotesPlaceholder, counted(summary.notes, messages::kNote));
+  line =
+      fillIn(line, messages::kWarningsPlaceholder, counted(summary.warnings, messages::kWarning));
+  line = fillIn(line, messages::kErrorsPlaceholder, counted(summary.errors, messages::kError));
+  return fillIn(line, messages::kNodesPlaceholder, counted(summary.nodes, messages::kNode));
+}
+
+// The one place an end is printed.
+int printEnd(ByteSink& errors, const Outcome& outcome, const Settings& settings) {
+  const LintEnding& ending = lintEnding(outcome.end);
+  if (outcome.end == LintEnd::kUnknownOption) {
+    writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
+  } else if (!ending.error.empty()) {
+    writeErrorLine(errors, ending.error);
+  }
+  if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
+    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
+                                  outcome.failure->what()));
+  if (ending.usage)
+    writeErrorLine(errors, messages::kUsage);
+  if (ending.summary && !settings.quiet)
+    writeErrorLine(errors, summaryLine(outcome.summary, settings));
+  errors.flush();
+  return ending.status;
+}
+
+}  // namespace
+
+const LintEnding& lintEnding(LintEnd end) {
+  return kEndings[static_cast<std::size_t>(end)];
+}
+
+int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
+            FileSystem& files) {
+  Settings settings;
+  const Outcome outcome = run(args, out, files, settings);
+  return printEnd(errors, outcome, settings);
+}
+
+}  // namespace zdx

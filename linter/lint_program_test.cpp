@@ -1,0 +1,100 @@
+#include "linter/lint_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "tests/support/failing_file_system.h"
+#include "tests/support/fresh_directory.h"
+#include "tests/support/string_sink.h"
+
+namespace zdx {
+namespace {
+
+using testing::FailingFileSystem;
+using testing::Fault;
+using testing::FileCall;
+
+struct LintRun {
+  std::string output;
+  std::string errors;
+  int status;
+};
+
+const std::string kCleanList = "*NODEA\r\n7 1 303 220\r\n";
+
+// runLint in a fresh current directory holding EXCH.LST.
+class RunLintTest : public testing::FreshDirectoryTest {
+ protected:
+  void SetUp() override {
+    FreshDirectoryTest::SetUp();
+    write("EXCH.LST", kCleanList);
+  }
+
+  static LintRun run(std::vector<std::string_view> args, FileSystem& files,
+                     ByteSink* out = nullptr) {
+    StringSink collected, errors;
+    const int status = runLint(args, out != nullptr ? *out : collected, errors, files);
+    return {collected.bytes(), errors.bytes(), status};
+  }
+};
+
+// A list that cannot be opened, read or closed is named with the reason, and
+// no count follows: the list was not read to its end.
+TEST_F(RunLintTest, AListThatFailsIsNamedWithTheReason) {
+  const struct {
+    const char* what;
+    std::vector<std::string_view> args;
+    Fault fault;
+    const char* errors;
+  } cases[] = {
+      {"refused",
+       {},
+       {FileCall::kOpen, EACCES, "EXCH.LST"},
+       "zdxlint: EXCH.LST: Permission denied\n"},
+      {"unreadable",
+       {},
+       {FileCall::kRead, EIO, "EXCH.LST"},
+       "zdxlint: EXCH.LST: Input/output error\n"},
+      {"fails on closing",
+       {"./EXCH.LST"},
+       {FileCall::kClose, EIO, "./EXCH.LST"},
+       "zdxlint: ./EXCH.LST: Input/output error\n"},
+      {"standard input unreadable",
+       {"-"},
+       {FileCall::kRead, EIO, ""},
+       "zdxlint: <stdin>: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingFileSystem files({c.fault});
+    const LintRun result = run(c.args, files);
+    EXPECT_EQ(files.failed(), 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, 2);
+  }
+}
+
+// Output that is lost, for the help and the version, is a failure; a clean
+// list writes nothing to lose.
+TEST_F(RunLintTest, LostOutputIsAFailure) {
+  for (const std::vector<std::string_view>& args :
+       std::vector<std::vector<std::string_view>>{{"--help"}, {"--version"}}) {
+    FailingFileSystem files;
+    LostSink out;
+    const LintRun result = run(args, files, &out);
+    EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n");
+    EXPECT_EQ(result.status, 2);
+  }
+  FailingFileSystem files;
+  LostSink out;
+  const LintRun clean = run({}, files, &out);
+  EXPECT_EQ(clean.errors, "zdxlint: 0 warnings, 0 errors in 1 node\n");
+  EXPECT_EQ(clean.status, 0);
+}
+
+}  // namespace
+}  // namespace zdx
