@@ -24,7 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 with its dialling rule, its area code and the exchanges it reaches, into the
 binary coverage file ZDXEXCH.DAT. zdxseek loads that file and answers, at the
 keyboard or from a pipe, through which node an exchange is reachable and how
-to dial it. zdxlist turns a coverage file back into an exchange list.")
+to dial it. zdxlist turns a coverage file back into an exchange list, and
+zdxlint reports where a list does not say what it appears to say.")
 
 set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")

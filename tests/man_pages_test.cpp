@@ -18,6 +18,7 @@
 #include "builder/messages.h"
 #include "checker/messages.h"
 #include "coverage/command_line.h"
+#include "linter/messages.h"
 #include "lister/messages.h"
 #include "tests/support/run_program.h"
 
@@ -65,10 +66,12 @@ std::vector<Page> pages() {
   namespace make = zdxmake_messages;
   namespace seek = zdxseek_messages;
   namespace list = zdxlist_messages;
+  namespace lint = zdxlint_messages;
   std::vector<Page> result = {
       {"zdxmake.1", ZDXMAKE_PAGE, textsOf(make::kAll)},
       {"zdxseek.1", ZDXSEEK_PAGE, textsOf(seek::kAll)},
       {"zdxlist.1", ZDXLIST_PAGE, textsOf(list::kAll)},
+      {"zdxlint.1", ZDXLINT_PAGE, textsOf(lint::kAll)},
   };
   result[0].texts.push_back(ignoredArgumentWarning(make::kProgram, make::kReads, "X"));
   result[0].texts.push_back(versionLine(make::kProgram));
@@ -77,6 +80,7 @@ std::vector<Page> pages() {
   result[1].texts.push_back(versionLine(seek::kProgram));
   result[1].texts.push_back(cannotWriteOutput(seek::kProgram));
   result[2].texts.push_back(versionLine(list::kProgram));
+  result[3].texts.push_back(versionLine(lint::kProgram));
   return result;
 }
 

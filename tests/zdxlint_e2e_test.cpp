@@ -1,0 +1,207 @@
+// zdxlint run for real in a fresh directory: its command line, exit statuses
+// and the exact count on standard error; the example list, which lints
+// clean; and every fixture under tests/lint/, NAME.lst reported exactly as
+// NAME.expected says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "linter/messages.h"
+#include "tests/support/run_program.h"
+
+namespace zdx {
+namespace {
+
+using testing::ProgramResult;
+using testing::RunOptions;
+using testing::runProgram;
+using testing::TempDir;
+
+const std::string kUsage = "Usage: zdxlint [--pedantic] [--quiet] [--help] [--version] [FILE]\n";
+
+std::string sourceFile(const std::string& relative) {
+  std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  EXPECT_TRUE(in) << relative;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// zdxlint with args in a fresh directory that holds the list under fileName
+// (none when fileName is empty); it must leave the directory as it was.
+ProgramResult lint(const std::string& list, std::vector<std::string> args = {},
+                   const std::string& fileName = "EXCH.LST", std::string input = {}) {
+  TempDir dir;
+  if (!fileName.empty())
+    dir.write(fileName, list);
+  const std::vector<std::string> before = dir.entries();
+  RunOptions options;
+  options.args = std::move(args);
+  options.input = std::move(input);
+  ProgramResult result = runProgram(ZDXLINT_PATH, dir.path(), options);
+  EXPECT_EQ(dir.entries(), before) << "zdxlint writes no file";
+  if (!fileName.empty()) {
+    EXPECT_EQ(dir.read(fileName), list);
+  }
+  return result;
+}
+
+const std::string kExample = sourceFile("examples/EXCH.LST");
+
+TEST(ZdxlintTest, TheExampleListIsClean) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"EXCH.LST"}, {"--", "EXCH.LST"}}) {
+    const ProgramResult result = lint(kExample, args);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "zdxlint: 0 warnings, 0 errors in 13 nodes\n");
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
+TEST(ZdxlintTest, HelpAndVersionGoToStandardOutputAndReadNoFile) {
+  const std::string version = "zdxlint (ZDX Coverage Tools) " ZDX_TEST_VERSION ", MIT licence\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {
+      {{"--help"}, std::string(zdxlint_messages::kHelp)},
+      {{"-h"}, std::string(zdxlint_messages::kHelp)},
+      {{"--version"}, version},
+      // The first request decides, before any file is looked at.
+      {{"--pedantic", "--version", "-x", "missing.lst"}, version},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProgramResult result = lint("", c.args, "");
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  const std::string help(zdxlint_messages::kHelp);
+  EXPECT_EQ(help.find('\r'), std::string::npos);
+  EXPECT_NE(help.find("zdxlint(1)"), std::string::npos);
+}
+
+TEST(ZdxlintTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"-x"}, "zdxlint: unknown option '-x'\n"},
+      {{"--quiet", "--bogus", "EXCH.LST"}, "zdxlint: unknown option '--bogus'\n"},
+      {{"-qh"}, "zdxlint: unknown option '-qh'\n"},
+      {{"EXCH.LST", "EXCH.LST"}, "zdxlint: too many arguments\n"},
+      {{"-", "EXCH.LST"}, "zdxlint: too many arguments\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProgramResult result = lint(kExample, c.args);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.message + kUsage);
+    EXPECT_EQ(result.status, 2);
+  }
+}
+
+TEST(ZdxlintTest, AListThatCannotBeOpenedIsNamedWithTheReasonAndStatus2) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "zdxlint: EXCH.LST: No such file or directory\n"},
+      {{"missing.lst"}, "zdxlint: missing.lst: No such file or directory\n"},
+      {{"."}, "zdxlint: .: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = lint(kExample, c.args, "OTHER");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.message);
+    EXPECT_EQ(result.status, 2);
+  }
+}
+
+// "zdxlint args... > /dev/full".
+ProgramResult lintIntoFullDevice(const std::string& list, const std::vector<std::string>& args) {
+  TempDir dir;
+  dir.write("EXCH.LST", list);
+  RunOptions options;
+  options.args = {"-c", "exec \"$0\" \"$@\" >/dev/full", ZDXLINT_PATH};
+  options.args.insert(options.args.end(), args.begin(), args.end());
+  return runProgram("/bin/sh", dir.path(), options);
+}
+
+TEST(ZdxlintTest, LostOutputIsAFailureWithStatus2) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"}, {"--version"}}) {
+    const ProgramResult result = lintIntoFullDevice(kExample, args);
+    EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n") << args[0];
+    EXPECT_EQ(result.status, 2) << args[0];
+  }
+}
+
+// --- the fixtures of tests/lint/ ---------------------------------------------
+
+const std::filesystem::path kFixtures = std::filesystem::path(ZDX_SOURCE_DIR) / "tests" / "lint";
+
+// Every NAME of a NAME.lst that has a NAME.expected beside it, sorted.
+std::vector<std::string> fixtureNames() {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(kFixtures, error)) {
+    const std::filesystem::path path = entry.path();
+    if (path.extension() == ".lst" &&
+        std::filesystem::exists(std::filesystem::path(path).replace_extension(".expected")))
+      names.push_back(path.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class LintFixtureTest : public ::testing::TestWithParam<std::string> {};
+
+// The report of NAME.lst, copied to EXCH.LST and linted in place (with
+// --pedantic for a NAME that begins with "pedantic-"), is NAME.expected byte
+// for byte; the count on standard error agrees with it; a report ends with
+// status 1, none with 0.
+TEST_P(LintFixtureTest, ReportIsTheExpectedOne) {
+  const std::string& name = GetParam();
+  const std::string list = sourceFile("tests/lint/" + name + ".lst");
+  const std::string expected = sourceFile("tests/lint/" + name + ".expected");
+  const bool pedantic = name.starts_with("pedantic-");
+  const ProgramResult result =
+      lint(list, pedantic ? std::vector<std::string>{"--pedantic"} : std::vector<std::string>{});
+  EXPECT_EQ(result.output, expected);
+  EXPECT_EQ(result.status, expected.empty() ? 0 : 1);
+
+  auto count = [&](const std::string& severity) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = expected.find(": " + severity + ": ", at)) != std::string::npos;
+         ++at)
+      ++n;
+    return std::to_string(n) + " " + severity + (n == 1 ? "" : "s");
+  };
+  const std::string counts =
+      (pedantic ? count("note") + ", " : std::string()) + count("warning") + ", " + count("error");
+  EXPECT_TRUE(std::regex_match(result.errors,
+                               std::regex("zdxlint: " + counts + " in (1 node|[0-9]+ nodes)\n")))
+      << result.errors;
+}
+
+// A fixture's name as a test's: letters, digits and underscores.
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LintFixtureTest, ::testing::ValuesIn(fixtureNames()), testName);
+
+}  // namespace
+}  // namespace zdx
