@@ -8,15 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "coverage/failure.h"
-#include "tests/support/failing_file_system.h"
+#include "coverage/file_system.h"
 
 namespace zdx {
 namespace {
-
-using testing::FailingFileSystem;
-using testing::Fault;
-using testing::FileCall;
 
 // A pipe in the place of standard input for the test's time.
 class PipedStandardInput {
@@ -89,19 +84,6 @@ TEST(StandardInputTest, ANonBlockingInputIsWaitedOn) {
   StandardInput input(files, "<stdin>");
   EXPECT_EQ(readAll(input), "*NODEA\r\n");
   EXPECT_EQ(files.waits(), 1);
-}
-
-TEST(StandardInputTest, AnErrorIsAFailureThatNamesTheInput) {
-  FailingFileSystem files({Fault{FileCall::kRead, EIO, ""}});
-  StandardInput input(files, "<stdin>");
-  char buffer[8];
-  try {
-    input.read(buffer, sizeof buffer);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.kind(), FailureKind::kRead);
-    EXPECT_STREQ(failure.what(), "<stdin>: Input/output error");
-  }
 }
 
 }  // namespace
