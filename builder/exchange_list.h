@@ -9,8 +9,10 @@
 // between nodes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "builder/list_input.h"
 #include "coverage/byte_source.h"
@@ -20,10 +22,17 @@
 
 namespace zdx {
 
-// The value of the next field: the number at the start of its text, rounded
-// halves to even; 0 for an empty field or one without a number. Throws
-// Failure(kBadNumber) with the line the field starts on when the number does
-// not convert or fit 16 bits, and Failure(kUnexpectedEnd) as readFieldText.
+// The part a field plays in its node.
+enum class FieldRole { kDialType, kCount, kAreaCode, kExchange };
+
+// The value of a field's text, which starts on line: the number at the start
+// of the text, rounded halves to even; 0 for an empty text or one without a
+// number. Throws Failure(kBadNumber) with line when the number does not
+// convert or fit 16 bits.
+std::int16_t fieldValue(std::string_view text, std::int64_t line);
+
+// The value of the next field, as fieldValue gives it for the field's text.
+// Throws Failure(kUnexpectedEnd) as readFieldText.
 std::int16_t readListField(ListInput& list);
 
 // Reads the list into table, which must be new, printing a progress line for
@@ -33,5 +42,127 @@ std::int16_t readListField(ListInput& list);
 // Failure thrown through. The buffer's size changes nothing but the speed.
 void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
                       std::size_t bufferSize = kListBufferSize);
+
+// The reading loop of readExchangeList, told what it meets through events,
+// which also reads each field (readListField, or its own reading of the same
+// text) and decides how lines between nodes are passed. Events has:
+//   kEveryLine: lines between nodes are read one at a time and shown to
+//     passedLine(line, lineNumber, column), keeping kHeadKept characters;
+//     otherwise the header search passes over them unseen;
+//   kPlainFields: exchange fields may come many at a time through
+//     readPlainFields, unseen; otherwise each is read by field();
+//   field(list, role): reads the next field and returns its value;
+//   node(header, lineNumber, column): a header line is taken as a node;
+//   nodeEnd(): its fields are complete;
+//   endedInNode(): the list ended where a field of the node was due;
+//   tooManyNodes(header, lineNumber, column): a header line found when
+//     kMaxNodes nodes are complete, where reading stops.
+template <typename Events>
+void readListNodes(ListInput& list, NodeTable& table, Events& events);
+
+namespace exchange_list_detail {
+
+inline bool isHeader(const ListLine& line) {
+  return line.length >= kMinHeaderLength && line.head.front() == kHeaderMark;
+}
+
+// The fields after a header line: dial type, count, then groups of an area
+// code and exchanges until the count is used up. False when the list ended
+// where a field was due.
+template <typename Events>
+bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
+  if (list.atListEnd())
+    return false;
+  record.dialType = events.field(list, FieldRole::kDialType);
+  auto remaining = events.field(list, FieldRole::kCount);
+  // An exchange field's bit; other values have no bit and are passed over.
+  const auto takeExchange = [&record](std::int16_t exchange) {
+    if (exchange >= kFirstExchange && exchange <= kLastExchange)
+      setExchange(record.exchangeBits, exchange);
+  };
+  while (true) {
+    if (list.atListEnd())
+      return false;
+    record.areaCode = events.field(list, FieldRole::kAreaCode);
+    for (int place = 0; place < kExchangesPerGroup;) {
+      // Plain fields come many at a time, but never past the group's end nor
+      // past the one that brings the count to 0, so the count need only be
+      // tested after the last of them. A field that starts in the buffer is
+      // never at the list's end.
+      int got = 0;
+      if constexpr (Events::kPlainFields) {
+        int most = kExchangesPerGroup - place;
+        if (remaining > 0 && remaining < most)
+          most = remaining;
+        got = static_cast<int>(list.readPlainFields(static_cast<std::size_t>(most), takeExchange));
+      }
+      if (got == 0) {
+        if (list.atListEnd())
+          return false;
+        takeExchange(events.field(list, FieldRole::kExchange));
+        got = 1;
+      }
+      // Counted in 16-bit arithmetic, as one at a time: one below -32768 is 32767.
+      remaining = static_cast<std::int16_t>(remaining - got);
+      if (remaining == 0)
+        return true;
+      place += got;
+    }
+    // The sign is tested only after a full group.
+    if (remaining <= 0)
+      return true;
+  }
+}
+
+// The next header line, or none at the end of the list, with where it starts.
+template <typename Events>
+bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& lineNumber,
+                std::int64_t& column) {
+  if constexpr (Events::kEveryLine) {
+    while (!list.atListEnd()) {
+      lineNumber = list.line();
+      column = list.column();
+      line = list.readListLine(Events::kHeadKept);
+      if (isHeader(line))
+        return true;
+      events.passedLine(line, lineNumber, column);
+    }
+    return false;
+  } else {
+    // Only a line that starts with the mark can be a header line; it is read
+    // whole and its length decides.
+    while (list.skipToLineStartingWith(kHeaderMark)) {
+      lineNumber = list.line();
+      line = list.readListLine(kMinHeaderLength);
+      if (isHeader(line))
+        return true;
+    }
+    return false;
+  }
+}
+
+}  // namespace exchange_list_detail
+
+template <typename Events>
+void readListNodes(ListInput& list, NodeTable& table, Events& events) {
+  ListLine line;
+  std::int64_t lineNumber = 0;
+  std::int64_t column = 1;
+  while (exchange_list_detail::findHeader(list, events, line, lineNumber, column)) {
+    if (table.count >= kMaxNodes) {
+      events.tooManyNodes(line, lineNumber, column);
+      return;
+    }
+    NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
+    std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
+    events.node(line, lineNumber, column);
+    if (!exchange_list_detail::readNodeFields(list, record, events)) {
+      events.endedInNode();
+      return;
+    }
+    events.nodeEnd();
+    ++table.count;
+  }
+}
 
 }  // namespace zdx

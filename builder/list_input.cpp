@@ -14,6 +14,15 @@ ListInput::ListInput(ByteSource& source, std::size_t bufferSize)
       capacity_(std::max<std::size_t>(bufferSize, 1)) {}
 
 bool ListInput::refill() {
+  // The line open at the buffer's end goes on in the next one; its start is
+  // near the end, so the search backwards is short.
+  for (std::size_t i = size_; i > 0; --i) {
+    if (isLineEnd(buffer_[i - 1])) {
+      carriedLineStart_ = bufferOffset_ + static_cast<std::int64_t>(i);
+      break;
+    }
+  }
+  bufferOffset_ += static_cast<std::int64_t>(size_);
   position_ = 0;
   size_ = 0;
   if (sourceDone_)
@@ -28,6 +37,14 @@ bool ListInput::refill() {
     sourceDone_ = true;
   }
   return size_ > 0;
+}
+
+std::int64_t ListInput::lineStart() const {
+  for (std::size_t i = position_; i > 0; --i) {
+    if (isLineEnd(buffer_[i - 1]))
+      return bufferOffset_ + static_cast<std::int64_t>(i);
+  }
+  return carriedLineStart_;
 }
 
 void ListInput::takeLineEnd(int c) {

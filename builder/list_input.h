@@ -69,6 +69,28 @@ class ListInput {
   // bits: a list may run past two thousand million lines.
   std::int64_t line() const { return lineEnds_ + 1; }
 
+  // Where the next character stands, for tools that point into the list:
+  // its 0-based offset in the list, that of the start of its line, and its
+  // 1-based column in bytes. The line's start is searched for backwards in
+  // the buffer, so asking costs up to the length of the line read so far.
+  std::int64_t offset() const { return bufferOffset_ + static_cast<std::int64_t>(position_); }
+  std::int64_t lineStart() const;
+  std::int64_t column() const { return offset() - lineStart() + 1; }
+
+  // Passes over the blanks before the next field, as readFieldText does
+  // first, so that what comes next is where the field's text begins.
+  void passBlanks() {
+    while (peek() == kFieldBlank)
+      advance();
+  }
+
+  // The characters ahead that the buffer holds, at least one unless the list
+  // has ended; valid until the next call. Consumes nothing.
+  std::string_view ahead() {
+    peek();
+    return {buffer_.get() + position_, size_ - position_};
+  }
+
  private:
   static constexpr int kEnd = -1;
 
@@ -92,6 +114,8 @@ class ListInput {
   std::size_t size_ = 0;
   bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
   std::int64_t lineEnds_ = 0;
+  std::int64_t bufferOffset_ = 0;      // the list's offset of the buffer's first character
+  std::int64_t carriedLineStart_ = 0;  // of the line open at the buffer's start
   FieldText field_;
 };
 

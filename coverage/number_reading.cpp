@@ -199,19 +199,28 @@ bool readPlainDigits(std::string_view text, double& value) {
 double parseNumber(std::string_view text) {
   if (double value; readPlainDigits(text, value))
     return value;
+  return readNumber(text).value;
+}
+
+NumberReading readNumber(std::string_view text) {
+  if (double value; readPlainDigits(text, value))
+    return {value, NumberForm::kDecimal};
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) {
     ++pos;
   }
   Reading reading;
+  NumberForm form = NumberForm::kDecimal;
   if (pos < text.size() && text[pos] == '&') {
     ++pos;
+    form = pos < text.size() && (text[pos] == 'H' || text[pos] == 'h') ? NumberForm::kHexadecimal
+                                                                       : NumberForm::kOctal;
     reading = readAmpersandForm(text, pos);
   } else {
     reading = readDecimal(text, pos);
   }
   takeSuffix(text, pos, reading);
-  return reading.value;
+  return {reading.value, reading.hasDigits ? form : NumberForm::kNone};
 }
 
 std::int16_t roundToInt16(double value) {

@@ -21,6 +21,22 @@ inline constexpr int kMaxSignificantDigits = 18;
 // double, or a "&" form above FFFFFFFF.
 double parseNumber(std::string_view text);
 
+// How the number at the start of a text was written, as parseNumber found it.
+enum class NumberForm {
+  kNone,         // no digits: the text reads as 0
+  kDecimal,      // digits, maybe with a point or an exponent
+  kHexadecimal,  // "&H"
+  kOctal,        // "&O" or "&"
+};
+
+struct NumberReading {
+  double value = 0;
+  NumberForm form = NumberForm::kNone;
+};
+
+// parseNumber's value with the form it found, for tools that explain it.
+NumberReading readNumber(std::string_view text);
+
 // Rounds to the nearest integer, halves to the even neighbour. Throws
 // Failure(kBadNumber) when the result lies outside -32768 to 32767.
 std::int16_t roundToInt16(double value);
