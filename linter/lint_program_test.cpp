@@ -78,22 +78,17 @@ TEST_F(RunLintTest, AListThatFailsIsNamedWithTheReason) {
   }
 }
 
-// Output that is lost, for the help and the version, is a failure; a clean
-// list writes nothing to lose.
-TEST_F(RunLintTest, LostOutputIsAFailure) {
-  for (const std::vector<std::string_view>& args :
-       std::vector<std::vector<std::string_view>>{{"--help"}, {"--version"}}) {
-    FailingFileSystem files;
-    LostSink out;
-    const LintRun result = run(args, files, &out);
-    EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n");
-    EXPECT_EQ(result.status, 2);
-  }
-  FailingFileSystem files;
+// Findings that cannot be written end the run at once, with no count: the
+// read that would fail further on is never made.
+TEST_F(RunLintTest, LostFindingsEndTheRun) {
+  write("EXCH.LST", "*NODEA\r\n7 2 303 220 1500\r\n*NODEB\r\n7 1 303 220\r\n" +
+                        std::string(1 << 20, 'x') + "\r\n");
+  FailingFileSystem files({{FileCall::kRead, EIO, "EXCH.LST", 1}});
   LostSink out;
-  const LintRun clean = run({}, files, &out);
-  EXPECT_EQ(clean.errors, "zdxlint: 0 warnings, 0 errors in 1 node\n");
-  EXPECT_EQ(clean.status, 0);
+  const LintRun result = run({}, files, &out);
+  EXPECT_EQ(files.failed(), 0);
+  EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n");
+  EXPECT_EQ(result.status, 2);
 }
 
 }  // namespace

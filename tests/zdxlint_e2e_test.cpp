@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -125,6 +126,126 @@ TEST(ZdxlintTest, AListThatCannotBeOpenedIsNamedWithTheReasonAndStatus2) {
   }
 }
 
+// A list with a note, two warnings and an error, in three nodes; one with a
+// warning alone; one with a note alone.
+const std::string kMixed =
+    "*NODEA\n7 2 303 220 1500\n*NODEB\n7 1 303 5.5\n*NODEC\n7 2 303 220 99999\n";
+const std::string kWarned = "*NODEA\n7 2 303 220 1500\n";
+const std::string kNoted = "*NODEA\n7 1 303 221\n*NODEB\n7 1 303 &H12C\n";
+
+// Each finding's "FILE:LINE:COLUMN: SEVERITY:", without the sentence that
+// follows, which is the findings' own to word.
+std::string placesOf(const std::string& output) {
+  std::string places;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t end = std::string::npos;
+    for (const char* severity : {": note:", ": warning:", ": error:"}) {
+      if (const std::size_t at = line.find(severity); at < end)
+        end = at + std::strlen(severity);
+    }
+    places += line.substr(0, end) + "\n";
+  }
+  return places;
+}
+
+// Which findings are printed and counted, under which name, and the status.
+TEST(ZdxlintTest, FindingsArePrintedCountedAndNamedAsOpened) {
+  const struct {
+    const char* what;
+    std::string list;
+    std::vector<std::string> args;
+    std::string fileName;
+    std::string places;  // "" for no output
+    std::string errors;
+    int status;
+  } cases[] = {
+      {"warnings and an error",
+       kMixed,
+       {},
+       "EXCH.LST",
+       "EXCH.LST:2:13: warning:\nEXCH.LST:4:9: warning:\nEXCH.LST:6:13: error:\n",
+       "zdxlint: 2 warnings, 1 error in 3 nodes\n",
+       1},
+      {"notes too",
+       kMixed,
+       {"--pedantic"},
+       "EXCH.LST",
+       "EXCH.LST:2:13: warning:\nEXCH.LST:4:9: note:\nEXCH.LST:4:9: warning:\n"
+       "EXCH.LST:6:13: error:\n",
+       "zdxlint: 1 note, 2 warnings, 1 error in 3 nodes\n",
+       1},
+      {"errors only", kMixed, {"--quiet"}, "EXCH.LST", "EXCH.LST:6:13: error:\n", "", 1},
+      {"errors only, notes or not",
+       kMixed,
+       {"-q", "--pedantic"},
+       "EXCH.LST",
+       "EXCH.LST:6:13: error:\n",
+       "",
+       1},
+      {"one warning",
+       kWarned,
+       {},
+       "EXCH.LST",
+       "EXCH.LST:2:13: warning:\n",
+       "zdxlint: 1 warning, 0 errors in 1 node\n",
+       1},
+      {"a warning is nothing to quiet", kWarned, {"--quiet"}, "EXCH.LST", "", "", 0},
+      {"a note is reported",
+       kNoted,
+       {"--pedantic"},
+       "EXCH.LST",
+       "EXCH.LST:4:9: note:\n",
+       "zdxlint: 1 note, 0 warnings, 0 errors in 2 nodes\n",
+       1},
+      {"a note unasked for",
+       kNoted,
+       {},
+       "EXCH.LST",
+       "",
+       "zdxlint: 0 warnings, 0 errors in 2 nodes\n",
+       0},
+      {"found without regard to case",
+       kWarned,
+       {},
+       "exch.Lst",
+       "exch.Lst:2:13: warning:\n",
+       "zdxlint: 1 warning, 0 errors in 1 node\n",
+       1},
+      {"named",
+       kWarned,
+       {"--", "-my.lst"},
+       "-my.lst",
+       "-my.lst:2:13: warning:\n",
+       "zdxlint: 1 warning, 0 errors in 1 node\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result = lint(c.list, c.args, c.fileName);
+    EXPECT_EQ(placesOf(result.output), c.places);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
+// "-" reads standard input, named <stdin>, even where a list lies in the
+// current directory.
+TEST(ZdxlintTest, ADashReadsStandardInput) {
+  const ProgramResult result = lint(kExample, {"-"}, "EXCH.LST", kWarned);
+  EXPECT_EQ(placesOf(result.output), "<stdin>:2:13: warning:\n");
+  EXPECT_EQ(result.errors, "zdxlint: 1 warning, 0 errors in 1 node\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+// Lines end with LF alone, and one line is one finding.
+TEST(ZdxlintTest, FindingsAreUnixTextLines) {
+  const ProgramResult result = lint(kMixed, {"--pedantic"});
+  EXPECT_EQ(result.output.find('\r'), std::string::npos);
+  EXPECT_EQ(result.output.back(), '\n');
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 4);
+}
+
 // "zdxlint args... > /dev/full".
 ProgramResult lintIntoFullDevice(const std::string& list, const std::vector<std::string>& args) {
   TempDir dir;
@@ -135,12 +256,25 @@ ProgramResult lintIntoFullDevice(const std::string& list, const std::vector<std:
   return runProgram("/bin/sh", dir.path(), options);
 }
 
+// Findings, help or version that cannot be written end the run with status
+// 2 and no count; a clean list has nothing to lose.
 TEST(ZdxlintTest, LostOutputIsAFailureWithStatus2) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--help"}, {"--version"}}) {
-    const ProgramResult result = lintIntoFullDevice(kExample, args);
-    EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n") << args[0];
-    EXPECT_EQ(result.status, 2) << args[0];
+  const struct {
+    std::string list;
+    std::vector<std::string> args;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {kMixed, {}, "zdxlint: cannot write standard output\n", 2},
+      {kMixed, {"--help"}, "zdxlint: cannot write standard output\n", 2},
+      {kMixed, {"--version"}, "zdxlint: cannot write standard output\n", 2},
+      {kExample, {}, "zdxlint: 0 warnings, 0 errors in 13 nodes\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? c.errors : c.args[0]);
+    const ProgramResult result = lintIntoFullDevice(c.list, c.args);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
   }
 }
 
