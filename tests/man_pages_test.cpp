@@ -266,6 +266,34 @@ TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
       << queries;
 }
 
+// The report in zdxlint's page, and the README's copy of it, are what
+// zdxlint reports on the list the page shows.
+TEST(ManPagesTest, ZdxlintExampleIsWhatZdxlintReports) {
+  const Page page = pages()[3];
+  ASSERT_EQ(page.name, "zdxlint.1");
+  const std::vector<std::string> pageLines = linesOf(render(kRenderers[0], page));
+  const std::string first = "$ cat EXCH.LST";
+  const std::string command = "$ zdxlint";
+  const std::vector<std::string> shown = linesFromTo(pageLines, first, command);
+  ASSERT_TRUE(shown.size() > 2 && shown.back() == command) << page.name;
+  std::string list;
+  for (std::size_t i = 1; i + 1 < shown.size(); ++i)
+    list += shown[i] + "\n";
+
+  TempDir dir;
+  dir.write("EXCH.LST", list);
+  const ProgramResult run = runProgram(ZDXLINT_PATH, dir.path());
+  std::vector<std::string> expected = shown;
+  for (const std::string& line : linesOf(run.output + run.errors))
+    expected.push_back(line);
+  ASSERT_FALSE(run.errors.empty());
+  const std::string last = expected.back();
+  EXPECT_EQ(linesFromTo(pageLines, first, last), expected)
+      << page.name << " shows a report other than zdxlint gives on its list";
+  EXPECT_EQ(linesFromTo(linesOf(readSource("README.md")), first, last), expected)
+      << "README.md shows a report other than zdxlint gives on its list";
+}
+
 // The README shows the same run, so it is held to the programs too.
 TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
   const Page page = pages()[1];
