@@ -148,6 +148,8 @@ class LintEvents {
       : options_(options), sink_(sink), summary_(summary) {}
 
   void passedLine(const ListLine& line, std::int64_t lineNumber, std::int64_t column) {
+    // Up to the next header, a line of numbers is a node's that its count
+    // left out.
     if (skip_) {
       if (const std::int64_t numbers = numbersOnLine(line); numbers > 0) {
         if (skip_->numbers == 0)
@@ -156,7 +158,6 @@ class LintEvents {
         skip_->lastLine = lineNumber;
         return;
       }
-      endSkip();
     }
     const std::string_view head = line.head;
     const std::size_t mark = head.find_first_not_of(" \t");
