@@ -60,13 +60,13 @@ inline constexpr std::string_view kHelp =
     "case; - reads standard input. The findings go to standard output, their\n"
     "count to standard error. zdxlint writes no file.\n"
     "\n"
-    "  --pedantic  report notes too: forms that read as meant but may surprise\n"
-    "  -q, --quiet report errors only, and no count\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  --pedantic   report notes too: forms that read as meant but may surprise\n"
+    "  -q, --quiet  report errors only, and no count\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
     "\n"
     "Exit status: 0 when nothing is reported, 1 when something is, 2 when the\n"
     "list cannot be read or an option is unknown.\n"
-    "See zdxlint(1) for the findings and every message.\n";
+    "See zdxlint(1) for the form of a finding and every message.\n";
 
 }  // namespace zdx::zdxlint_messages
