@@ -115,6 +115,7 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
       file.close();
     }
   } catch (const Failure& failure) {
+    out.flush();  // what was found before the failure
     switch (failure.kind()) {
       case FailureKind::kWrite:
         return ended(LintEnd::kLostOutput);

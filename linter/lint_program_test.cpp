@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct LintRun {
 };
 
 const std::string kCleanList = "*NODEA\r\n7 1 303 220\r\n";
+// A warning in the first node, then more than one read of the list.
+const std::string kWarnedThenLong =
+    "*NODEA\r\n7 2 303 220 1500\r\n*NODEB\r\n7 1 303 220\r\n" + std::string(1 << 20, 'x') + "\r\n";
 
 // runLint in a fresh current directory holding EXCH.LST.
 class RunLintTest : public testing::FreshDirectoryTest {
@@ -78,11 +82,22 @@ TEST_F(RunLintTest, AListThatFailsIsNamedWithTheReason) {
   }
 }
 
+// A read that fails further on: what was found before it stays printed.
+TEST_F(RunLintTest, FindingsBeforeAReadErrorArePrinted) {
+  write("EXCH.LST", kWarnedThenLong);
+  FailingFileSystem files({{FileCall::kRead, EIO, "EXCH.LST", 1}});
+  const LintRun result = run({}, files);
+  EXPECT_EQ(files.failed(), 1);
+  EXPECT_TRUE(result.output.starts_with("EXCH.LST:2:13: warning: ")) << result.output;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_EQ(result.errors, "zdxlint: EXCH.LST: Input/output error\n");
+  EXPECT_EQ(result.status, 2);
+}
+
 // Findings that cannot be written end the run at once, with no count: the
 // read that would fail further on is never made.
 TEST_F(RunLintTest, LostFindingsEndTheRun) {
-  write("EXCH.LST", "*NODEA\r\n7 2 303 220 1500\r\n*NODEB\r\n7 1 303 220\r\n" +
-                        std::string(1 << 20, 'x') + "\r\n");
+  write("EXCH.LST", kWarnedThenLong);
   FailingFileSystem files({{FileCall::kRead, EIO, "EXCH.LST", 1}});
   LostSink out;
   const LintRun result = run({}, files, &out);
