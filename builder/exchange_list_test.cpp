@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "builder/list_input.h"
+#include "builder/messages.h"
 #include "coverage/failure.h"
 #include "tests/support/list_fixtures.h"
 #include "tests/support/memory_source.h"
@@ -25,6 +26,45 @@ using namespace std::string_view_literals;
 
 // The reading loop's, around the room that plain fields need.
 const std::size_t kLoopBufferSizes[] = {1, 5, 6, 7, 8, 11, 16, kListBufferSize};
+
+// The reading loop driven as a checker drives it: every line between nodes
+// read on its own and every field through its text, with zdxmake's lines. It
+// must read what readExchangeList reads.
+struct EveryFieldEvents {
+  static constexpr bool kEveryLine = true;
+  static constexpr bool kPlainFields = false;
+  static constexpr std::size_t kHeadKept = 9;
+  Console& console;
+
+  void passedLine(const ListLine& line, std::int64_t, std::int64_t column) {
+    EXPECT_GE(column, 1);
+    EXPECT_LE(line.head.size(), kHeadKept);
+  }
+  std::int16_t field(ListInput& list, FieldRole) {
+    const std::int64_t line = list.line();
+    return fieldValue(list.readFieldText(), line);
+  }
+  void node(const ListLine& header, std::int64_t, std::int64_t) {
+    console.print(zdxmake_messages::kProgress);
+    console.print(std::string_view(header.head).substr(1, kNodeNameLength));
+    console.endLine();
+  }
+  void nodeEnd() {}
+  void endedInNode() { console.printLine(zdxmake_messages::kFormatError); }
+  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
+    console.printLine(zdxmake_messages::kTooManyNodes);
+  }
+};
+
+void readEveryField(ByteSource& source, NodeTable& table, Console& console,
+                    std::size_t bufferSize) {
+  ListInput list(source, bufferSize);
+  EveryFieldEvents events{console};
+  readListNodes(list, table, events);
+}
+
+using ListReader = void (*)(ByteSource&, NodeTable&, Console&, std::size_t);
+const ListReader kListReaders[] = {readExchangeList, readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
   MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);
@@ -273,13 +313,15 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
   };
   for (const ListCase& c : cases) {
     for (std::size_t size : kLoopBufferSizes) {
-      MemorySource source(c.list);
-      NodeTable table;
-      StringSink sink;
-      Console console(sink);
-      readExchangeList(source, table, console, size);
-      EXPECT_EQ(sink.bytes(), c.output) << c.what << ", buffer " << size;
-      EXPECT_EQ(completeNodes(table), c.nodes) << c.what << ", buffer " << size;
+      for (const ListReader read : kListReaders) {
+        MemorySource source(c.list);
+        NodeTable table;
+        StringSink sink;
+        Console console(sink);
+        read(source, table, console, size);
+        EXPECT_EQ(sink.bytes(), c.output) << c.what << ", buffer " << size;
+        EXPECT_EQ(completeNodes(table), c.nodes) << c.what << ", buffer " << size;
+      }
     }
   }
 }
@@ -309,19 +351,21 @@ TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
       {"numbers joined by a tab", "*NODEA\r\n7 2 303\r\n\r\n220\t221", FailureKind::kBadNumber, 4},
   };
   for (const auto& c : cases) {
-    MemorySource source(c.list);
-    NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    try {
-      readExchangeList(source, table, console);
-      ADD_FAILURE() << c.what << ": no failure";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), c.kind) << c.what;
-      EXPECT_EQ(failure.line(), c.line) << c.what;
+    for (const ListReader read : kListReaders) {
+      MemorySource source(c.list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      try {
+        read(source, table, console, kListBufferSize);
+        ADD_FAILURE() << c.what << ": no failure";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), c.kind) << c.what;
+        EXPECT_EQ(failure.line(), c.line) << c.what;
+      }
+      EXPECT_EQ(sink.bytes(), progress("NODEA")) << c.what;
+      EXPECT_EQ(table.count, 0) << c.what;
     }
-    EXPECT_EQ(sink.bytes(), progress("NODEA")) << c.what;
-    EXPECT_EQ(table.count, 0) << c.what;
   }
 }
 
@@ -354,18 +398,20 @@ TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
   for (const auto& c : cases) {
     const std::string list = denseNode(5000, 300, c.tail);
     for (std::size_t size : kLoopBufferSizes) {
-      MemorySource source(list);
-      NodeTable table;
-      StringSink sink;
-      Console console(sink);
-      try {
-        readExchangeList(source, table, console, size);
-        ADD_FAILURE() << ::testing::PrintToString(c.tail) << ": no failure";
-      } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), c.kind)
-            << ::testing::PrintToString(c.tail) << ", buffer " << size;
-        EXPECT_EQ(failure.line(), c.line)
-            << ::testing::PrintToString(c.tail) << ", buffer " << size;
+      for (const ListReader read : kListReaders) {
+        MemorySource source(list);
+        NodeTable table;
+        StringSink sink;
+        Console console(sink);
+        try {
+          read(source, table, console, size);
+          ADD_FAILURE() << ::testing::PrintToString(c.tail) << ": no failure";
+        } catch (const Failure& failure) {
+          EXPECT_EQ(failure.kind(), c.kind)
+              << ::testing::PrintToString(c.tail) << ", buffer " << size;
+          EXPECT_EQ(failure.line(), c.line)
+              << ::testing::PrintToString(c.tail) << ", buffer " << size;
+        }
       }
     }
   }
@@ -378,35 +424,39 @@ TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
   for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange)
     setExchange(expected.exchangeBits, static_cast<std::int16_t>(exchange));
   for (std::size_t size : kLoopBufferSizes) {
-    MemorySource source(list);
-    NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    readExchangeList(source, table, console, size);
-    EXPECT_EQ(sink.bytes(), progress("DENSE") + progress("NEXT1")) << size;
-    EXPECT_EQ(completeNodes(table),
-              (std::vector<NodeRecord>{expected, makeNode(303, 7, "NEXT1", {300})}))
-        << size;
+    for (const ListReader read : kListReaders) {
+      MemorySource source(list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      read(source, table, console, size);
+      EXPECT_EQ(sink.bytes(), progress("DENSE") + progress("NEXT1")) << size;
+      EXPECT_EQ(completeNodes(table),
+                (std::vector<NodeRecord>{expected, makeNode(303, 7, "NEXT1", {300})}))
+          << size;
+    }
   }
 }
 
 TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
   for (int count : {76, 77, 200}) {
     const std::string list = testing::numberedNodes(count) + "trailing remark\r\n";
-    MemorySource source(list);
-    NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    readExchangeList(source, table, console);
-    std::string expected;
-    for (int i = 0; i < kMaxNodes; ++i)
-      expected += progress(testing::numberedName(i));
-    if (count > kMaxNodes) {
-      expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
+    for (const ListReader read : kListReaders) {
+      MemorySource source(list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      read(source, table, console, kListBufferSize);
+      std::string expected;
+      for (int i = 0; i < kMaxNodes; ++i)
+        expected += progress(testing::numberedName(i));
+      if (count > kMaxNodes) {
+        expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
+      }
+      EXPECT_EQ(sink.bytes(), expected) << count;
+      ASSERT_EQ(table.count, kMaxNodes) << count;
+      EXPECT_EQ(table.records[75], makeNode(303, 7, "N1075", {275}));
     }
-    EXPECT_EQ(sink.bytes(), expected) << count;
-    ASSERT_EQ(table.count, kMaxNodes) << count;
-    EXPECT_EQ(table.records[75], makeNode(303, 7, "N1075", {275}));
   }
 }
 

@@ -304,3 +304,62 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
 
 }  // namespace
 }  // namespace zdx
+
+namespace zdx {
+namespace {
+
+// Where the next character stands, from the bytes themselves.
+struct Place {
+  std::int64_t offset;
+  std::int64_t lineStart;
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place placeIn(std::string_view bytes, std::int64_t offset) {
+  const std::string_view before = bytes.substr(0, static_cast<std::size_t>(offset));
+  const std::size_t end = before.find_last_of("\r\n");
+  return {offset, end == std::string_view::npos ? 0 : static_cast<std::int64_t>(end) + 1};
+}
+
+// Offsets and columns follow the reading through every refill: lines and
+// fields read in turn, the blanks before a field passed first.
+TEST(ListInputTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
+  const std::string cases[] = {
+      "a,b\r\nc d\re\nf",
+      "*NODEA\r\n7 2 303\r\n   220   ,221\r\n",
+      "12345678901234567890 x\r\r\n\n\n  y,,z",
+      std::string(300, 'r') + "\r\n1 2 3\r\n" + std::string(70, ' ') + "4\x1A" + "after",
+  };
+  for (const std::string& bytes : cases) {
+    const std::string_view read = std::string_view(bytes).substr(0, bytes.find(kListEndMark));
+    for (std::size_t size : kBufferSizes) {
+      MemorySource source(bytes);
+      ListInput list(source, size);
+      for (int step = 0; !list.atListEnd(); ++step) {
+        if (step % 3 == 0) {
+          list.readListLine(2);
+        } else {
+          list.passBlanks();
+          const Place before{list.offset(), list.lineStart()};
+          ASSERT_EQ(before, placeIn(read, before.offset)) << bytes << ", buffer " << size;
+          EXPECT_EQ(list.column(), before.offset - before.lineStart + 1);
+          if (!list.atListEnd()) {
+            EXPECT_NE(read[static_cast<std::size_t>(before.offset)], ' ');
+            EXPECT_FALSE(list.ahead().empty());
+            EXPECT_EQ(list.ahead().front(), read[static_cast<std::size_t>(before.offset)]);
+          }
+          try {
+            list.readFieldText();
+          } catch (const Failure&) {
+          }
+        }
+        const Place after{list.offset(), list.lineStart()};
+        ASSERT_EQ(after, placeIn(read, after.offset)) << bytes << ", buffer " << size;
+      }
+      EXPECT_EQ(list.offset(), static_cast<std::int64_t>(read.size()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zdx

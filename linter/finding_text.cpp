@@ -15,11 +15,19 @@ std::string counted(std::int64_t n, std::string_view one, std::string_view many)
 
 std::string quoted(std::string_view text) {
   std::string shown = "'";
+  // Control characters written so that the line shows them.
   for (char c : text.substr(0, kTextShown)) {
-    if (c == '\t')
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
       shown += "\\t";
-    else
+    } else if (byte < 0x20 || byte == 0x7F) {
+      constexpr std::string_view kDigits = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kDigits[byte >> 4];
+      shown += kDigits[byte & 0xF];
+    } else {
       shown += c;
+    }
   }
   if (text.size() > kTextShown)
     shown += "...";
@@ -43,6 +51,20 @@ std::string lines(std::int64_t first, std::int64_t last) {
 }
 
 constexpr std::string_view kStops = "; zdxmake stops with ";
+
+// What becomes of the header lines read as fields, and of the node.
+std::string lost(const std::string& lostRef, std::int64_t moreLost, std::string_view readAs,
+                 bool listEnds) {
+  std::string text = moreLost == 0
+                         ? "the header line of " + lostRef + " is read as " + std::string(readAs) +
+                               " and that node is lost"
+                         : "the header lines of " + lostRef + " and " +
+                               counted(moreLost, "more node", "more nodes") + " are read as " +
+                               std::string(readAs) + " and those nodes are lost";
+  if (listEnds)
+    text += ", and the list ends inside the node, which is not written";
+  return text;
+}
 
 }  // namespace
 
@@ -71,18 +93,15 @@ std::string droppedNode(const std::string& ref) {
 
 std::string lostNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields,
                      const std::string& lostRef, std::int64_t moreLost, bool listEnds) {
-  std::string text = countAgainst(
-      ref, count, counted(exchangeFields, "exchange field follows", "exchange fields follow"));
-  if (moreLost == 0) {
-    text += "; the header line of " + lostRef + " is read as exchange fields and that node is lost";
-  } else {
-    text += "; the header lines of " + lostRef + " and " +
-            counted(moreLost, "more node", "more nodes") +
-            " are read as exchange fields and those nodes are lost";
-  }
-  if (listEnds)
-    text += ", and the list ends inside the node, which is not written";
-  return text;
+  return countAgainst(ref, count,
+                      counted(exchangeFields, "exchange field follows", "exchange fields follow")) +
+         "; " + lost(lostRef, moreLost, "exchange fields", listEnds);
+}
+
+std::string lostForFields(const std::string& ref, const std::string& lostRef, std::int64_t moreLost,
+                          bool listEnds) {
+  return ref + " has no fields before the next header line; " +
+         lost(lostRef, moreLost, "its fields", listEnds);
 }
 
 std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields) {

@@ -25,6 +25,8 @@ std::string droppedNode(const std::string& ref);
 // The count.
 std::string lostNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields,
                      const std::string& lostRef, std::int64_t moreLost, bool listEnds);
+std::string lostForFields(const std::string& ref, const std::string& lostRef, std::int64_t moreLost,
+                          bool listEnds);
 std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields);
 std::string noFields(const std::string& ref);
 std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,

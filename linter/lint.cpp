@@ -97,8 +97,10 @@ class TextSource : public ByteSource {
 std::int64_t numbersOnLine(const ListLine& line) {
   if (line.head.size() != line.length || line.length == 0)
     return 0;
+  // A small buffer: the first field tells for nearly every line.
+  constexpr std::size_t kBuffer = 32;
   TextSource source(line.head);
-  ListInput fields(source, line.length);
+  ListInput fields(source, std::min(line.length, kBuffer));
   std::int64_t count = 0;
   try {
     while (!fields.atListEnd()) {
@@ -211,6 +213,7 @@ class LintEvents {
     }
     if (headerHere && !node_.lost) {
       node_.lost = true;
+      node_.lostBeforeCount = role == FieldRole::kDialType || role == FieldRole::kCount;
       node_.lostName = std::string(text.substr(1, kNodeNameLength));
       node_.lostLine = line;
     }
@@ -243,7 +246,7 @@ class LintEvents {
     endLine();
     checkAreaCodes();
     if (node_.lost) {
-      add(node_.countPlace, Severity::kWarning, lostText(false));
+      addLost(false);
     } else {
       if (node_.count <= 0 && node_.exchangesSet > 0) {
         add(node_.countPlace, Severity::kWarning,
@@ -260,7 +263,7 @@ class LintEvents {
     endLine();
     checkAreaCodes();
     if (node_.lost) {
-      add(node_.countPlace, Severity::kWarning, lostText(true));
+      addLost(true);
     } else if (node_.hasCount) {
       add(node_.countPlace, Severity::kWarning,
           finding_text::endsInNode(node_.ref, node_.count, node_.exchangeFields));
@@ -341,7 +344,8 @@ class LintEvents {
     std::vector<AreaCode> areaCodes;
     // The line where each exchange was first seen, 0 for none yet.
     std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
-    bool lost = false;  // a header line was read as its fields
+    bool lost = false;             // a header line was read as its fields
+    bool lostBeforeCount = false;  // as its dial type or count
     std::string lostName;
     std::int64_t lostLine = 0;
     std::int64_t lostHeaders = 0;
@@ -448,6 +452,18 @@ class LintEvents {
             finding_text::otherAreaCode(node_.ref, code.value, kept));
         return;
       }
+    }
+  }
+
+  // At the count, or at the header when the lost line took its place.
+  void addLost(bool listEnds) {
+    if (node_.lostBeforeCount) {
+      add(node_.header, Severity::kWarning,
+          finding_text::lostForFields(node_.ref,
+                                      finding_text::nodeRef(node_.lostName, node_.lostLine),
+                                      node_.lostHeaders - 1, listEnds));
+    } else {
+      add(node_.countPlace, Severity::kWarning, lostText(listEnds));
     }
   }
 

@@ -32,6 +32,8 @@ struct LintSummary {
   std::int64_t warnings = 0;
   std::int64_t errors = 0;
   std::int64_t nodes = 0;  // header lines that zdxmake takes as nodes
+  // nodes counts those past the 76th that zdxmake drops, and a node the list
+  // ends inside; not a header line that another node reads as its fields.
 };
 
 class DiagnosticSink {

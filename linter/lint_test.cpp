@@ -160,7 +160,7 @@ TEST(LintTest, ListsWrittenFromRandomTablesHaveNoErrorAndNoCountWarning) {
     const Linted linted = lint(list.text);
     EXPECT_EQ(linted.summary.errors, table.count == 0 ? 1 : 0) << linted.printed;
     EXPECT_EQ(linted.summary.nodes, table.count);
-    EXPECT_EQ(linted.printed.find("count"), std::string::npos) << linted.printed;
+    EXPECT_EQ(linted.printed.find("has a count of"), std::string::npos) << linted.printed;
   }
 }
 
