@@ -58,6 +58,7 @@ static_assert(inEndOrder(), "listEnding() finds a row by its end");
 enum class Form { kList, kCsv, kJson };
 
 constexpr std::string_view kFormatOption = "--format";
+constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
 
 constexpr struct {
   std::string_view value;
@@ -143,8 +144,8 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
                                                                  : ListEnd::kLostOutput);
     } else if (options && arg == kFormatOption) {
       return ended(ListEnd::kFormatWithoutValue);
-    } else if (options && arg.starts_with(std::string(kFormatOption) + "=")) {
-      const std::string_view value = arg.substr(kFormatOption.size() + 1);
+    } else if (options && arg.starts_with(kFormatPrefix)) {
+      const std::string_view value = arg.substr(kFormatPrefix.size());
       const auto known = std::find_if(std::begin(kForms), std::end(kForms),
                                       [&](const auto& f) { return f.value == value; });
       if (known == std::end(kForms)) {

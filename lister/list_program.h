@@ -1,6 +1,6 @@
-// zdxlist as a program: its command line, the data file read and the list
-// written, kept apart from main() so that tests run it with seams of their
-// own.
+// zdxlist as a program: its command line, the data file read and the list,
+// its CSV or its JSON written, kept apart from main() so that tests run it
+// with seams of their own.
 //
 // Every end of a run stands in one table (listEnding): its lines on standard
 // error and its exit status: 0 when the list is written (or the help or the
