@@ -1,6 +1,8 @@
 #include "lister/list_program.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "lister/csv_writer.h"
+#include "lister/json_writer.h"
 #include "lister/list_writer.h"
 #include "lister/messages.h"
 
@@ -26,7 +30,7 @@ constexpr int kBadUsage = 2;
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 // In the order of ListEnd.
-constexpr std::array<ListEnding, 9> kEndings = {{
+constexpr std::array<ListEnding, 11> kEndings = {{
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, 0},
     {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
@@ -37,6 +41,8 @@ constexpr std::array<ListEnding, 9> kEndings = {{
     {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailed},
     {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kBadUsage},
     {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
+    {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
+    {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
 }};
 
 constexpr bool inEndOrder() {
@@ -48,11 +54,22 @@ constexpr bool inEndOrder() {
 }
 static_assert(inEndOrder(), "listEnding() finds a row by its end");
 
+// What --format names; kList unless it is given.
+enum class Form { kList, kCsv, kJson };
+
+constexpr std::string_view kFormatOption = "--format";
+constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
+
+constexpr struct {
+  std::string_view value;
+  Form form;
+} kForms[] = {{"list", Form::kList}, {"csv", Form::kCsv}, {"json", Form::kJson}};
+
 // How a run ended, with what its lines name.
 struct Outcome {
   ListEnd end = ListEnd::kListed;
   std::string file;
-  std::string_view option;
+  std::string_view option;   // for kUnknownOption; the value for kUnknownFormat
   std::vector<int> records;  // for kUnlistable
   std::optional<Failure> failure;
 };
@@ -71,7 +88,21 @@ bool deliver(ByteSink& out, std::string_view text) {
   return !out.lost();
 }
 
-Outcome list(ByteSink& out, FileSystem& files, const std::string& name) {
+// The table in the form asked for; names that a list cannot carry leave
+// unlistable filled and the text empty. CSV and JSON carry every name.
+ExchangeList written(const NodeTable& table, Form form) {
+  switch (form) {
+    case Form::kCsv:
+      return {csvOfNodes(table), {}};
+    case Form::kJson:
+      return {jsonOfNodes(table), {}};
+    case Form::kList:
+      break;
+  }
+  return listExchanges(table);
+}
+
+Outcome list(ByteSink& out, FileSystem& files, const std::string& name, Form form) {
   NodeTable table;
   try {
     InputFile file(files, name);
@@ -90,7 +121,7 @@ Outcome list(ByteSink& out, FileSystem& files, const std::string& name) {
     outcome.failure = failure;
     return outcome;
   }
-  ExchangeList exchangeList = listExchanges(table);
+  ExchangeList exchangeList = written(table, form);
   if (!exchangeList.unlistable.empty()) {
     Outcome outcome = ended(ListEnd::kUnlistable, name);
     outcome.records = std::move(exchangeList.unlistable);
@@ -101,6 +132,7 @@ Outcome list(ByteSink& out, FileSystem& files, const std::string& name) {
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
   std::vector<std::string_view> names;
+  Form form = Form::kList;
   bool options = true;
   for (std::string_view arg : args) {
     if (options && arg == "--") {
@@ -110,6 +142,19 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
     } else if (options && arg == "--version") {
       return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
                                                                  : ListEnd::kLostOutput);
+    } else if (options && arg == kFormatOption) {
+      return ended(ListEnd::kFormatWithoutValue);
+    } else if (options && arg.starts_with(kFormatPrefix)) {
+      const std::string_view value = arg.substr(kFormatPrefix.size());
+      const auto known = std::find_if(std::begin(kForms), std::end(kForms),
+                                      [&](const auto& f) { return f.value == value; });
+      if (known == std::end(kForms)) {
+        Outcome outcome = ended(ListEnd::kUnknownFormat);
+        outcome.option = value;
+        return outcome;
+      }
+      // The last one given counts.
+      form = known->form;
     } else if (options && arg.size() > 1 && arg.front() == '-') {
       Outcome outcome = ended(ListEnd::kUnknownOption);
       outcome.option = arg;
@@ -122,7 +167,7 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
     return ended(ListEnd::kTooManyArguments);
   return list(
       out, files,
-      names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]));
+      names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]), form);
 }
 
 void writeErrorLine(ByteSink& errors, std::string_view line) {
@@ -145,6 +190,8 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
                                        outcome.file));
   } else if (outcome.end == ListEnd::kUnknownOption) {
     writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
+  } else if (outcome.end == ListEnd::kUnknownFormat) {
+    writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
   } else if (!ending.error.empty()) {
     writeErrorLine(errors, aboutFile(ending.error, outcome.file));
   }

@@ -1,6 +1,6 @@
-// zdxlist as a program: its command line, the data file read and the list
-// written, kept apart from main() so that tests run it with seams of their
-// own.
+// zdxlist as a program: its command line, the data file read and the list,
+// its CSV or its JSON written, kept apart from main() so that tests run it
+// with seams of their own.
 //
 // Every end of a run stands in one table (listEnding): its lines on standard
 // error and its exit status: 0 when the list is written (or the help or the
@@ -17,21 +17,23 @@
 namespace zdx {
 
 enum class ListEnd {
-  kListed,            // the list, the help or the version written
-  kCannotOpen,        // Failure(kOpen)
-  kCannotRead,        // Failure(kRead)
-  kEndedEarly,        // LoadResult::kEndedEarly
-  kTooManyNodes,      // LoadResult::kTooManyNodes
-  kUnlistable,        // names that a list cannot carry, one line for each
-  kLostOutput,        // standard output could not be written
-  kUnknownOption,     // an argument that looks like an option and is none
-  kTooManyArguments,  // more than one FILE
+  kListed,              // the list, the help or the version written
+  kCannotOpen,          // Failure(kOpen)
+  kCannotRead,          // Failure(kRead)
+  kEndedEarly,          // LoadResult::kEndedEarly
+  kTooManyNodes,        // LoadResult::kTooManyNodes
+  kUnlistable,          // names that a list cannot carry, one line for each
+  kLostOutput,          // standard output could not be written
+  kUnknownOption,       // an argument that looks like an option and is none
+  kTooManyArguments,    // more than one FILE
+  kUnknownFormat,       // --format= with a value that names no form
+  kFormatWithoutValue,  // --format alone
 };
 
 struct ListEnding {
   ListEnd end;
-  // The line on standard error, FILE, N and OPTION standing for the file's
-  // name, a record and the argument; empty: none.
+  // The line on standard error, FILE, N, OPTION and FORMAT standing for the
+  // file's name, a record, the argument and the value of --format; empty: none.
   std::string_view error;
   // The Failure's detail follows, as "zdxlist: FILE: REASON".
   bool reason;
@@ -43,8 +45,8 @@ struct ListEnding {
 const ListEnding& listEnding(ListEnd end);
 
 // The whole of zdxlist after its program name: args, the data file read
-// through files, the list (or the help or the version) written to out, every
-// message to errors. Returns the exit status.
+// through files, the list, its CSV or its JSON (or the help or the version)
+// written to out, every message to errors. Returns the exit status.
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "coverage/coverage_file.h"
+#include "lister/messages.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fresh_directory.h"
 #include "tests/support/node_fixtures.h"
@@ -56,6 +57,34 @@ TEST_F(RunListTest, ListsTheDataFile) {
   EXPECT_EQ(result.status, 0);
 }
 
+// --format picks the form; the last one given counts, and help still answers.
+TEST_F(RunListTest, FormatPicksTheForm) {
+  const std::string list = "*NODEA\r\n7 1\r\n303 220\r\n";
+  const std::string csv = "node,dial_type,area_code,exchange\r\nNODEA,7,303,220\r\n";
+  const std::string json =
+      "[\n{\"name\":\"NODEA\",\"dial_type\":7,\"area_code\":303,\"exchanges\":[220]}\n]\n";
+  const struct {
+    std::vector<std::string_view> args;
+    std::string output;
+  } cases[] = {
+      {{}, list},
+      {{"--format=list"}, list},
+      {{"--format=csv"}, csv},
+      {{"--format=json", "ZDXEXCH.DAT"}, json},
+      {{"--format=csv", "--format=json"}, json},
+      {{"--format=json", "--format=list"}, list},
+      {{"--format=csv", "--help"}, std::string(zdxlist_messages::kHelp)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    FailingFileSystem files;
+    const ListRun result = run(c.args, files);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 // A file that cannot be opened is named; one that cannot be read is named,
 // and the reason follows.
 TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
@@ -91,8 +120,8 @@ TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
 
 // Output that is lost, for the list, the help and the version alike.
 TEST_F(RunListTest, LostOutputIsAFailure) {
-  for (const std::vector<std::string_view>& args :
-       std::vector<std::vector<std::string_view>>{{}, {"--help"}, {"--version"}}) {
+  for (const std::vector<std::string_view>& args : std::vector<std::vector<std::string_view>>{
+           {}, {"--format=csv"}, {"--format=json"}, {"--help"}, {"--version"}}) {
     FailingFileSystem files;
     LostSink out;
     const ListRun result = run(args, files, &out);

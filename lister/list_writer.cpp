@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "coverage/list_format.h"
+#include "lister/node_exchanges.h"
 
 namespace zdx {
 
@@ -36,11 +37,7 @@ void appendGroup(std::string& out, std::int16_t areaCode, const std::vector<int>
 
 void appendNode(std::string& out, const NodeRecord& record) {
   appendHeaderLine(out, record.nodeName);
-  std::vector<int> exchanges;
-  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
-    if (hasExchange(record.exchangeBits, static_cast<std::int16_t>(e)))
-      exchanges.push_back(e);
-  }
+  const std::vector<int> exchanges = exchangesOf(record.exchangeBits);
   appendNumber(out, record.dialType);
   out.push_back(kFieldBlank);
   appendNumber(out, static_cast<int>(exchanges.size()));

@@ -14,6 +14,8 @@ inline constexpr std::string_view kFilePlaceholder = "FILE";
 inline constexpr std::string_view kRecordPlaceholder = "N";
 // OPTION is the argument as given.
 inline constexpr std::string_view kOptionPlaceholder = "OPTION";
+// FORMAT is what follows "--format=", as given.
+inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
 
 inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE";
 inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE";
@@ -29,22 +31,34 @@ inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
-// Follows each of the two above.
-inline constexpr std::string_view kUsage = "Usage: zdxlist [--help] [--version] [FILE]";
+inline constexpr std::string_view kUnknownFormat =
+    "zdxlist: unknown format 'FORMAT': --format takes list, csv or json";
+inline constexpr std::string_view kFormatWithoutValue =
+    "zdxlist: --format needs its value after '=': --format=list, --format=csv or --format=json";
+// Follows each of the four above.
+inline constexpr std::string_view kUsage =
+    "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,        kCannotRead,    kEndedEarly,       kTooManyNodes, kUnlistableName,
-    kCannotWriteOutput, kUnknownOption, kTooManyArguments, kUsage,        kFileError,
+    kCannotOpen,     kCannotRead,         kEndedEarly,    kTooManyNodes,
+    kUnlistableName, kCannotWriteOutput,  kUnknownOption, kTooManyArguments,
+    kUnknownFormat,  kFormatWithoutValue, kUsage,         kFileError,
 };
 
 inline constexpr std::string_view kHelp =
-    "Usage: zdxlist [FILE]\n"
+    "Usage: zdxlist [--format=list|csv|json] [FILE]\n"
     "Writes the exchange list held in the coverage data file FILE to standard\n"
-    "output, in the form that zdxmake compiles back into the same file.\n"
+    "output, in the form that zdxmake compiles back into the same file, or\n"
+    "its nodes as CSV or JSON.\n"
     "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
     "regard to letter case.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --format=list  the exchange list, lines ending CR LF (the default)\n"
+    "  --format=csv   one row per exchange: node,dial_type,area_code,exchange\n"
+    "  --format=json  an array of nodes: name, dial_type, area_code, exchanges\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "See zdxlist(1) for the three forms and every message.\n";
 
 }  // namespace zdx::zdxlist_messages

@@ -1,6 +1,6 @@
-// zdxlist run for real in a fresh directory: its options and error ends, and
-// the round trip through zdxmake, which must give back the data file byte for
-// byte.
+// zdxlist run for real in a fresh directory: its options and error ends, the
+// round trip through zdxmake, which must give back the data file byte for
+// byte, and the CSV and the JSON as a real parser (python3's) reads them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ using testing::TempDir;
 
 using testing::makeNode;
 
-const std::string kUsage = "Usage: zdxlist [--help] [--version] [FILE]\n";
+const std::string kUsage = "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]\n";
 
 NodeRecord withExchanges(NodeRecord r, int first, int last) {
   for (int e = first; e <= last; ++e)
@@ -94,7 +94,8 @@ TEST(ZdxlistTest, PrintsTheListOfADataFile) {
 TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
   for (const char* option : {"--help", "-h"}) {
     const ProgramResult help = list("", {option});
-    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [FILE]\n")) << help.output;
+    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json] [FILE]\n"))
+        << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
     EXPECT_EQ(help.errors, "");
     EXPECT_EQ(help.status, 0);
@@ -114,8 +115,26 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       {{"-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--bogus", "ZDXEXCH.DAT"}, "zdxlist: unknown option '--bogus'\n"},
       {{"ZDXEXCH.DAT", "ZDXEXCH.DAT"}, "zdxlist: too many arguments\n"},
+      {{"--format=xml"}, "zdxlist: unknown format 'xml': --format takes list, csv or json\n"},
+      {{"--format=CSV"}, "zdxlist: unknown format 'CSV': --format takes list, csv or json\n"},
+      {{"--format="}, "zdxlist: unknown format '': --format takes list, csv or json\n"},
+      {{"--format=csv,json"},
+       "zdxlist: unknown format 'csv,json': --format takes list, csv or json\n"},
+      // The first bad argument decides, even before --help.
+      {{"--format=bogus", "--help"},
+       "zdxlist: unknown format 'bogus': --format takes list, csv or json\n"},
+      {{"--format=csv", "-x"}, "zdxlist: unknown option '-x'\n"},
+      // The value is not taken from the next argument, which may be a FILE.
+      {{"--format", "csv"},
+       "zdxlist: --format needs its value after '=': --format=list, --format=csv or "
+       "--format=json\n"},
+      {{"--format"},
+       "zdxlist: --format needs its value after '=': --format=list, --format=csv or "
+       "--format=json\n"},
+      {{"--formats=csv"}, "zdxlist: unknown option '--formats=csv'\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const ProgramResult result =
         list(encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")})), c.args);
     EXPECT_EQ(result.output, "");
@@ -161,11 +180,18 @@ TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
       {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
       {tooMany, "zdxexch.dat", {}, "zdxlist: zdxexch.dat holds more than 76 nodes\n"},
   };
-  for (const Case& c : cases) {
-    const ProgramResult result = list(c.data, c.args, c.fileName);
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors, c.message);
-    EXPECT_EQ(result.status, 1);
+  // The same for every form.
+  for (const std::vector<std::string>& form : std::vector<std::vector<std::string>>{
+           {}, {"--format=list"}, {"--format=csv"}, {"--format=json"}}) {
+    for (const Case& c : cases) {
+      std::vector<std::string> args = form;
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      SCOPED_TRACE(::testing::PrintToString(args));
+      const ProgramResult result = list(c.data, args, c.fileName);
+      EXPECT_EQ(result.output, "");
+      EXPECT_EQ(result.errors, c.message);
+      EXPECT_EQ(result.status, 1);
+    }
   }
 }
 
@@ -195,6 +221,12 @@ TEST(ZdxlistTest, AnEmptyTableGivesAnEmptyList) {
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(result.status, 0);
   }
+}
+
+TEST(ZdxlistTest, AnEmptyTableGivesAHeaderRowOrAnEmptyArray) {
+  const std::string empty("\0\0", 2);
+  EXPECT_EQ(list(empty, {"--format=csv"}).output, "node,dial_type,area_code,exchange\r\n");
+  EXPECT_EQ(list(empty, {"--format=json"}).output, "[]\n");
 }
 
 // --- the round trip ---
@@ -280,6 +312,171 @@ TEST(ZdxlistRoundTripTest, RandomTablesThroughThePrograms) {
     const std::string remade = made(listed(data));
     ASSERT_EQ(remade, data) << "round " << round;
   }
+}
+
+// --- CSV and JSON read back by python3 ---
+
+// Each row as "NAME DIAL_TYPE AREA_CODE EXCHANGE", the name's bytes in hex,
+// after the header row; fails unless the text is strict CSV of four fields.
+const std::string kReadCsv = R"(
+import csv, io, sys
+text = sys.stdin.buffer.read().decode('latin-1')
+rows = list(csv.reader(io.StringIO(text, newline=''), strict=True))
+print(','.join(rows[0]))
+for name, dial_type, area_code, exchange in rows[1:]:
+    print(name.encode('latin-1').hex(), int(dial_type), int(area_code), exchange)
+)";
+
+// Each node as "NAME DIAL_TYPE AREA_CODE EXCHANGE...", the name's bytes in
+// hex: five characters none above U+00FF are one byte each, a shorter name is
+// UTF-8. Fails unless the bytes are UTF-8 and the JSON is what it should be.
+const std::string kReadJson = R"(
+import json, sys
+nodes = json.loads(sys.stdin.buffer.read().decode('utf-8'))
+for node in nodes:
+    assert list(node) == ['name', 'dial_type', 'area_code', 'exchanges'], node
+    name = node['name']
+    if len(name) == 5 and all(ord(c) < 256 for c in name):
+        name = bytes(ord(c) for c in name)
+    else:
+        name = name.encode('utf-8')
+    numbers = [node['dial_type'], node['area_code']] + node['exchanges']
+    assert all(type(n) is int for n in numbers), node
+    print(name.hex(), *numbers)
+)";
+
+// What python3 prints when script reads text on its standard input.
+std::string readByPython(const std::string& script, const std::string& text) {
+  TempDir dir;
+  testing::RunOptions options = testing::withInput(text);
+  options.args = {"-c", script};
+  const ProgramResult result = runProgram(ZDX_PYTHON3, dir.path(), options);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  return result.output;
+}
+
+std::string hexOf(const std::array<char, kNodeNameLength>& name) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : name) {
+    hex.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
+    hex.push_back(kDigits[static_cast<unsigned char>(c) & 0xF]);
+  }
+  return hex;
+}
+
+std::vector<int> exchangesIn(const NodeRecord& r) {
+  std::vector<int> exchanges;
+  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
+    if (hasExchange(r.exchangeBits, static_cast<std::int16_t>(e)))
+      exchanges.push_back(e);
+  }
+  return exchanges;
+}
+
+std::string nodeFields(const NodeRecord& r) {
+  return hexOf(r.nodeName) + " " + std::to_string(r.dialType) + " " + std::to_string(r.areaCode);
+}
+
+// What kReadCsv prints for the table: a node without exchanges has one row,
+// its exchange empty.
+std::string csvReading(const NodeTable& table) {
+  std::string text = "node,dial_type,area_code,exchange\n";
+  for (int i = 0; i < table.count; ++i) {
+    const NodeRecord& r = table.records[static_cast<std::size_t>(i)];
+    const std::vector<int> exchanges = exchangesIn(r);
+    if (exchanges.empty())
+      text += nodeFields(r) + " \n";
+    for (int e : exchanges)
+      text += nodeFields(r) + " " + std::to_string(e) + "\n";
+  }
+  return text;
+}
+
+// What kReadJson prints for the table.
+std::string jsonReading(const NodeTable& table) {
+  std::string text;
+  for (int i = 0; i < table.count; ++i) {
+    const NodeRecord& r = table.records[static_cast<std::size_t>(i)];
+    text += nodeFields(r);
+    for (int e : exchangesIn(r))
+      text += " " + std::to_string(e);
+    text += "\n";
+  }
+  return text;
+}
+
+// The table the data file holds, as zdxseek reads it.
+NodeTable tableIn(const std::string& data) {
+  MemorySource source(data);
+  NodeTable table;
+  EXPECT_EQ(readCoverageFile(source, table), LoadResult::kComplete);
+  return table;
+}
+
+TEST(ZdxlistExportTest, TheExampleListReadsBackAsItsNodeTable) {
+  const std::string data = made(sourceFile("examples/EXCH.LST"));
+  const NodeTable table = tableIn(data);
+  ASSERT_GT(table.count, 1);
+  const ProgramResult csv = list(data, {"--format=csv"});
+  EXPECT_EQ(csv.errors, "");
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_TRUE(csv.output.ends_with("\r\n"));
+  EXPECT_EQ(readByPython(kReadCsv, csv.output), csvReading(table));
+  const ProgramResult json = list(data, {"--format=json"});
+  EXPECT_EQ(json.errors, "");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.output.find('\r'), std::string::npos);
+  EXPECT_TRUE(json.output.ends_with("]\n"));
+  EXPECT_EQ(readByPython(kReadJson, json.output), jsonReading(table));
+}
+
+// Names that no list can carry, and every other kind of byte: CSV and JSON
+// carry them all.
+TEST(ZdxlistExportTest, EveryNameReadsBackByteForByte) {
+  const NodeTable table = tableOf({
+      makeNode(303, 7, "PLAIN", {220, 999}),
+      makeNode(303, 7, "A,B\"C", {221}),
+      makeNode(415, 10, " BLK ", {}),
+      makeNode(415, 11, "CR\rLF", {222, 223}),
+      makeNode(415, 11, "LF\n\r\n", {224}),
+      makeNode(-1, -32768,
+               "Z\x1A"
+               "Z\x1A"
+               "Z",
+               {225}),
+      makeNode(32767, 12, "\xC9T\xC9 \xFF", {226}),
+      makeNode(201, 7, "CAF\xC3\x89", {227}),
+      makeNode(201, 7, "AB\xC3\x89\xC3", {228}),
+      makeNode(201, 7, std::string_view("\0\0\0\0\0", 5), {229}),
+      makeNode(201, 7, "\t\x01\x7F\x80\"", {230}),
+  });
+  const std::string data = encodeCoverageFile(table);
+  const ProgramResult csv = list(data, {"--format=csv"});
+  EXPECT_EQ(csv.errors, "");
+  EXPECT_EQ(csv.status, 0);
+  EXPECT_EQ(readByPython(kReadCsv, csv.output), csvReading(table));
+  const ProgramResult json = list(data, {"--format=json"});
+  EXPECT_EQ(json.errors, "");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(readByPython(kReadJson, json.output), jsonReading(table));
+}
+
+// An 8-bit name is read back as its bytes taken as Latin-1; one in UTF-8 as
+// its UTF-8 characters.
+TEST(ZdxlistExportTest, EightBitNamesReachAJsonReaderAsLatinOneCharacters) {
+  const std::string data = encodeCoverageFile(
+      tableOf({makeNode(303, 7, "\xC9T\xC9 \xFF"), makeNode(303, 7, "CAF\xC3\x89")}));
+  const ProgramResult json = list(data, {"--format=json"});
+  EXPECT_NE(json.output.find(R"("name":"\u00c9T\u00c9 \u00ff")"), std::string::npos) << json.output;
+  EXPECT_NE(json.output.find("\"name\":\"CAF\xC3\x89\""), std::string::npos) << json.output;
+  EXPECT_EQ(readByPython(R"(
+import json, sys
+for node in json.load(sys.stdin):
+    print(*(ord(c) for c in node['name']))
+)",
+                         json.output),
+            "201 84 201 32 255\n67 65 70 201\n");
 }
 
 }  // namespace
