@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "builder/list_input.h"
-#include "builder/messages.h"
 #include "coverage/failure.h"
+#include "tests/support/every_field_reading.h"
 #include "tests/support/list_fixtures.h"
 #include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
@@ -27,44 +27,9 @@ using namespace std::string_view_literals;
 // The reading loop's, around the room that plain fields need.
 const std::size_t kLoopBufferSizes[] = {1, 5, 6, 7, 8, 11, 16, kListBufferSize};
 
-// The reading loop driven as a checker drives it: every line between nodes
-// read on its own and every field through its text, with zdxmake's lines. It
-// must read what readExchangeList reads.
-struct EveryFieldEvents {
-  static constexpr bool kEveryLine = true;
-  static constexpr bool kPlainFields = false;
-  static constexpr std::size_t kHeadKept = 9;
-  Console& console;
-
-  void passedLine(const ListLine& line, std::int64_t, std::int64_t column) {
-    EXPECT_GE(column, 1);
-    EXPECT_LE(line.head.size(), kHeadKept);
-  }
-  std::int16_t field(ListInput& list, FieldRole) {
-    const std::int64_t line = list.line();
-    return fieldValue(list.readFieldText(), line);
-  }
-  void node(const ListLine& header, std::int64_t, std::int64_t) {
-    console.print(zdxmake_messages::kProgress);
-    console.print(std::string_view(header.head).substr(1, kNodeNameLength));
-    console.endLine();
-  }
-  void nodeEnd() {}
-  void endedInNode() { console.printLine(zdxmake_messages::kFormatError); }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
-    console.printLine(zdxmake_messages::kTooManyNodes);
-  }
-};
-
-void readEveryField(ByteSource& source, NodeTable& table, Console& console,
-                    std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
-  EveryFieldEvents events{console};
-  readListNodes(list, table, events);
-}
-
 using ListReader = void (*)(ByteSource&, NodeTable&, Console&, std::size_t);
-const ListReader kListReaders[] = {readExchangeList, readEveryField};
+// zdxmake's, and the checker's way through the same loop.
+const ListReader kListReaders[] = {readExchangeList, testing::readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
   MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);

@@ -145,6 +145,33 @@ TEST(ParseNumber, RejectsMisusedSuffixesAndValuesBeyondRange) {
   }
 }
 
+// The form found, with parseNumber's own value, through both of its roads.
+TEST(ReadNumber, TellsTheFormItFoundWithTheValueOfParseNumber) {
+  const struct {
+    std::string text;
+    NumberForm form;
+  } cases[] = {
+      {"220", NumberForm::kDecimal},
+      {"  -2.5E1", NumberForm::kDecimal},
+      {"0", NumberForm::kDecimal},
+      {"&H1F", NumberForm::kHexadecimal},
+      {"\t&h1f", NumberForm::kHexadecimal},
+      {"&O17", NumberForm::kOctal},
+      {"&17", NumberForm::kOctal},
+      {"", NumberForm::kNone},
+      {"north", NumberForm::kNone},
+      {"&H", NumberForm::kNone},
+      {"-", NumberForm::kNone},
+      {"*NODEA", NumberForm::kNone},
+  };
+  for (const auto& c : cases) {
+    const NumberReading reading = readNumber(c.text);
+    EXPECT_EQ(reading.form, c.form) << '"' << c.text << '"';
+    EXPECT_EQ(reading.value, parseNumber(c.text)) << '"' << c.text << '"';
+  }
+  EXPECT_TRUE(failsAsBadNumber([] { readNumber("1.5%"); }));
+}
+
 struct RoundCase {
   double value;
   std::int16_t rounded;

@@ -4,7 +4,9 @@
 // equal, with nothing stored past the record being filled and one progress
 // line for each node found. Through a buffer of a few bytes it must do the
 // same, and so must the loop written plainly, every field through the number
-// reading: its short roads for plain fields must never change the result.
+// reading, and the loop as the list checker drives it: its short roads for
+// plain fields must never change the result. The checker itself must report an
+// error exactly where zdxmake fails or writes nothing, in file order.
 // Then the same bytes are read line by line and field by field through a
 // small buffer and through the full one: the list input's refills must never
 // change what it reads, nor its short road for plain fields what the number
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
@@ -24,6 +27,8 @@
 #include "coverage/failure.h"
 #include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "linter/lint.h"
+#include "tests/support/every_field_reading.h"
 #include "tests/support/memory_source.h"
 #include "tests/support/string_sink.h"
 
@@ -155,11 +160,49 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
       runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
         referenceReadingLoop(source, t, console, smallBuffer);
       });
-  for (const LoopResult* other : {&small, &reference}) {
+  const LoopResult everyField =
+      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
+        testing::readEveryField(source, t, console, smallBuffer);
+      });
+  for (const LoopResult* other : {&small, &reference, &everyField}) {
     ZDX_FUZZ_CHECK(other->output == full.output);
     ZDX_FUZZ_CHECK(other->failure == full.failure);
     ZDX_FUZZ_CHECK(other->table.count == table.count);
     ZDX_FUZZ_CHECK(other->table.records == table.records);
+  }
+}
+
+class CollectingSink : public DiagnosticSink {
+ public:
+  void report(const Diagnostic& diagnostic) override { diagnostics.push_back(diagnostic); }
+  std::vector<Diagnostic> diagnostics;
+};
+
+// The checker reads as zdxmake: an error exactly where zdxmake fails or
+// writes nothing, every node it takes counted, and the findings in file order.
+void checkLint(std::string_view bytes) {
+  const LoopResult made =
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
+        readExchangeList(source, table, console);
+      });
+  MemorySource source(bytes);
+  CollectingSink sink;
+  const LintSummary summary = lintExchangeList(source, LintOptions{true}, sink);
+  const bool fails = !made.failure.empty() || made.table.count == 0;
+  ZDX_FUZZ_CHECK((summary.errors > 0) == fails);
+  ZDX_FUZZ_CHECK(summary.errors <= 1);
+  ZDX_FUZZ_CHECK(summary.nodes >= made.table.count);
+  ZDX_FUZZ_CHECK(summary.notes + summary.warnings + summary.errors ==
+                 static_cast<std::int64_t>(sink.diagnostics.size()));
+  const Diagnostic* previous = nullptr;
+  for (const Diagnostic& d : sink.diagnostics) {
+    ZDX_FUZZ_CHECK(d.line >= 1 && d.column >= 1);
+    ZDX_FUZZ_CHECK(d.message.find_first_of("\r\n") == std::string::npos);
+    if (previous != nullptr) {
+      ZDX_FUZZ_CHECK(previous->line < d.line ||
+                     (previous->line == d.line && previous->column <= d.column));
+    }
+    previous = &d;
   }
 }
 
@@ -254,6 +297,7 @@ void check(std::string_view data) {
   checkFieldText(data);
   const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16u + 1u;
   checkReadingLoop(data, smallBuffer);
+  checkLint(data);
   if (data.size() < 5)
     return;
   std::uint32_t plan = 0;

@@ -138,6 +138,54 @@ struct FieldPlace {
   std::int64_t column = 0;
 };
 
+struct AreaCode {
+  FieldPlace place;
+  std::int16_t value = 0;
+};
+
+// A run of fields without a number at the end of a line.
+struct TextRun {
+  FieldPlace first;
+  std::string text;
+  std::int64_t fields = 0;
+  std::vector<std::pair<FieldPlace, std::string>> fieldsSeen;  // each with its text
+};
+
+struct Node {
+  std::string name;
+  std::string ref;
+  std::int64_t line = 0;
+  FieldPlace header;
+  FieldPlace dial;
+  FieldPlace countPlace;
+  std::int16_t count = 0;
+  bool hasCount = false;
+  std::int64_t exchangeFields = 0;
+  std::int64_t exchangesSet = 0;
+  std::vector<AreaCode> areaCodes;
+  // The line where each exchange was first seen, 0 for none yet.
+  std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
+  bool lost = false;             // a header line was read as its fields
+  bool lostBeforeCount = false;  // as its dial type or count
+  std::string lostName;
+  std::int64_t lostLine = 0;
+  std::int64_t lostHeaders = 0;
+  std::int64_t lookAlikeLine = 0;
+  std::int64_t fieldLine = 0;  // of the last field read
+  bool lineHasNumber = false;
+  TextRun run;
+  std::vector<Diagnostic> findings;
+};
+
+// Numbers on the lines after a node whose count ran out before them.
+struct Skip {
+  std::string ref;
+  std::int16_t count = 0;
+  std::int64_t numbers = 0;
+  FieldPlace first;
+  std::int64_t lastLine = 0;
+};
+
 // The reading loop's events for the lint: every line and field seen, the
 // findings of one node held until it ends, then handed on in file order.
 class LintEvents {
@@ -165,8 +213,13 @@ class LintEvents {
     const std::size_t mark = head.find_first_not_of(" \t");
     if (mark == std::string_view::npos || head[mark] != kHeaderMark)
       return;
-    report({lineNumber, column}, Severity::kWarning,
-           finding_text::lookAlikeSkipped(lineNumber, mark > 0));
+    // After numbers left out, held until their finding, which comes first.
+    const FieldPlace place{lineNumber, column};
+    std::string message = finding_text::lookAlikeSkipped(lineNumber, mark > 0);
+    if (skip_ && skip_->numbers > 0)
+      add(place, Severity::kWarning, std::move(message));
+    else
+      report(place, Severity::kWarning, std::move(message));
   }
 
   void node(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
@@ -317,54 +370,6 @@ class LintEvents {
   }
 
  private:
-  struct AreaCode {
-    FieldPlace place;
-    std::int16_t value = 0;
-  };
-
-  // A run of fields without a number at the end of a line.
-  struct TextRun {
-    FieldPlace first;
-    std::string text;
-    std::int64_t fields = 0;
-    std::vector<std::pair<FieldPlace, std::string>> fieldsSeen;  // each with its text
-  };
-
-  struct Node {
-    std::string name;
-    std::string ref;
-    std::int64_t line = 0;
-    FieldPlace header;
-    FieldPlace dial;
-    FieldPlace countPlace;
-    std::int16_t count = 0;
-    bool hasCount = false;
-    std::int64_t exchangeFields = 0;
-    std::int64_t exchangesSet = 0;
-    std::vector<AreaCode> areaCodes;
-    // The line where each exchange was first seen, 0 for none yet.
-    std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
-    bool lost = false;             // a header line was read as its fields
-    bool lostBeforeCount = false;  // as its dial type or count
-    std::string lostName;
-    std::int64_t lostLine = 0;
-    std::int64_t lostHeaders = 0;
-    std::int64_t lookAlikeLine = 0;
-    std::int64_t fieldLine = 0;  // of the last field read
-    bool lineHasNumber = false;
-    TextRun run;
-    std::vector<Diagnostic> findings;
-  };
-
-  // Numbers on the lines after a node whose count ran out before them.
-  struct Skip {
-    std::string ref;
-    std::int16_t count = 0;
-    std::int64_t numbers = 0;
-    FieldPlace first;
-    std::int64_t lastLine = 0;
-  };
-
   // Whether the characters ahead, where a line starts, are a header line.
   // When the buffer ends first with fewer than the header's length, the
   // line is taken for one: a field's text runs on to its end.
@@ -475,9 +480,10 @@ class LintEvents {
 
   void endSkip() {
     if (skip_ && skip_->numbers > 0) {
-      report(skip_->first, Severity::kWarning,
-             finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers,
-                                          skip_->first.line, skip_->lastLine));
+      add(skip_->first, Severity::kWarning,
+          finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers, skip_->first.line,
+                                       skip_->lastLine));
+      flush();
     }
     skip_.reset();
   }

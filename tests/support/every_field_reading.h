@@ -1,0 +1,48 @@
+// The reading loop driven as the list checker drives it: every line between
+// nodes read on its own and every field through its text, printing zdxmake's
+// lines. Tests and fuzzing hold it to readExchangeList: the same table, the
+// same lines, the same failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "builder/exchange_list.h"
+#include "builder/list_input.h"
+#include "builder/messages.h"
+#include "coverage/console.h"
+
+namespace zdx::testing {
+
+struct EveryFieldEvents {
+  static constexpr bool kEveryLine = true;
+  static constexpr bool kPlainFields = false;
+  static constexpr std::size_t kHeadKept = 9;
+  Console& console;
+
+  void passedLine(const ListLine&, std::int64_t, std::int64_t) {}
+  std::int16_t field(ListInput& list, FieldRole) {
+    const std::int64_t line = list.line();
+    return fieldValue(list.readFieldText(), line);
+  }
+  void node(const ListLine& header, std::int64_t, std::int64_t) {
+    console.print(zdxmake_messages::kProgress);
+    console.print(std::string_view(header.head).substr(1, kNodeNameLength));
+    console.endLine();
+  }
+  void nodeEnd() {}
+  void endedInNode() { console.printLine(zdxmake_messages::kFormatError); }
+  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
+    console.printLine(zdxmake_messages::kTooManyNodes);
+  }
+};
+
+inline void readEveryField(ByteSource& source, NodeTable& table, Console& console,
+                           std::size_t bufferSize) {
+  ListInput list(source, bufferSize);
+  EveryFieldEvents events{console};
+  readListNodes(list, table, events);
+}
+
+}  // namespace zdx::testing
