@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
 #include "linter/finding_text.h"
+#include "linter/list_end_watch.h"
 
 namespace zdx {
 
@@ -25,56 +25,6 @@ namespace {
 // Characters kept of a line between nodes: enough for a line of numbers or
 // a header's look-alike; a longer line is never taken for numbers.
 constexpr std::size_t kLineHeadKept = 256;
-
-// The bytes after the first Ctrl-Z, which the list never reaches: counted
-// as they pass, and by drain() to the end.
-class ListEndWatch : public ByteSource {
- public:
-  explicit ListEndWatch(ByteSource& source) : source_(source) {}
-
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t got = source_.read(buffer, size);
-    count(buffer, got);
-    return got;
-  }
-
-  void drain() {
-    std::array<char, 1 << 14> chunk;
-    while (read(chunk.data(), chunk.size()) == chunk.size()) {
-    }
-  }
-
-  std::int64_t bytesAfter() const { return bytesAfter_; }
-  // Lines that hold those bytes: each line end, and a last line without one.
-  std::int64_t linesAfter() const {
-    return lineEnds_ + (bytesAfter_ > 0 && !isLineEnd(last_) ? 1 : 0);
-  }
-
- private:
-  void count(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    if (!found_) {
-      const void* mark = std::memchr(bytes, kListEndMark, size);
-      if (mark == nullptr)
-        return;
-      found_ = true;
-      i = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes) + 1;
-    }
-    for (; i < size; ++i) {
-      const char c = bytes[i];
-      ++bytesAfter_;
-      if (isLineEnd(c) && !continuesLineEnd(last_, c))
-        ++lineEnds_;
-      last_ = c;
-    }
-  }
-
-  ByteSource& source_;
-  bool found_ = false;
-  std::int64_t bytesAfter_ = 0;
-  std::int64_t lineEnds_ = 0;
-  char last_ = kListEndMark;
-};
 
 // A line's kept characters as a list of their own, to read them as fields.
 class TextSource : public ByteSource {
