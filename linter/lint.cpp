@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
 #include "linter/finding_text.h"
+#include "linter/list_end_watch.h"
 
 namespace zdx {
 
@@ -25,57 +25,6 @@ namespace {
 // Characters kept of a line between nodes: enough for a line of numbers or
 // a header's look-alike; a longer line is never taken for numbers.
 constexpr std::size_t kLineHeadKept = 256;
-
-// The bytes after the first Ctrl-Z, which the list never reaches: counted
-// as they pass, and by drain() to the end.
-class ListEndWatch : public ByteSource {
- public:
-  explicit ListEndWatch(ByteSource& source) : source_(source) {}
-
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t got = source_.read(buffer, size);
-    count(buffer, got);
-    return got;
-  }
-
-  void drain() {
-    std::array<char, 1 << 14> chunk;
-    while (read(chunk.data(), chunk.size()) == chunk.size()) {
-    }
-  }
-
-  bool found() const { return found_; }
-  std::int64_t bytesAfter() const { return bytesAfter_; }
-  // Lines that hold those bytes: each line end, and a last line without one.
-  std::int64_t linesAfter() const {
-    return lineEnds_ + (bytesAfter_ > 0 && !isLineEnd(last_) ? 1 : 0);
-  }
-
- private:
-  void count(const char* bytes, std::size_t size) {
-    std::size_t i = 0;
-    if (!found_) {
-      const void* mark = std::memchr(bytes, kListEndMark, size);
-      if (mark == nullptr)
-        return;
-      found_ = true;
-      i = static_cast<std::size_t>(static_cast<const char*>(mark) - bytes) + 1;
-    }
-    for (; i < size; ++i) {
-      const char c = bytes[i];
-      ++bytesAfter_;
-      if (isLineEnd(c) && !continuesLineEnd(last_, c))
-        ++lineEnds_;
-      last_ = c;
-    }
-  }
-
-  ByteSource& source_;
-  bool found_ = false;
-  std::int64_t bytesAfter_ = 0;
-  std::int64_t lineEnds_ = 0;
-  char last_ = kListEndMark;
-};
 
 // A line's kept characters as a list of their own, to read them as fields.
 class TextSource : public ByteSource {
@@ -154,9 +103,7 @@ struct TextRun {
 struct Node {
   std::string name;
   std::string ref;
-  std::int64_t line = 0;
   FieldPlace header;
-  FieldPlace dial;
   FieldPlace countPlace;
   std::int16_t count = 0;
   bool hasCount = false;
@@ -227,7 +174,6 @@ class LintEvents {
     ++summary_.nodes;
     node_ = Node{};
     node_.name = header.head.substr(1, kNodeNameLength);
-    node_.line = lineNumber;
     node_.header = {lineNumber, column};
     node_.ref = finding_text::nodeRef(node_.name, lineNumber);
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
@@ -260,6 +206,7 @@ class LintEvents {
     } catch (const Failure& failure) {
       if (failure.kind() != FailureKind::kBadNumber)
         throw;
+      textBetweenNumbers();
       add(place, Severity::kError,
           finding_text::badNumber(text, node_.ref, converted, hasInnerTab(text), line));
       throw Failure(FailureKind::kBadNumber, {}, line);
@@ -272,8 +219,6 @@ class LintEvents {
     }
     if (headerHere)
       ++node_.lostHeaders;
-    if (role == FieldRole::kDialType)
-      node_.dial = place;
     if (role == FieldRole::kCount) {
       node_.countPlace = place;
       node_.count = value;
@@ -338,16 +283,11 @@ class LintEvents {
                finding_text::nodeRef(header.head.substr(1, kNodeNameLength), lineNumber)));
   }
 
-  // At an error that stops zdxmake: the node's findings so far, then it.
-  void stop(FieldPlace place, std::string message) {
-    endLine();
-    add(place, Severity::kError, std::move(message));
-    flush();
-  }
-
   const std::string& nodeRef() const { return node_.ref; }
 
+  // The findings held, at the end of the list or where zdxmake stops.
   void finish() {
+    endLine();
     endSkip();
     flush();
   }
@@ -395,11 +335,7 @@ class LintEvents {
       run.fieldsSeen.emplace_back(place, text.substr(0, finding_text::kTextShown + 1));
       return;
     }
-    // A number after text on the same line: the text stood between numbers.
-    for (const auto& [at, seen] : node_.run.fieldsSeen)
-      add(at, Severity::kWarning, finding_text::noNumber(seen, node_.ref));
-    node_.run = TextRun{};
-    node_.lineHasNumber = true;
+    textBetweenNumbers();
     if (emptyGroupZero)
       return;
     if (text.empty()) {
@@ -432,6 +368,14 @@ class LintEvents {
     }
     first = place.line;
     ++node_.exchangesSet;
+  }
+
+  // A number after text on the same line: the text stood between numbers.
+  void textBetweenNumbers() {
+    for (const auto& [at, seen] : node_.run.fieldsSeen)
+      add(at, Severity::kWarning, finding_text::noNumber(seen, node_.ref));
+    node_.run = TextRun{};
+    node_.lineHasNumber = true;
   }
 
   // The end of the line of fields last read: text after its last number.
@@ -514,6 +458,22 @@ class LintEvents {
 
 }  // namespace
 
+namespace {
+
+// The end of what zdxmake reads, and why it is there when a Ctrl-Z stood
+// before the end of the file.
+FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& events) {
+  watch.drain();
+  const FieldPlace end{list.line(), list.column()};
+  if (watch.bytesAfter() > 0) {
+    events.report(end, Severity::kWarning,
+                  finding_text::listEndMark(watch.bytesAfter(), watch.linesAfter()));
+  }
+  return end;
+}
+
+}  // namespace
+
 LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, DiagnosticSink& sink) {
   LintSummary summary;
   ListEndWatch watch(source);
@@ -523,16 +483,16 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
   try {
     readListNodes(list, table, events);
   } catch (const Failure& failure) {
+    // zdxmake stops here, the error already among the node's findings or at
+    // the list's end.
+    if (failure.kind() != FailureKind::kBadNumber && failure.kind() != FailureKind::kUnexpectedEnd)
+      throw;
+    events.finish();
     if (failure.kind() == FailureKind::kUnexpectedEnd) {
-      events.stop({list.line(), list.column()},
-                  finding_text::unexpectedEnd(events.nodeRef(), list.line()));
-      return summary;
+      events.report(reportListEnd(list, watch, events), Severity::kError,
+                    finding_text::unexpectedEnd(events.nodeRef(), list.line()));
     }
-    if (failure.kind() == FailureKind::kBadNumber) {
-      events.finish();
-      return summary;
-    }
-    throw;
+    return summary;
   }
   events.finish();
   // Past the last node zdxmake reads: the nodes it drops.
@@ -545,12 +505,7 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
         events.dropped(header, line, column);
     }
   }
-  watch.drain();
-  const FieldPlace end{list.line(), list.column()};
-  if (watch.bytesAfter() > 0) {
-    events.report(end, Severity::kWarning,
-                  finding_text::listEndMark(watch.bytesAfter(), watch.linesAfter()));
-  }
+  const FieldPlace end = reportListEnd(list, watch, events);
   if (table.count == 0)
     events.report(end, Severity::kError, finding_text::noCompleteNode());
   return summary;
