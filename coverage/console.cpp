@@ -42,6 +42,16 @@ void FdSink::flush() {
   next_ = buffer_.get();
 }
 
+void LineKeeper::finish() {
+  line_.size = static_cast<std::size_t>(next_ - line_.bytes.data());
+  const std::string_view kept(line_.bytes.data(), line_.size);
+  const bool oneLine =
+      !tooLong_ && kept.ends_with(kLineEnd) &&
+      kept.size() - kLineEnd.size() <= static_cast<std::size_t>(Console::kLineWidth);
+  if (oneLine)
+    line_.width = static_cast<int>(kept.size() - kLineEnd.size());
+}
+
 void Console::printBlanks(int count) {
   // The usual runs, up to a line's width, need no string of their own.
   static constexpr std::string_view kBlanks =
