@@ -1,5 +1,7 @@
 #include "checker/key_queue.h"
 
+#include <algorithm>
+
 namespace zdx {
 
 void KeyQueue::add(std::string_view bytes) {
@@ -9,6 +11,19 @@ void KeyQueue::add(std::string_view bytes) {
   } else {
     bytes_.append(bytes);
   }
+}
+
+std::string_view KeyQueue::nextCharacters(std::size_t max) {
+  if (nextKey_ < keys_.size())
+    return {};
+  const std::size_t start = nextByte_;
+  const std::size_t end = start + std::min(max, bytes_.size() - start);
+  while (nextByte_ < end && decoder_.isCharacter(static_cast<unsigned char>(bytes_[nextByte_])))
+    ++nextByte_;
+  if (nextByte_ == start)
+    return {};
+  decoder_.tookCharacters();
+  return std::string_view(bytes_).substr(start, nextByte_ - start);
 }
 
 void KeyQueue::end() {

@@ -79,6 +79,13 @@ class KeyDecoder {
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
 
+  // True when byte is a key by itself (isSingleKey()) that is a character.
+  bool isCharacter(unsigned char byte) const {
+    return isSingleKey(byte) && singleKeyCode(byte, source_) == KeyCode::kCharacter;
+  }
+  // Takes bytes for which isCharacter() held, as singleKey() would each.
+  void tookCharacters() { afterCr_ = false; }
+
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().
   bool pending() const { return state_ != State::kGround; }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #include "checker/keys.h"
@@ -23,6 +25,15 @@ class LineEditor {
 
   // Starts empty, in overwrite mode.
   Result apply(const Key& key);
+
+  // Types characters as apply() would one by one where that only appends
+  // them: the cursor at the end of the line, and room for them all.
+  void append(std::string_view characters) {
+    assert(cursor_ == size_ && characters.size() <= kMaxInputLine - size_);
+    std::memcpy(chars_.data() + size_, characters.data(), characters.size());
+    size_ += characters.size();
+    cursor_ = size_;
+  }
 
   std::string_view line() const { return {chars_.data(), size_}; }
   // 0 to line().size().
