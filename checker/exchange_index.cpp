@@ -1,12 +1,9 @@
 #include "checker/exchange_index.h"
 
-#include <algorithm>
-
 namespace zdx {
 
-ExchangeIndex::ExchangeIndex(const NodeTable& table)
-    : table_(table), count_(std::clamp<int>(table.count, 0, kMaxNodes)) {
-  for (int node = 0; node < count_; ++node) {
+ExchangeIndex::ExchangeIndex(const NodeTable& table) : table_(table) {
+  for (int node = 0; node < table.count; ++node) {
     const ExchangeBitmap& bitmap = table.records[static_cast<std::size_t>(node)].exchangeBits;
     for (std::size_t w = 0; w < bitmap.words.size(); ++w) {
       for (unsigned bits = bitmap.words[w]; bits != 0; bits &= bits - 1)
@@ -17,7 +14,7 @@ ExchangeIndex::ExchangeIndex(const NodeTable& table)
 
 NodeSet ExchangeIndex::nodesOf(std::int16_t areaCode) const {
   NodeSet nodes;
-  for (int node = 0; node < count_; ++node) {
+  for (int node = 0; node < table_.count; ++node) {
     if (table_.records[static_cast<std::size_t>(node)].areaCode == areaCode)
       nodes.add(node);
   }

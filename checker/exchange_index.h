@@ -54,7 +54,6 @@ class ExchangeIndex {
 
  private:
   const NodeTable& table_;
-  int count_;
   std::array<NodeSet, kLastExchange - kFirstExchange + 1> reaching_;
 };
 

@@ -85,8 +85,8 @@ struct KeptLine {
   static constexpr std::size_t kCapacity = 64;
   std::array<char, kCapacity> bytes;
   std::size_t size = 0;
-  // The columns its pieces take together; past a line's width when it is not
-  // one line that fits a line's width, and so never written whole.
+  // The columns its pieces take together; past a line's width when it was
+  // too long for the block or not ended, and so is never written whole.
   int width = 1 << 30;
 };
 
