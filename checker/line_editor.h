@@ -2,10 +2,10 @@
 // the cursor and the insert/overwrite mode out, and whether to ring the bell.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "checker/keys.h"
@@ -30,7 +30,7 @@ class LineEditor {
   // them: the cursor at the end of the line, and room for them all.
   void append(std::string_view characters) {
     assert(cursor_ == size_ && characters.size() <= kMaxInputLine - size_);
-    std::memcpy(chars_.data() + size_, characters.data(), characters.size());
+    std::copy(characters.begin(), characters.end(), chars_.data() + size_);
     size_ += characters.size();
     cursor_ = size_;
   }
