@@ -14,16 +14,18 @@ void KeyQueue::add(std::string_view bytes) {
 }
 
 std::string_view KeyQueue::nextCharacters(std::size_t max) {
-  if (nextKey_ < keys_.size())
+  if (nextKey_ < keys_.size() || decoder_.pending())
     return {};
-  const std::size_t start = nextByte_;
-  const std::size_t end = start + std::min(max, bytes_.size() - start);
-  while (nextByte_ < end && decoder_.isCharacter(static_cast<unsigned char>(bytes_[nextByte_])))
-    ++nextByte_;
-  if (nextByte_ == start)
+  const std::string_view rest = std::string_view(bytes_).substr(nextByte_);
+  const std::size_t end = std::min(max, rest.size());
+  std::size_t count = 0;
+  while (count < end && decoder_.isCharacter(static_cast<unsigned char>(rest[count])))
+    ++count;
+  if (count == 0)
     return {};
+  nextByte_ += count;
   decoder_.tookCharacters();
-  return std::string_view(bytes_).substr(start, nextByte_ - start);
+  return rest.substr(0, count);
 }
 
 void KeyQueue::end() {

@@ -79,9 +79,12 @@ class KeyDecoder {
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
 
-  // True when byte is a key by itself (isSingleKey()) that is a character.
+  // True when byte, outside a sequence (not pending()), is a key by itself
+  // that is a character. Printable and 8-bit bytes, nearly all that are typed,
+  // are decided without the table.
   bool isCharacter(unsigned char byte) const {
-    return isSingleKey(byte) && singleKeyCode(byte, source_) == KeyCode::kCharacter;
+    return (byte >= 0x20 && byte != 0x7F) ||
+           (byte != kEsc && singleKeyCode(byte, source_) == KeyCode::kCharacter);
   }
   // Takes bytes for which isCharacter() held, as singleKey() would each.
   void tookCharacters() { afterCr_ = false; }
