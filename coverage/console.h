@@ -83,7 +83,7 @@ inline constexpr char kBell = '\x07';
 // line end included, in a block of fixed size that a sink copies whole.
 struct KeptLine {
   static constexpr std::size_t kCapacity = 64;
-  std::array<char, kCapacity> bytes;
+  std::array<char, kCapacity> bytes{};
   std::size_t size = 0;
   // The columns its pieces take together; past a line's width when it was
   // too long for the block or not ended, and so is never written whole.
