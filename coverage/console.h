@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,7 +88,7 @@ struct KeptLine {
   std::size_t size = 0;
   // The columns its pieces take together; past a line's width when it was
   // too long for the block or not ended, and so is never written whole.
-  int width = 1 << 30;
+  int width = std::numeric_limits<int>::max();
 };
 
 class Console {
