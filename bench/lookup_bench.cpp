@@ -1,9 +1,10 @@
-// The answer to one exchange: every record of a full table scanned for the
-// area code in force and the exchange's bit, as the checker's dialogue does.
+// The answer to one exchange: the nodes of the area code in force that reach
+// it, from the index of a full table, as the checker's dialogue finds them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "checker/exchange_index.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
@@ -26,15 +27,12 @@ NodeTable fullTable() {
 
 void answerOneExchange(benchmark::State& state) {
   const NodeTable table = fullTable();
-  const std::int16_t areaCode = table.records[0].areaCode;
+  const ExchangeIndex index(table);
+  const NodeSet nodes = index.nodesOf(table.records[0].areaCode);
   std::int16_t exchange = kFirstExchange;
   for (auto _ : state) {
     int found = 0;
-    for (int i = 0; i < table.count; ++i) {
-      const NodeRecord& record = table.records[static_cast<std::size_t>(i)];
-      if (record.areaCode == areaCode && hasExchange(record.exchangeBits, exchange))
-        ++found;
-    }
+    (index.reaching(exchange) & nodes).forEach([&](int node) { found += node; });
     benchmark::DoNotOptimize(found);
     exchange = exchange == kLastExchange ? kFirstExchange : static_cast<std::int16_t>(exchange + 1);
   }

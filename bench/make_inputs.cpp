@@ -7,6 +7,8 @@
 //                               its exchange fields, 15 to a line
 //   make_inputs table           76 nodes over 19 area codes, four to each,
 //                               each reaching about a quarter of the exchanges
+//   make_inputs heavy           76 nodes all of area code 201, each reaching
+//                               about half of the exchanges
 //   make_inputs queries N       zdxseek's keys: area code 201, N exchanges,
 //                               then the two empty lines that end the run
 #include <cstdint>
@@ -58,6 +60,21 @@ bool reaches(int node, int exchange) {
   return ((h >> (8 + 4 * (node / kAreaCodes))) & 3) == 0;
 }
 
+// Whether a node of the heavy table reaches the exchange: a hash of both, so
+// that about half of the nodes answer each query.
+bool reachesHalf(int node, int exchange) {
+  std::uint32_t h = static_cast<std::uint32_t>(exchange) * 2654435761u ^
+                    static_cast<std::uint32_t>(node) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2654435761u;
+  return (h >> 31) != 0;
+}
+
+// Every node of the heavy table is in the area code that the queries ask for.
+int heavyAreaCodeOf(int) {
+  return areaCodeOf(0);
+}
+
 // A node with its exchanges given in groups, the area code before each.
 void emitNode(std::string_view prefix, int index, int dialType, int areaCode,
               const std::string& countField, int count, int firstExchange) {
@@ -96,27 +113,28 @@ void dense() {
     emitNode("DN", node, kDialTypes[node % 3], 201 + 9 * node, "32767", 32767, 0);
 }
 
-void table() {
+// Nodes whose exchanges are given 15 to a group, in rising order.
+void emitTable(std::string_view prefix, int (*areaCodeOfNode)(int), bool (*nodeReaches)(int, int)) {
   for (int node = 0; node < kNodes; ++node) {
     int count = 0;
     for (int e = kFirstExchange; e < kFirstExchange + kExchanges; ++e) {
-      if (reaches(node, e)) {
+      if (nodeReaches(node, e)) {
         ++count;
       }
     }
-    emitHeader("TB", node, "");
+    emitHeader(prefix, node, "");
     emitNumber(kDialTypes[node % 3]);
     emit(",");
     emitNumber(count);
     emit("\r\n");
     int place = 0;
     for (int e = kFirstExchange; e < kFirstExchange + kExchanges; ++e) {
-      if (!reaches(node, e))
+      if (!nodeReaches(node, e))
         continue;
       if (place % kPerGroup == 0) {
         if (place > 0)
           emit("\r\n");
-        emitNumber(areaCodeOf(node));
+        emitNumber(areaCodeOfNode(node));
         emit("\r\n");
       } else {
         emit(",");
@@ -126,6 +144,14 @@ void table() {
     }
     emit("\r\n");
   }
+}
+
+void table() {
+  emitTable("TB", areaCodeOf, reaches);
+}
+
+void heavy() {
+  emitTable("HV", heavyAreaCodeOf, reachesHalf);
 }
 
 void queries(long long n) {
@@ -141,7 +167,7 @@ void queries(long long n) {
 }
 
 int usage() {
-  std::fputs("usage: make_inputs remarks BYTES | dense | table | queries N\n", stderr);
+  std::fputs("usage: make_inputs remarks BYTES | dense | table | heavy | queries N\n", stderr);
   return 2;
 }
 
@@ -158,6 +184,8 @@ int main(int argc, char** argv) {
     dense();
   } else if (kind == "table" && argc == 2) {
     table();
+  } else if (kind == "heavy" && argc == 2) {
+    heavy();
   } else if (kind == "queries" && argc == 3) {
     queries(size);
   } else {

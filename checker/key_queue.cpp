@@ -1,5 +1,7 @@
 #include "checker/key_queue.h"
 
+#include <algorithm>
+
 namespace zdx {
 
 void KeyQueue::add(std::string_view bytes) {
@@ -9,6 +11,21 @@ void KeyQueue::add(std::string_view bytes) {
   } else {
     bytes_.append(bytes);
   }
+}
+
+std::string_view KeyQueue::nextCharacters(std::size_t max) {
+  if (nextKey_ < keys_.size() || decoder_.pending())
+    return {};
+  const std::string_view rest = std::string_view(bytes_).substr(nextByte_);
+  const std::size_t end = std::min(max, rest.size());
+  std::size_t count = 0;
+  while (count < end && decoder_.isCharacter(static_cast<unsigned char>(rest[count])))
+    ++count;
+  if (count == 0)
+    return {};
+  nextByte_ += count;
+  decoder_.tookCharacters();
+  return rest.substr(0, count);
 }
 
 void KeyQueue::end() {

@@ -35,6 +35,11 @@ class KeyQueue {
     return std::nullopt;
   }
 
+  // The bytes next in line that are each a character key, at most max of
+  // them, taken as next() would take them one by one. None while decoded keys
+  // wait: they come first.
+  std::string_view nextCharacters(std::size_t max);
+
   // A key's sequence has begun and waits for the rest of its bytes.
   bool waitingForRest() const { return decoder_.pending(); }
   // No further byte came in time: the sequence begun is decided.

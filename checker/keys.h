@@ -79,6 +79,16 @@ class KeyDecoder {
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
 
+  // True when byte, outside a sequence (not pending()), is a key by itself
+  // that is a character. Printable and 8-bit bytes, nearly all that are typed,
+  // are decided without the table.
+  bool isCharacter(unsigned char byte) const {
+    return (byte >= 0x20 && byte != 0x7F) ||
+           (byte != kEsc && singleKeyCode(byte, source_) == KeyCode::kCharacter);
+  }
+  // Takes bytes for which isCharacter() held, as singleKey() would each.
+  void tookCharacters() { afterCr_ = false; }
+
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().
   bool pending() const { return state_ != State::kGround; }

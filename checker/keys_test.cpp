@@ -425,7 +425,8 @@ TEST(KeyDecoderTest, DescribedSequencesChangeNoBuiltInKey) {
 }
 
 // The line input takes a byte without feed() whenever isSingleKey() allows:
-// the key must be just what feed() would give, in every state.
+// the key must be just what feed() would give, in every state; and
+// isCharacter() must say whether that key is a character.
 TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
   for (Source source : {Source::kKeyboard, Source::kStream}) {
     for (const std::string before :
@@ -441,6 +442,11 @@ TEST(KeyDecoderTest, SingleKeyIsWhatFeedGives) {
         KeyDecoder shortcut = decoder;
         keys.clear();
         decoder.feed(byte, keys);
+        // A run of characters, outside a sequence, takes the byte without either.
+        if (!shortcut.pending()) {
+          EXPECT_EQ(shortcut.isCharacter(byte),
+                    keys.size() == 1 && keys[0].code == KeyCode::kCharacter);
+        }
         if (single) {
           EXPECT_EQ(keys, Keys{shortcut.singleKey(byte)});
           EXPECT_FALSE(decoder.pending());

@@ -2,7 +2,9 @@
 // the cursor and the insert/overwrite mode out, and whether to ring the bell.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <string_view>
 
@@ -23,6 +25,15 @@ class LineEditor {
 
   // Starts empty, in overwrite mode.
   Result apply(const Key& key);
+
+  // Types characters as apply() would one by one where that only appends
+  // them: the cursor at the end of the line, and room for them all.
+  void append(std::string_view characters) {
+    assert(cursor_ == size_ && characters.size() <= kMaxInputLine - size_);
+    std::copy(characters.begin(), characters.end(), chars_.data() + size_);
+    size_ += characters.size();
+    cursor_ = size_;
+  }
 
   std::string_view line() const { return {chars_.data(), size_}; }
   // 0 to line().size().

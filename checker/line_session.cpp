@@ -8,7 +8,14 @@ void LineSession::startRenderer(std::size_t count, int width) {
 }
 
 LineSession::Step LineSession::run(std::string& out) {
-  while (const std::optional<Key> key = keys_.next()) {
+  for (;;) {
+    // Plain characters typed at the end of the line, as nearly all of a piped
+    // line is, are taken as a run.
+    if (const std::size_t size = editor_.line().size(); editor_.cursor() == size)
+      editor_.append(keys_.nextCharacters(kMaxInputLine - size));
+    const std::optional<Key> key = keys_.next();
+    if (!key)
+      break;
     const LineEditor::Result result = editor_.apply(*key);
     if (result.bell)
       out.push_back(kBell);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <string>
 
 #include "coverage/number_reading.h"
@@ -15,22 +14,20 @@ std::int16_t readTypedNumber(const std::string& line) {
   return roundToInt16(parseNumber(line));
 }
 
-std::span<const NodeRecord> nodesOf(const NodeTable& table) {
-  return {table.records.data(), static_cast<std::size_t>(table.count < 0 ? 0 : table.count)};
-}
-
-bool anyNodeServes(const NodeTable& table, std::int16_t areaCode) {
-  for (const NodeRecord& record : nodesOf(table)) {
-    if (record.areaCode == areaCode)
-      return true;
-  }
-  return false;
+// The line printNodeLine prints at the start of a line, kept.
+KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool firstLine) {
+  KeptLine line;
+  LineKeeper keeper(line);
+  Console console(keeper);
+  printNodeLine(console, record, dialForms, firstLine);
+  keeper.finish();
+  return line;
 }
 
 // The exchange prompt, until an empty line.
-void askExchanges(const NodeTable& table, Console& console, LineInput& input,
-                  std::int16_t areaCode) {
-  const DialForms dialForms(std::to_string(areaCode));
+void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& console,
+                  LineInput& input, std::int16_t areaCode, const NodeSet& nodes) {
+  const AreaAnswers answers(table, nodes, areaCode);
   for (;;) {
     const std::string line = input.readPromptedLine("  Exch: ");
     if (line.empty())
@@ -41,26 +38,24 @@ void askExchanges(const NodeTable& table, Console& console, LineInput& input,
       console.endLine();
       continue;
     }
-    const ExchangeBit bit = exchangeBit(exchange);
-    bool found = false;
-    // Every record is visited, in table order; unrolled, the visit of one
-    // that is not of the area code is little more than its comparison.
-#pragma GCC unroll 4
-    for (const NodeRecord& record : nodesOf(table)) {
-      if (record.areaCode == areaCode &&
-          (record.exchangeBits.words[static_cast<std::size_t>(bit.word)] & bit.mask) != 0) {
-        printNodeLine(console, record, dialForms, !found);
-        found = true;
-      }
-    }
-    if (!found)
+    // The nodes of the area code that reach the exchange, in table order.
+    const NodeSet reached = index.reaching(exchange) & nodes;
+    if (reached.empty()) {
       console.printLine("     No");
+      continue;
+    }
+    bool firstLine = true;
+    reached.forEach([&](int node) {
+      answers.print(console, node, firstLine);
+      firstLine = false;
+    });
   }
 }
 
 }  // namespace
 
 int runLookup(const NodeTable& table, Console& console, LineInput& input) {
+  const ExchangeIndex index(table);
   for (;;) {
     console.endLine();
     console.endLine();
@@ -80,12 +75,13 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
       console.endLine();
     }
     console.print(")");
-    if (!anyNodeServes(table, areaCode)) {
+    const NodeSet nodes = index.nodesOf(areaCode);
+    if (nodes.empty()) {
       console.printLine("   No");
       continue;
     }
     console.endLine();
-    askExchanges(table, console, input, areaCode);
+    askExchanges(index, table, console, input, areaCode, nodes);
   }
 }
 
@@ -124,6 +120,15 @@ void printNodeLine(Console& console, const NodeRecord& record, const DialForms& 
   if (const std::string_view dialForm = dialForms.of(record.dialType); !dialForm.empty())
     console.print(dialForm);
   console.endLine();
+}
+
+AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes, std::int16_t areaCode)
+    : table_(table), dialForms_(std::to_string(areaCode)) {
+  nodes.forEach([&](int node) {
+    const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
+    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, dialForms_, true),
+                                              keptNodeLine(record, dialForms_, false)};
+  });
 }
 
 void ringBell(Console& console) {

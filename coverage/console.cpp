@@ -42,6 +42,17 @@ void FdSink::flush() {
   next_ = buffer_.get();
 }
 
+// What the block holds fits a line's width: kept from the start of a line, its
+// pieces were never moved.
+static_assert(KeptLine::kCapacity <= static_cast<std::size_t>(Console::kLineWidth));
+
+void LineKeeper::finish() {
+  line_.size = static_cast<std::size_t>(next_ - line_.bytes.data());
+  const std::string_view kept(line_.bytes.data(), line_.size);
+  if (!tooLong_ && kept.ends_with(kLineEnd))
+    line_.width = static_cast<int>(kept.size() - kLineEnd.size());
+}
+
 void Console::printBlanks(int count) {
   // The usual runs, up to a line's width, need no string of their own.
   static constexpr std::string_view kBlanks =

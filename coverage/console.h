@@ -3,8 +3,11 @@
 // column count; it never asks the terminal where the cursor is.
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,18 @@ class ByteSink {
       return;
     }
     overflow(bytes);
+  }
+  // The first size bytes of a block of fixed size. With room for the whole
+  // block, the whole block is copied: a copy of fixed size, done without a call.
+  template <std::size_t N>
+  void writeBlock(const std::array<char, N>& block, std::size_t size) {
+    assert(size <= N);
+    if (N < static_cast<std::size_t>(end_ - next_)) {
+      std::memcpy(next_, block.data(), N);
+      next_ += size;
+      return;
+    }
+    overflow(std::string_view(block.data(), size));
   }
   virtual void flush() = 0;
   // True once bytes could not be delivered (a closed pipe, a terminal gone).
@@ -65,6 +80,17 @@ class FdSink : public ByteSink {
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr char kBell = '\x07';
 
+// A whole line kept to be written again at once (see LineKeeper): its bytes,
+// line end included, in a block of fixed size that a sink copies whole.
+struct KeptLine {
+  static constexpr std::size_t kCapacity = 64;
+  std::array<char, kCapacity> bytes{};
+  std::size_t size = 0;
+  // The columns its pieces take together; past a line's width when it was
+  // too long for the block or not ended, and so is never written whole.
+  int width = std::numeric_limits<int>::max();
+};
+
 class Console {
  public:
   static constexpr int kLineWidth = 80;
@@ -89,6 +115,16 @@ class Console {
     endLine();
   }
   void bell() { sink_.write(std::string_view(&kBell, 1)); }
+  // A kept line, written at once when its pieces together fit the room left
+  // on the line, as the line-fit rule then moves none of them. False, with
+  // nothing written, when they do not.
+  bool printKept(const KeptLine& line) {
+    if (line.width > kLineWidth - column_)
+      return false;
+    sink_.writeBlock(line.bytes, line.size);
+    column_ = 0;
+    return true;
+  }
 
   // Text that reaches the screen outside the line-fit rule (typed text echoed
   // by the line input): the column moves on as the screen's cursor would.
@@ -121,6 +157,27 @@ class Console {
  private:
   ByteSink& sink_;
   int column_ = 0;
+};
+
+// Keeps in a KeptLine what a console over it writes from the start of a line,
+// ending with the line end and nothing after it: printed at the start of a
+// line, pieces that fit a line's width together are never moved, so their
+// bytes are those of the line wherever they fit.
+class LineKeeper final : public ByteSink {
+ public:
+  explicit LineKeeper(KeptLine& line) : line_(line) {
+    next_ = line.bytes.data();
+    end_ = next_ + line.bytes.size();
+  }
+  void flush() override {}
+  // The line is written: its size and width are set.
+  void finish();
+
+ private:
+  void overflow(std::string_view) override { tooLong_ = true; }
+
+  KeptLine& line_;
+  bool tooLong_ = false;
 };
 
 // Nine lines: two blank, the title, one blank, three lines about the program

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,6 +81,49 @@ TEST(ConsoleTest, BannerHasNineLines) {
   EXPECT_NE(b.find("\r\n" + std::string(25, ' ') + "Version "), std::string::npos);
 }
 
+KeptLine keep(std::string_view text, bool endLine) {
+  KeptLine line;
+  LineKeeper keeper(line);
+  Console console(keeper);
+  console.print(text);
+  if (endLine)
+    console.endLine();
+  keeper.finish();
+  return line;
+}
+
+// A kept line is written whole exactly where printing its text would move
+// nothing: from every column, it gives the bytes of print() and endLine(), or
+// nothing at all.
+TEST(ConsoleTest, KeptLineIsWrittenWholeOnlyWhereItFitsTheRoomLeft) {
+  const std::string longest(KeptLine::kCapacity - kLineEnd.size() - 1, 'k');
+  for (const std::string& text : {std::string("abc"), longest, std::string()}) {
+    const KeptLine line = keep(text, true);
+    for (int column = 0; column <= Console::kLineWidth; ++column) {
+      StringSink sink;
+      Console console(sink);
+      console.writeText(std::string(static_cast<std::size_t>(column), 'x'));
+      const bool written = console.printKept(line);
+      EXPECT_EQ(written, static_cast<std::size_t>(column) + text.size() <= 80u)
+          << text.size() << " at " << column;
+      EXPECT_EQ(sink.bytes(), std::string(static_cast<std::size_t>(column), 'x') +
+                                  (written ? text + "\r\n" : ""));
+      EXPECT_EQ(console.column(), written ? 0 : column);
+    }
+  }
+}
+
+TEST(ConsoleTest, LineTooLongForItsBlockOrNotEndedIsNeverWrittenWhole) {
+  const std::string justTooLong(KeptLine::kCapacity - kLineEnd.size(), 'k');
+  const std::string tooLong(KeptLine::kCapacity + 10, 'k');
+  for (const KeptLine& line : {keep(justTooLong, true), keep(tooLong, true), keep("abc", false)}) {
+    StringSink sink;
+    Console console(sink);
+    EXPECT_FALSE(console.printKept(line));
+    EXPECT_EQ(sink.bytes(), "");
+  }
+}
+
 // What has reached the file so far.
 std::string fileBytes(int fd) {
   struct stat status {};
@@ -121,6 +165,30 @@ TEST(FdSinkTest, PiecesAcrossTheBufferEndArriveWholeAndInOrder) {
     }
     std::fclose(file);
   }
+}
+
+// Blocks copied whole while the buffer has room for a whole block, and handed
+// to overflow() when it has not: only each block's own bytes arrive, in order.
+TEST(FdSinkTest, BlocksArriveAsTheirOwnBytesWithRoomAndWithout) {
+  constexpr std::size_t kCapacity = 100;
+  std::array<char, 16> block;
+  block.fill('#');
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string expected;
+  {
+    FdSink sink(fileno(file), kCapacity);
+    for (std::size_t size = 0; size < 60; ++size) {
+      const std::size_t used = size % block.size();
+      for (std::size_t i = 0; i < used; ++i)
+        block[i] = static_cast<char>('a' + (size + i) % 26);
+      sink.writeBlock(block, used);
+      expected.append(block.data(), used);
+    }
+    sink.flush();
+  }
+  EXPECT_EQ(fileBytes(fileno(file)), expected);
+  std::fclose(file);
 }
 
 }  // namespace
