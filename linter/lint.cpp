@@ -133,7 +133,7 @@ struct Skip {
   std::int64_t lastLine = 0;
 };
 
-// The reading loop's events for the lint: every line and field seen, the
+// The reading loop's events for zdxlint: every line and field seen, the
 // findings of one node held until it ends, then handed on in file order.
 class LintEvents {
  public:
