@@ -52,7 +52,8 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //   kPlainFields: exchange fields may come many at a time through
 //     readPlainFields, unseen; otherwise each is read by field();
 //   field(list, role): reads the next field and returns its value;
-//   node(header, lineNumber, column): a header line is taken as a node;
+//   node(header, lineNumber, column): a header line is taken as a node (its
+//     column is 1 unless the line began where a node's fields ended);
 //   nodeEnd(): its fields are complete;
 //   endedInNode(): the list ended where a field of the node was due;
 //   tooManyNodes(header, lineNumber, column): a header line found when
@@ -133,6 +134,7 @@ bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& l
     // whole and its length decides.
     while (list.skipToLineStartingWith(kHeaderMark)) {
       lineNumber = list.line();
+      column = list.column();
       line = list.readListLine(kMinHeaderLength);
       if (isHeader(line))
         return true;
@@ -147,7 +149,7 @@ template <typename Events>
 void readListNodes(ListInput& list, NodeTable& table, Events& events) {
   ListLine line;
   std::int64_t lineNumber = 0;
-  std::int64_t column = 1;
+  std::int64_t column = 0;
   while (exchange_list_detail::findHeader(list, events, line, lineNumber, column)) {
     if (table.count >= kMaxNodes) {
       events.tooManyNodes(line, lineNumber, column);

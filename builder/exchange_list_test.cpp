@@ -28,7 +28,7 @@ using namespace std::string_view_literals;
 const std::size_t kLoopBufferSizes[] = {1, 5, 6, 7, 8, 11, 16, kListBufferSize};
 
 using ListReader = void (*)(ByteSource&, NodeTable&, Console&, std::size_t);
-// zdxmake's, and the checker's way through the same loop.
+// zdxmake's, and zdxlint's way through the same loop.
 const ListReader kListReaders[] = {readExchangeList, testing::readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {

@@ -4,8 +4,8 @@
 // equal, with nothing stored past the record being filled and one progress
 // line for each node found. Through a buffer of a few bytes it must do the
 // same, and so must the loop written plainly, every field through the number
-// reading, and the loop as the list checker drives it: its short roads for
-// plain fields must never change the result. The checker itself must report an
+// reading, and the loop as zdxlint drives it: its short roads for
+// plain fields must never change the result. zdxlint itself must report an
 // error exactly where zdxmake fails or writes nothing, in file order.
 // Then the same bytes are read line by line and field by field through a
 // small buffer and through the full one: the list input's refills must never
@@ -178,7 +178,7 @@ class CollectingSink : public DiagnosticSink {
   std::vector<Diagnostic> diagnostics;
 };
 
-// The checker reads as zdxmake: an error exactly where zdxmake fails or
+// zdxlint reads as zdxmake: an error exactly where zdxmake fails or
 // writes nothing, every node it takes counted, and the findings in file order.
 void checkLint(std::string_view bytes) {
   const LoopResult made =

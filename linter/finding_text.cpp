@@ -187,7 +187,7 @@ std::string outsideExchanges(const std::string& ref, std::int16_t value) {
 
 std::string sameExchange(const std::string& ref, std::int16_t value, std::int64_t firstLine) {
   return "exchange " + number(value) + " appears twice in " + ref + ", first on line " +
-         number(firstLine);
+         number(firstLine) + "; it is set once but uses up the count twice";
 }
 
 std::string rounded(std::string_view text, const std::string& ref, std::int16_t value) {

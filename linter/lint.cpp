@@ -133,7 +133,7 @@ struct Skip {
   std::int64_t lastLine = 0;
 };
 
-// The reading loop's events for the lint: every line and field seen, the
+// The reading loop's events for zdxlint: every line and field seen, the
 // findings of one node held until it ends, then handed on in file order.
 class LintEvents {
  public:
@@ -160,13 +160,16 @@ class LintEvents {
     const std::size_t mark = head.find_first_not_of(" \t");
     if (mark == std::string_view::npos || head[mark] != kHeaderMark)
       return;
-    // After numbers left out, held until their finding, which comes first.
-    const FieldPlace place{lineNumber, column};
-    std::string message = finding_text::lookAlikeSkipped(lineNumber, mark > 0);
-    if (skip_ && skip_->numbers > 0)
-      add(place, Severity::kWarning, std::move(message));
-    else
-      report(place, Severity::kWarning, std::move(message));
+    // Numbers left out before it are reported first; any after it again.
+    if (skip_ && skip_->numbers > 0) {
+      Skip again;
+      again.ref = skip_->ref;
+      again.count = skip_->count;
+      endSkip();
+      skip_ = std::move(again);
+    }
+    report({lineNumber, column}, Severity::kWarning,
+           finding_text::lookAlikeSkipped(lineNumber, mark > 0));
   }
 
   void node(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
@@ -328,9 +331,12 @@ class LintEvents {
       TextRun& run = node_.run;
       if (run.fields == 0)
         run.first = place;
-      else
-        run.text += ' ';
-      run.text += text.substr(0, finding_text::kTextShown);
+      // Only what the finding shows is kept, however long the line.
+      if (run.text.size() <= finding_text::kTextShown) {
+        if (run.fields > 0)
+          run.text += ' ';
+        run.text += text.substr(0, finding_text::kTextShown);
+      }
       ++run.fields;
       run.fieldsSeen.emplace_back(place, text.substr(0, finding_text::kTextShown + 1));
       return;
@@ -424,10 +430,9 @@ class LintEvents {
 
   void endSkip() {
     if (skip_ && skip_->numbers > 0) {
-      add(skip_->first, Severity::kWarning,
-          finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers, skip_->first.line,
-                                       skip_->lastLine));
-      flush();
+      report(skip_->first, Severity::kWarning,
+             finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers,
+                                          skip_->first.line, skip_->lastLine));
     }
     skip_.reset();
   }

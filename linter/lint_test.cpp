@@ -132,6 +132,21 @@ TEST(LintTest, TheExampleListIsClean) {
   EXPECT_EQ(linted.summary.nodes, 13);
 }
 
+// One count too high in the example: the next node's header line is read as
+// exchanges, and the finding says so at the count.
+TEST(LintTest, ACountTooHighInTheExampleLosesTheNextNode) {
+  std::string list = fileBytes(ZDX_EXAMPLE_LIST);
+  const std::size_t count = list.find("\r\n7,20\r\n212\r\n");
+  ASSERT_NE(count, std::string::npos);
+  list.replace(count, 6, "\r\n7,21");
+  const Linted linted = lint(list);
+  EXPECT_EQ(linted.printed,
+            "EXCH.LST:14:3: warning: node 'NYNYO' (line 13) has a count of 21 but 20 exchange "
+            "fields follow; the header line of node 'DCWAS' (line 19) is read as exchange fields "
+            "and that node is lost\n");
+  EXPECT_EQ(linted.summary.nodes, 12);
+}
+
 // Nodes are the header lines taken as nodes, dropped ones included, but not
 // those read as another node's fields.
 TEST(LintTest, CountsTheNodesTakenAndDropped) {

@@ -1,4 +1,4 @@
-// The reading loop driven as the list checker drives it: every line between
+// The reading loop driven as zdxlint drives it: every line between
 // nodes read on its own and every field through its text, printing zdxmake's
 // lines. Tests and fuzzing hold it to readExchangeList: the same table, the
 // same lines, the same failure.
