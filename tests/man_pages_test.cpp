@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "linter/messages.h"
 #include "lister/messages.h"
 #include "tests/support/run_program.h"
+#include "tests/support/source_file.h"
 
 namespace zdx {
 namespace {
@@ -28,6 +28,7 @@ namespace {
 using testing::ProgramResult;
 using testing::RunOptions;
 using testing::runProgram;
+using testing::sourceFile;
 using testing::TempDir;
 
 constexpr std::string_view kPackage = "ZDX Coverage Tools";
@@ -227,14 +228,6 @@ std::vector<std::string> withoutEdgeBars(std::vector<std::string> lines) {
   return lines;
 }
 
-std::string readSource(const std::string& relative) {
-  std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in) << relative;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
   const Page page = pages()[1];
   ASSERT_EQ(page.name, "zdxseek.1");
@@ -245,7 +238,7 @@ TEST(ManPagesTest, ZdxseekSessionIsWhatTheProgramsAnswerOnTheExampleList) {
   ASSERT_FALSE(queries.empty()) << page.name << " gives no \"$ printf '...' | zdxseek\" command";
 
   TempDir dir;
-  dir.write("EXCH.LST", readSource("examples/EXCH.LST"));
+  dir.write("EXCH.LST", sourceFile("examples/EXCH.LST"));
   ASSERT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
   RunOptions options;
   options.input = queries;
@@ -290,7 +283,7 @@ TEST(ManPagesTest, ZdxlintExampleIsWhatZdxlintReports) {
   const std::string last = expected.back();
   EXPECT_EQ(linesFromTo(pageLines, first, last), expected)
       << page.name << " shows a report other than zdxlint gives on its list";
-  EXPECT_EQ(linesFromTo(linesOf(readSource("README.md")), first, last), expected)
+  EXPECT_EQ(linesFromTo(linesOf(sourceFile("README.md")), first, last), expected)
       << "README.md shows a report other than zdxlint gives on its list";
 }
 
@@ -302,7 +295,7 @@ TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
   const std::string last(zdxseek_messages::kNormalEnd);
   const std::vector<std::string> session = linesFromTo(pageLines, first, last);
   ASSERT_FALSE(session.empty()) << page.name;
-  EXPECT_EQ(linesFromTo(linesOf(readSource("README.md")), first, last), session);
+  EXPECT_EQ(linesFromTo(linesOf(sourceFile("README.md")), first, last), session);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "linter/messages.h"
 #include "tests/support/run_program.h"
+#include "tests/support/source_file.h"
 
 namespace zdx {
 namespace {
@@ -22,17 +22,10 @@ namespace {
 using testing::ProgramResult;
 using testing::RunOptions;
 using testing::runProgram;
+using testing::sourceFile;
 using testing::TempDir;
 
 const std::string kUsage = "Usage: zdxlint [--pedantic] [--quiet] [--help] [--version] [FILE]\n";
-
-std::string sourceFile(const std::string& relative) {
-  std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in) << relative;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // zdxlint with args in a fresh directory that holds the list under fileName
 // (none when fileName is empty); it must leave the directory as it was.

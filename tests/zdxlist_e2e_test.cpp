@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "coverage/coverage_file.h"
@@ -15,12 +13,14 @@
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"
+#include "tests/support/source_file.h"
 
 namespace zdx {
 namespace {
 
 using testing::ProgramResult;
 using testing::runProgram;
+using testing::sourceFile;
 using testing::tableOf;
 using testing::TempDir;
 
@@ -69,14 +69,6 @@ std::string canonical(const std::string& data) {
   NodeTable table;
   EXPECT_EQ(readCoverageFile(source, table), LoadResult::kComplete);
   return encodeCoverageFile(table);
-}
-
-std::string sourceFile(const std::string& relative) {
-  std::ifstream in(std::string(ZDX_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  EXPECT_TRUE(in) << relative;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 // --- options and error ends ---

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
+#include "tests/support/source_file.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {
@@ -447,10 +446,7 @@ TEST(ZdxmakeTest, BinaryGarbageEndsInOneOfTheKnownEnds) {
 
 // The same list saved with Unix, old Mac or mixed line ends.
 TEST(ZdxmakeTest, ListsWithLfOrCrLineEndsGiveTheSameDataFile) {
-  std::ifstream in(ZDX_SOURCE_DIR "/examples/EXCH.LST", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  const std::string crLf = bytes.str();
+  const std::string crLf = testing::sourceFile("examples/EXCH.LST");
   ASSERT_NE(crLf.find("\r\n"), std::string::npos);
   const auto withLineEnd = [&crLf](std::string_view end, bool alternate) {
     std::string list;
@@ -484,12 +480,10 @@ TEST(ZdxmakeTest, ListsWithLfOrCrLineEndsGiveTheSameDataFile) {
 }
 
 TEST(ZdxmakeTest, CompilesTheBundledExample) {
-  std::ifstream in(ZDX_SOURCE_DIR "/examples/EXCH.LST", std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  ASSERT_FALSE(bytes.str().empty());
+  const std::string example = testing::sourceFile("examples/EXCH.LST");
+  ASSERT_FALSE(example.empty());
   TempDir dir;
-  dir.write("EXCH.LST", bytes.str());
+  dir.write("EXCH.LST", example);
   const auto result = runZdxmake(dir);
 
   const std::vector<std::string> names = {"NJNEW", "NYNYO", "DCWAS", "PAPHI", "GAATL",
