@@ -13,8 +13,11 @@
 // helpers below, and give up where the buffer's end leaves them undecided.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +29,7 @@
 
 namespace zdx {
 
-inline constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
+inline constexpr std::size_t kListBufferSize = std::size_t{1} << 17;
 
 // One line: its first characters (up to the number asked for) and the count of
 // all its characters. Long lines are never held whole.
@@ -91,6 +94,7 @@ class ListInput {
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
+  bool wideLanes_;           // the header search may use passPlainLinesWide
   std::int64_t lineEnds_ = 0;
   FieldText field_;
 };
@@ -100,6 +104,38 @@ namespace list_input_detail {
 // 0 to 9 for a digit, more for any other character.
 inline unsigned digitValue(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+inline constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+// The kWordSize bytes from p as one word, the first in its lowest byte.
+inline std::uint64_t loadWord(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap64(word);
+  return word;
+}
+
+// Whether the word is two fields of three digits, each followed by a comma
+// ("220,221,"): the way exchanges are mostly written.
+inline bool isTwoFieldsOfThree(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  const std::uint64_t x = word ^ 0x2C3030302C303030;  // a digit becomes 0 to 9, a comma 0
+  // A byte above its limit, 9 where a digit stands and 0 where a comma
+  // does, has its high bit set: by itself, or once its low seven bits are
+  // added to 0x7F less the limit (which carries into no other byte).
+  return ((((x & kLow7) + 0x7F7676767F767676) | x) & kHigh) == 0;
+}
+
+// The two numbers of such a word, the first in the low half.
+inline std::uint64_t twoFieldsOfThree(std::uint64_t word) {
+  // Each field moved up into four bytes with a leading zero; then the digits
+  // joined in pairs (tens and units), and the pairs (hundreds and the rest).
+  std::uint64_t v = (word & 0x000F0F0F000F0F0F) << 8;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+  return (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
 }
 
 // The first CR or LF from p on, or end.
@@ -151,21 +187,49 @@ inline const char* skipSeparator(const char* q, const char* end, std::int64_t& l
   return blanks ? q : nullptr;  // without blanks the field goes on
 }
 
+// The header search's fast road, from p where a line begins: passes over the
+// lines in the blocks of bytes ahead that hold no first at all, so that no
+// line passed can begin with it. Adds the line ends passed to lineEnds and
+// returns where the line after the last of them begins; p when none was
+// passed. Sixteen bytes at a time on any processor, 32 in the Wide one, which
+// only a processor with AVX2 may run (hasWideLanes); on others it is the
+// first.
+const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds);
+const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds);
+bool hasWideLanes();
+
 }  // namespace list_input_detail
 
 // The reading loop's hot path: a dense list is almost all plain fields. A
 // field is read only with room in the buffer for four digits, a CR and the
 // byte after it, so that nothing but a run of blanks tests for the buffer's
-// end; the few fields nearer the end take the general road.
+// end; the few fields nearer the end take the general road. Exchanges
+// written "220,221," go two to a word, which holds both separators.
 template <typename Take>
 std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
+  using list_input_detail::kWordSize;
   constexpr std::size_t kRoom = 6;
   const char* const end = buffer_.get() + size_;
   const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
   const char* p = buffer_.get() + position_;
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
-  for (; count < most && p < lastStart; ++count) {
+  while (count < most && p < lastStart) {
+    // The second field of the last pair starts before lastStart, as any.
+    const std::size_t pairs =
+        std::min((most - count) / 2, static_cast<std::size_t>(lastStart - p + 3) / kWordSize);
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+      const std::uint64_t word = list_input_detail::loadWord(p);
+      if (!list_input_detail::isTwoFieldsOfThree(word))
+        break;
+      const std::uint64_t values = list_input_detail::twoFieldsOfThree(word);
+      take(static_cast<std::int16_t>(values & 0xFFFF));
+      take(static_cast<std::int16_t>(values >> 32));
+      p += kWordSize;
+      count += 2;
+    }
+    if (count == most || p >= lastStart)
+      break;
     unsigned value = list_input_detail::digitValue(*p);
     if (value > 9)
       break;
@@ -177,6 +241,7 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
       break;
     take(static_cast<std::int16_t>(value));
     p = q;
+    ++count;
   }
   position_ = static_cast<std::size_t>(p - buffer_.get());
   lineEnds_ += lineEnds;
