@@ -171,6 +171,10 @@ inline const char* passLineEnd(const char* p, const char* end) {
 inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
   if (*q == kFieldComma) [[likely]]
     return q + 1;
+  if (end - q > 1 && continuesLineEnd(q[0], q[1])) {  // as lists are written
+    ++lineEnds;
+    return q + 2;
+  }
   const bool blanks = *q == kFieldBlank;
   while (q < end && *q == kFieldBlank)
     ++q;
