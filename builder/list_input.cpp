@@ -148,6 +148,7 @@ template <typename Lanes>
 
 bool hasWideLanes() {
 #if defined(__x86_64__)
+  __builtin_cpu_init();  // the constructors of other files may ask before libgcc's has run
   return __builtin_cpu_supports("avx2");
 #else
   return false;
