@@ -11,7 +11,8 @@ namespace zdx {
 
 ListInput::ListInput(ByteSource& source, std::size_t bufferSize)
     : source_(source),
-      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),
+      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1) +
+                                       list_input_detail::kWordSize)),
       capacity_(std::max<std::size_t>(bufferSize, 1)),
       wideLanes_(list_input_detail::hasWideLanes()) {}
 

@@ -89,6 +89,8 @@ class ListInput {
   std::optional<std::string_view> readFieldInBuffer();
 
   ByteSource& source_;
+  // capacity_ bytes, and kWordSize zeros after them that no read overwrites:
+  // a word may be loaded from any byte the buffer holds.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t position_ = 0;
@@ -117,19 +119,41 @@ inline std::uint64_t loadWord(const char* p) {
   return word;
 }
 
-// Whether the word is two fields of three digits, each followed by a comma
-// ("220,221,"): the way exchanges are mostly written.
-inline bool isTwoFieldsOfThree(std::uint64_t word) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  constexpr std::uint64_t kHigh = 0x8080808080808080;
-  const std::uint64_t x = word ^ 0x2C3030302C303030;  // a digit becomes 0 to 9, a comma 0
-  // A byte above its limit, 9 where a digit stands and 0 where a comma
-  // does, has its high bit set: by itself, or once its low seven bits are
-  // added to 0x7F less the limit (which carries into no other byte).
-  return ((((x & kLow7) + 0x7F7676767F767676) | x) & kHigh) == 0;
-}
+// A test of a word's first bytes against a pattern of up to kWordSize
+// characters: 'd' stands for any digit, any other character for itself.
+class WordPattern {
+ public:
+  constexpr explicit WordPattern(std::string_view pattern) {
+    for (std::size_t at = 0; at < pattern.size() && at < kWordSize; ++at) {
+      const bool digit = pattern[at] == 'd';
+      const auto byte = static_cast<unsigned char>(digit ? '0' : pattern[at]);
+      flip_ |= std::uint64_t{byte} << (8 * at);
+      raise_ |= std::uint64_t{digit ? 0x76u : 0x7Fu} << (8 * at);
+      tested_ |= std::uint64_t{0x80} << (8 * at);
+    }
+  }
 
-// The two numbers of such a word, the first in the low half.
+  constexpr bool matches(std::uint64_t word) const {
+    // A digit's byte becomes 0 to 9, another pattern byte 0. A byte above
+    // that limit then has its high bit set: by itself, or once its low seven
+    // bits are raised by 0x7F less the limit (which carries into no other byte).
+    const std::uint64_t x = word ^ flip_;
+    return ((((x & 0x7F7F7F7F7F7F7F7F) + raise_) | x) & tested_) == 0;
+  }
+
+ private:
+  std::uint64_t flip_ = 0;
+  std::uint64_t raise_ = 0;
+  std::uint64_t tested_ = 0;
+};
+
+// Exchanges as they are mostly written: two with their commas, or one that
+// ends its line with CR LF, as an area code does too.
+inline constexpr WordPattern kTwoFieldsOfThree("ddd,ddd,");
+inline constexpr WordPattern kFieldOfThreeEndingLine("ddd\r\n");
+
+// The numbers that the first three bytes of each half of the word write (all
+// digits), the first in the low half.
 inline std::uint64_t twoFieldsOfThree(std::uint64_t word) {
   // Each field moved up into four bytes with a leading zero; then the digits
   // joined in pairs (tens and units), and the pairs (hundreds and the rest).
@@ -208,7 +232,9 @@ bool hasWideLanes();
 // field is read only with room in the buffer for four digits, a CR and the
 // byte after it, so that nothing but a run of blanks tests for the buffer's
 // end; the few fields nearer the end take the general road. Exchanges
-// written "220,221," go two to a word, which holds both separators.
+// written "220,221," go two to a word, which holds both separators, and one
+// written "220" CR LF goes by its word too (which may reach past the end into
+// the buffer's zeros, but only its first five bytes are tested).
 template <typename Take>
 std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
   using list_input_detail::kWordSize;
@@ -224,7 +250,7 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
         std::min((most - count) / 2, static_cast<std::size_t>(lastStart - p + 3) / kWordSize);
     for (std::size_t pair = 0; pair < pairs; ++pair) {
       const std::uint64_t word = list_input_detail::loadWord(p);
-      if (!list_input_detail::isTwoFieldsOfThree(word))
+      if (!list_input_detail::kTwoFieldsOfThree.matches(word))
         break;
       const std::uint64_t values = list_input_detail::twoFieldsOfThree(word);
       take(static_cast<std::int16_t>(values & 0xFFFF));
@@ -234,6 +260,14 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
     }
     if (count == most || p >= lastStart)
       break;
+    if (const std::uint64_t word = list_input_detail::loadWord(p);
+        list_input_detail::kFieldOfThreeEndingLine.matches(word)) {
+      take(static_cast<std::int16_t>(list_input_detail::twoFieldsOfThree(word) & 0xFFFF));
+      p += 5;
+      ++lineEnds;
+      ++count;
+      continue;
+    }
     unsigned value = list_input_detail::digitValue(*p);
     if (value > 9)
       break;

@@ -435,6 +435,7 @@ TEST(ListInputTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
       "999,1000,200,199,99999,12345,1,2,3,4,",
       "220,221,222,223\x1A,224,225",
       "220,221,222,22",
+      "220\r\r\n221\r222\n\r223\r\n2200\r\n22\r\n220 \r\n221\r\n\r\n224\r\n",
       "220,221,222,223,",
   };
   for (const std::string& bytes : cases) {
