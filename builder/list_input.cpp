@@ -85,9 +85,10 @@ template <typename Lanes>
   using LaneTest = decltype(Lanes{} == Lanes{});
   constexpr std::size_t kLanes = sizeof(Lanes);
   constexpr std::size_t kWords = kLanes / sizeof(std::uint64_t);
-  constexpr auto kBlock = static_cast<std::ptrdiff_t>(4 * kLanes);
-  // A lane counts at most four line ends a block, and holds 255.
-  constexpr int kBlocksPerSum = 63;
+  constexpr std::size_t kLanesPerBlock = 8;
+  constexpr auto kBlock = static_cast<std::ptrdiff_t>(kLanesPerBlock * kLanes);
+  // A lane counts at most kLanesPerBlock line ends a block, and holds 255.
+  constexpr int kBlocksPerSum = 255 / kLanesPerBlock;
   const auto mark = static_cast<unsigned char>(first);
   constexpr auto crByte = static_cast<unsigned char>(kCarriageReturn);
   constexpr auto lfByte = static_cast<unsigned char>(kLineFeed);

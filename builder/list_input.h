@@ -123,8 +123,9 @@ inline std::uint64_t loadWord(const char* p) {
 // characters: 'd' stands for any digit, any other character for itself.
 class WordPattern {
  public:
-  constexpr explicit WordPattern(std::string_view pattern) {
-    for (std::size_t at = 0; at < pattern.size() && at < kWordSize; ++at) {
+  constexpr explicit WordPattern(std::string_view pattern)
+      : size_(std::min(pattern.size(), kWordSize)) {
+    for (std::size_t at = 0; at < size_; ++at) {
       const bool digit = pattern[at] == 'd';
       const auto byte = static_cast<unsigned char>(digit ? '0' : pattern[at]);
       flip_ |= std::uint64_t{byte} << (8 * at);
@@ -141,7 +142,11 @@ class WordPattern {
     return ((((x & 0x7F7F7F7F7F7F7F7F) + raise_) | x) & tested_) == 0;
   }
 
+  // How many bytes are tested.
+  constexpr std::size_t size() const { return size_; }
+
  private:
+  std::size_t size_;
   std::uint64_t flip_ = 0;
   std::uint64_t raise_ = 0;
   std::uint64_t tested_ = 0;
@@ -219,9 +224,9 @@ inline const char* skipSeparator(const char* q, const char* end, std::int64_t& l
 // lines in the blocks of bytes ahead that hold no first at all, so that no
 // line passed can begin with it. Adds the line ends passed to lineEnds and
 // returns where the line after the last of them begins; p when none was
-// passed. Sixteen bytes at a time on any processor, 32 in the Wide one, which
-// only a processor with AVX2 may run (hasWideLanes); on others it is the
-// first.
+// passed. passPlainLines compares 16 bytes at a time; passPlainLinesWide
+// compares 32, and only a processor with AVX2 may run it (hasWideLanes: never
+// but on x86-64, where elsewhere it is passPlainLines).
 const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds);
 const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds);
 bool hasWideLanes();
@@ -237,7 +242,6 @@ bool hasWideLanes();
 // the buffer's zeros, but only its first five bytes are tested).
 template <typename Take>
 std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
-  using list_input_detail::kWordSize;
   constexpr std::size_t kRoom = 6;
   const char* const end = buffer_.get() + size_;
   const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
@@ -245,9 +249,11 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
   while (count < most && p < lastStart) {
-    // The second field of the last pair starts before lastStart, as any.
-    const std::size_t pairs =
-        std::min((most - count) / 2, static_cast<std::size_t>(lastStart - p + 3) / kWordSize);
+    // As many pairs as most allows, the second field of the last one starting
+    // before lastStart, as any field.
+    constexpr auto kPair = static_cast<std::ptrdiff_t>(list_input_detail::kTwoFieldsOfThree.size());
+    const auto pairs = std::min((most - count) / 2,
+                                static_cast<std::size_t>((lastStart - p + kPair / 2 - 1) / kPair));
     for (std::size_t pair = 0; pair < pairs; ++pair) {
       const std::uint64_t word = list_input_detail::loadWord(p);
       if (!list_input_detail::kTwoFieldsOfThree.matches(word))
@@ -255,7 +261,7 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
       const std::uint64_t values = list_input_detail::twoFieldsOfThree(word);
       take(static_cast<std::int16_t>(values & 0xFFFF));
       take(static_cast<std::int16_t>(values >> 32));
-      p += kWordSize;
+      p += list_input_detail::kTwoFieldsOfThree.size();
       count += 2;
     }
     if (count == most || p >= lastStart)
@@ -263,7 +269,7 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
     if (const std::uint64_t word = list_input_detail::loadWord(p);
         list_input_detail::kFieldOfThreeEndingLine.matches(word)) {
       take(static_cast<std::int16_t>(list_input_detail::twoFieldsOfThree(word) & 0xFFFF));
-      p += 5;
+      p += list_input_detail::kFieldOfThreeEndingLine.size();
       ++lineEnds;
       ++count;
       continue;

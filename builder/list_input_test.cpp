@@ -348,14 +348,14 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
 TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
   // Lines of 0 to 70 characters with every kind of line end, a mark put at
-  // each of the first 300 places in turn: block edges of both roads fall
+  // each of the first 600 places in turn: block edges of both roads fall
   // before, on and after the mark and the line ends.
   for (const std::string lineEnd : {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"}) {
     std::string lines;
-    for (int i = 0; lines.size() < 700; ++i)
+    for (int i = 0; lines.size() < 1400; ++i)
       lines += std::string(static_cast<std::size_t>(i * 29 % 71), 'r') + lineEnd;
-    cases.push_back({lines, {lines.size(), lines.size() - 1, 257, 129, 65, 64}});
-    for (std::size_t at = 0; at < 300; ++at) {
+    cases.push_back({lines, {lines.size(), lines.size() - 1, 513, 257, 256, 129, 65, 64}});
+    for (std::size_t at = 0; at < 600; ++at) {
       std::string marked = lines;
       marked[at] = '*';
       cases.push_back({marked, {marked.size()}});
@@ -364,8 +364,8 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
   // One line end at each place of a run without any, its end just after a
   // CR too: whether an LF follows is not known there.
   for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    for (std::size_t at = 0; at < 400; ++at) {
-      std::string run(400, 'x');
+    for (std::size_t at = 0; at < 600; ++at) {
+      std::string run(600, 'x');
       run.replace(at, lineEnd.size(), lineEnd);
       cases.push_back(
           {run, {run.size(), std::min(at + 1, run.size()), std::min(at + 2, run.size())}});
