@@ -1,7 +1,9 @@
-// The list reader over lists held in memory: one field at a time, and the
-// whole reading loop on a dense node and on remark lines.
+// The list reader over lists held in memory: one field at a time, the header
+// search's fast roads, and the whole reading loop on a dense node and on
+// remark lines.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "builder/exchange_list.h"
@@ -63,6 +65,27 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
   return lines;
 }() + "*NODEB\r\n7 1 303 221\r\n";
+
+// One road over remark lines alone: all but the last few bytes are passed.
+void passPlainLines(benchmark::State& state, bool wide) {
+  if (wide && !list_input_detail::hasWideLanes()) {
+    state.SkipWithError("the processor has no AVX2");
+    return;
+  }
+  const auto road =
+      wide ? list_input_detail::passPlainLinesWide : list_input_detail::passPlainLines;
+  std::string lines;
+  while (lines.size() < (1u << 20))
+    lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
+  for (auto _ : state) {
+    std::int64_t ends = 0;
+    benchmark::DoNotOptimize(road(lines.data(), lines.data() + lines.size(), '*', ends));
+    benchmark::DoNotOptimize(ends);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
+}
+BENCHMARK_CAPTURE(passPlainLines, lanes16, false);
+BENCHMARK_CAPTURE(passPlainLines, lanes32, true);
 
 BENCHMARK_CAPTURE(readList, denseNode, kDenseNode);
 BENCHMARK_CAPTURE(readList, remarkLines, kRemarks);

@@ -1,6 +1,7 @@
 #include "builder/list_input.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -10,8 +11,10 @@ namespace zdx {
 
 ListInput::ListInput(ByteSource& source, std::size_t bufferSize)
     : source_(source),
-      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),
-      capacity_(std::max<std::size_t>(bufferSize, 1)) {}
+      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1) +
+                                       list_input_detail::kWordSize)),
+      capacity_(std::max<std::size_t>(bufferSize, 1)),
+      wideLanes_(list_input_detail::hasWideLanes()) {}
 
 bool ListInput::refill() {
   // The line open at the buffer's end goes on in the next one; its start is
@@ -73,34 +76,81 @@ ListLine ListInput::readListLine(std::size_t keep) {
   return line;
 }
 
+namespace list_input_detail {
+
 namespace {
 
-// The header search's fast road, from p where a line begins: passes over the
-// lines in the runs of bytes ahead that hold no first at all, so that no line
-// passed can begin with it. Adds the line ends passed to lineEnds and returns
-// where the line after the last of them begins; p when none was passed.
-const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds) {
-  // Short enough to count in a byte, and a whole number of vectors long so
-  // that no run ends in a byte-wise tail: the loop below vectorizes.
-  constexpr std::ptrdiff_t kRun = 240;
+// The sum of the bytes of a word, each at most 252.
+std::int64_t byteSum(std::uint64_t word) {
+  constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FF;
+  // Bytes added in pairs into four 16-bit sums, which the multiplication
+  // adds up in its top 16 bits.
+  const std::uint64_t pairs = (word & kEvenBytes) + (word >> 8 & kEvenBytes);
+  return static_cast<std::int64_t>(pairs * 0x0001000100010001 >> 48);
+}
+
+// Lanes of 16 or 32 bytes, compared all at once through the vector extension
+// of GCC and Clang: the instructions are those of the function the search is
+// inlined into. A comparison gives -1 in each lane where it holds, 0 elsewhere.
+using Lanes16 = unsigned char __attribute__((vector_size(16)));
+using Lanes32 = unsigned char __attribute__((vector_size(32)));
+
+// passPlainLines, in Lanes.
+template <typename Lanes>
+[[gnu::always_inline]] inline const char* passPlainLinesIn(const char* p, const char* end,
+                                                           char first, std::int64_t& lineEnds) {
+  using LaneTest = decltype(Lanes{} == Lanes{});
+  constexpr std::size_t kLanes = sizeof(Lanes);
+  constexpr std::size_t kWords = kLanes / sizeof(std::uint64_t);
+  constexpr std::size_t kLanesPerBlock = 8;
+  constexpr auto kBlock = static_cast<std::ptrdiff_t>(kLanesPerBlock * kLanes);
+  // A lane counts at most kLanesPerBlock line ends a block, and holds 255.
+  constexpr int kBlocksPerSum = 255 / kLanesPerBlock;
+  const auto mark = static_cast<unsigned char>(first);
+  constexpr auto crByte = static_cast<unsigned char>(kCarriageReturn);
+  constexpr auto lfByte = static_cast<unsigned char>(kLineFeed);
   std::int64_t ends = 0;
+  Lanes counts = {};
+  int blocks = 0;
+  const auto addCounts = [&ends](const Lanes& lanes) {
+    std::uint64_t words[kWords];
+    std::memcpy(words, &lanes, sizeof words);
+    for (std::uint64_t word : words)
+      ends += byteSum(word);
+  };
   const char* q = p;
-  while (end - q > 1) {  // the byte after each one is looked at too
-    const char* const runEnd = q + std::min(end - 1 - q, kRun);
-    unsigned char runEnds = 0;
-    unsigned char stop = 0;
-    for (const char* r = q; r < runEnd; ++r) {
-      // A CR ends a line, and so does an LF unless it is the LF of CR LF,
-      // counted here as the pair's second byte.
-      runEnds = static_cast<unsigned char>(runEnds + isLineEnd(*r) - continuesLineEnd(r[0], r[1]));
-      stop = static_cast<unsigned char>(stop | (*r == first));
+  while (end - q > kBlock) {  // the byte after each block is looked at too
+    LaneTest marks = {};
+    LaneTest blockEnds = {};
+    for (std::ptrdiff_t at = 0; at < kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
+      Lanes here;
+      Lanes next;
+      std::memcpy(&here, q + at, sizeof here);
+      std::memcpy(&next, q + at + 1, sizeof next);
+      const LaneTest atCr = here == crByte;
+      // A CR or an LF ends a line, and CR LF ends one: the LF after a CR is
+      // taken back.
+      blockEnds += (here == lfByte) | atCr;
+      blockEnds -= atCr & (next == lfByte);
+      marks |= here == mark;
     }
-    if (stop != 0)
+    std::uint64_t markWords[kWords];
+    std::memcpy(markWords, &marks, sizeof markWords);
+    std::uint64_t anyMark = 0;
+    for (std::uint64_t word : markWords)
+      anyMark |= word;
+    if (anyMark != 0)
       break;
-    ends += runEnds;
-    q = runEnd;
+    counts -= __builtin_convertvector(blockEnds, Lanes);
+    q += kBlock;
+    if (++blocks == kBlocksPerSum) {
+      addCounts(counts);
+      counts = Lanes{};
+      blocks = 0;
+    }
   }
-  // A CR LF across q was counted out with its CR and not back with its LF.
+  addCounts(counts);
+  // A CR LF across q is counted at its LF, which was not looked at.
   if (q > p && continuesLineEnd(q[-1], *q))
     ++ends;
   const auto size = static_cast<std::size_t>(q - p);
@@ -110,10 +160,36 @@ const char* passPlainLines(const char* p, const char* end, char first, std::int6
   if (last == nullptr)
     return p;
   lineEnds += ends;
-  return list_input_detail::passLineEnd(last, end);
+  return passLineEnd(last, end);
 }
 
 }  // namespace
+
+bool hasWideLanes() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // the constructors of other files may ask before libgcc's has run
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds) {
+  return passPlainLinesIn<Lanes16>(p, end, first, lineEnds);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] const char* passPlainLinesWide(const char* p, const char* end, char first,
+                                                       std::int64_t& lineEnds) {
+  return passPlainLinesIn<Lanes32>(p, end, first, lineEnds);
+}
+#else
+const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds) {
+  return passPlainLines(p, end, first, lineEnds);
+}
+#endif
+
+}  // namespace list_input_detail
 
 bool ListInput::skipToLineStartingWith(char first) {
   bool lineStart = true;  // the search stands where a line begins
@@ -128,7 +204,10 @@ bool ListInput::skipToLineStartingWith(char first) {
           position_ = static_cast<std::size_t>(p - base);
           return true;
         }
-        if (const char* passed = passPlainLines(p, end, first, lineEnds_); passed != p) {
+        if (const char* passed =
+                wideLanes_ ? list_input_detail::passPlainLinesWide(p, end, first, lineEnds_)
+                           : list_input_detail::passPlainLines(p, end, first, lineEnds_);
+            passed != p) {
           p = passed;
           continue;
         }

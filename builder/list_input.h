@@ -13,8 +13,11 @@
 // helpers below, and give up where the buffer's end leaves them undecided.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +29,7 @@
 
 namespace zdx {
 
-inline constexpr std::size_t kListBufferSize = std::size_t{1} << 16;
+inline constexpr std::size_t kListBufferSize = std::size_t{1} << 17;
 
 // One line: its first characters (up to the number asked for) and the count of
 // all its characters. Long lines are never held whole.
@@ -108,11 +111,14 @@ class ListInput {
   std::optional<std::string_view> readFieldInBuffer();
 
   ByteSource& source_;
+  // capacity_ bytes, and kWordSize zeros after them that no read overwrites:
+  // a word may be loaded from any byte the buffer holds.
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
+  bool wideLanes_;           // the header search may use passPlainLinesWide
   std::int64_t lineEnds_ = 0;
   std::int64_t bufferOffset_ = 0;      // the list's offset of the buffer's first character
   std::int64_t carriedLineStart_ = 0;  // of the line open at the buffer's start
@@ -124,6 +130,65 @@ namespace list_input_detail {
 // 0 to 9 for a digit, more for any other character.
 inline unsigned digitValue(char c) {
   return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+}
+
+inline constexpr std::size_t kWordSize = sizeof(std::uint64_t);
+
+// The kWordSize bytes from p as one word, the first in its lowest byte.
+inline std::uint64_t loadWord(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  if constexpr (std::endian::native == std::endian::big)
+    word = __builtin_bswap64(word);
+  return word;
+}
+
+// A test of a word's first bytes against a pattern of up to kWordSize
+// characters: 'd' stands for any digit, any other character for itself.
+class WordPattern {
+ public:
+  constexpr explicit WordPattern(std::string_view pattern)
+      : size_(std::min(pattern.size(), kWordSize)) {
+    for (std::size_t at = 0; at < size_; ++at) {
+      const bool digit = pattern[at] == 'd';
+      const auto byte = static_cast<unsigned char>(digit ? '0' : pattern[at]);
+      flip_ |= std::uint64_t{byte} << (8 * at);
+      raise_ |= std::uint64_t{digit ? 0x76u : 0x7Fu} << (8 * at);
+      tested_ |= std::uint64_t{0x80} << (8 * at);
+    }
+  }
+
+  constexpr bool matches(std::uint64_t word) const {
+    // A digit's byte becomes 0 to 9, another pattern byte 0. A byte above
+    // that limit then has its high bit set: by itself, or once its low seven
+    // bits are raised by 0x7F less the limit (which carries into no other byte).
+    const std::uint64_t x = word ^ flip_;
+    return ((((x & 0x7F7F7F7F7F7F7F7F) + raise_) | x) & tested_) == 0;
+  }
+
+  // How many bytes are tested.
+  constexpr std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_;
+  std::uint64_t flip_ = 0;
+  std::uint64_t raise_ = 0;
+  std::uint64_t tested_ = 0;
+};
+
+// Exchanges as they are mostly written: two with their commas, or one that
+// ends its line with CR LF, as an area code does too.
+inline constexpr WordPattern kTwoFieldsOfThree("ddd,ddd,");
+inline constexpr WordPattern kFieldOfThreeEndingLine("ddd\r\n");
+
+// The numbers that the first three bytes of each half of the word write (all
+// digits), the first in the low half.
+inline std::uint64_t twoFieldsOfThree(std::uint64_t word) {
+  // Each field moved up into four bytes with a leading zero; then the digits
+  // joined in pairs (tens and units), and the pairs (hundreds and the rest).
+  std::uint64_t v = (word & 0x000F0F0F000F0F0F) << 8;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+  return (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
 }
 
 // The first CR or LF from p on, or end.
@@ -159,6 +224,10 @@ inline const char* passLineEnd(const char* p, const char* end) {
 inline const char* skipSeparator(const char* q, const char* end, std::int64_t& lineEnds) {
   if (*q == kFieldComma) [[likely]]
     return q + 1;
+  if (end - q > 1 && continuesLineEnd(q[0], q[1])) {  // as lists are written
+    ++lineEnds;
+    return q + 2;
+  }
   const bool blanks = *q == kFieldBlank;
   while (q < end && *q == kFieldBlank)
     ++q;
@@ -175,12 +244,26 @@ inline const char* skipSeparator(const char* q, const char* end, std::int64_t& l
   return blanks ? q : nullptr;  // without blanks the field goes on
 }
 
+// The header search's fast road, from p where a line begins: passes over the
+// lines in the blocks of bytes ahead that hold no first at all, so that no
+// line passed can begin with it. Adds the line ends passed to lineEnds and
+// returns where the line after the last of them begins; p when none was
+// passed. passPlainLines compares 16 bytes at a time; passPlainLinesWide
+// compares 32, and only a processor with AVX2 may run it (hasWideLanes: never
+// but on x86-64, where elsewhere it is passPlainLines).
+const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds);
+const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds);
+bool hasWideLanes();
+
 }  // namespace list_input_detail
 
 // The reading loop's hot path: a dense list is almost all plain fields. A
 // field is read only with room in the buffer for four digits, a CR and the
 // byte after it, so that nothing but a run of blanks tests for the buffer's
-// end; the few fields nearer the end take the general road.
+// end; the few fields nearer the end take the general road. Exchanges
+// written "220,221," go two to a word, which holds both separators, and one
+// written "220" CR LF goes by its word too (which may reach past the end into
+// the buffer's zeros, but only its first five bytes are tested).
 template <typename Take>
 std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
   constexpr std::size_t kRoom = 6;
@@ -189,7 +272,32 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
   const char* p = buffer_.get() + position_;
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
-  for (; count < most && p < lastStart; ++count) {
+  while (count < most && p < lastStart) {
+    // As many pairs as most allows, the second field of the last one starting
+    // before lastStart, as any field.
+    constexpr auto kPair = static_cast<std::ptrdiff_t>(list_input_detail::kTwoFieldsOfThree.size());
+    const auto pairs = std::min((most - count) / 2,
+                                static_cast<std::size_t>((lastStart - p + kPair / 2 - 1) / kPair));
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+      const std::uint64_t word = list_input_detail::loadWord(p);
+      if (!list_input_detail::kTwoFieldsOfThree.matches(word))
+        break;
+      const std::uint64_t values = list_input_detail::twoFieldsOfThree(word);
+      take(static_cast<std::int16_t>(values & 0xFFFF));
+      take(static_cast<std::int16_t>(values >> 32));
+      p += list_input_detail::kTwoFieldsOfThree.size();
+      count += 2;
+    }
+    if (count == most || p >= lastStart)
+      break;
+    if (const std::uint64_t word = list_input_detail::loadWord(p);
+        list_input_detail::kFieldOfThreeEndingLine.matches(word)) {
+      take(static_cast<std::int16_t>(list_input_detail::twoFieldsOfThree(word) & 0xFFFF));
+      p += list_input_detail::kFieldOfThreeEndingLine.size();
+      ++lineEnds;
+      ++count;
+      continue;
+    }
     unsigned value = list_input_detail::digitValue(*p);
     if (value > 9)
       break;
@@ -201,6 +309,7 @@ std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
       break;
     take(static_cast<std::int16_t>(value));
     p = q;
+    ++count;
   }
   position_ = static_cast<std::size_t>(p - buffer_.get());
   lineEnds_ += lineEnds;

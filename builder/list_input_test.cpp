@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -299,6 +300,155 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
     EXPECT_EQ(values, c.values) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.line(), c.line) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.readFieldText(), c.next) << ::testing::PrintToString(c.bytes);
+  }
+}
+
+// The header search's fast roads, each run from p to end over bytes of their
+// own (so that AddressSanitizer sees any look past end): what they pass must
+// be whole lines, none of them starting with the mark, and the line ends
+// they count must be those that reading character by character finds there.
+struct FastRoad {
+  const char* name;
+  const char* (*pass)(const char*, const char*, char, std::int64_t&);
+};
+
+std::vector<FastRoad> headerSearchRoads() {
+  std::vector<FastRoad> roads = {{"16 bytes", list_input_detail::passPlainLines}};
+  if (list_input_detail::hasWideLanes())
+    roads.push_back({"32 bytes", list_input_detail::passPlainLinesWide});
+  return roads;
+}
+
+// "" when the road did right on bytes up to end, else what it did wrong.
+std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::size_t end) {
+  const auto copy = std::make_unique<char[]>(end);
+  std::copy_n(bytes.begin(), end, copy.get());
+  const char* const p = copy.get();
+  std::int64_t ends = 0;
+  const char* const passed = road.pass(p, p + end, '*', ends);
+  const auto length = static_cast<std::size_t>(passed - p);
+  if (passed < p || length > end)
+    return "passed outside the bytes";
+  std::int64_t expected = 0;
+  bool lineStart = true;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (lineStart && p[i] == '*')
+      return "passed a line starting with the mark at " + std::to_string(i);
+    lineStart =
+        p[i] == kLineFeed || (p[i] == kCarriageReturn && !(i + 1 < end && p[i + 1] == kLineFeed));
+    expected += lineStart;
+  }
+  if (length > 0 && !lineStart)
+    return "stopped inside a line at " + std::to_string(length);
+  if (ends != expected)
+    return "counted " + std::to_string(ends) + " line ends, not " + std::to_string(expected);
+  return "";
+}
+
+TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
+  std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
+  // Lines of 0 to 70 characters with every kind of line end, a mark put at
+  // each of the first 600 places in turn: block edges of both roads fall
+  // before, on and after the mark and the line ends.
+  for (const std::string lineEnd : {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"}) {
+    std::string lines;
+    for (int i = 0; lines.size() < 1400; ++i)
+      lines += std::string(static_cast<std::size_t>(i * 29 % 71), 'r') + lineEnd;
+    cases.push_back({lines, {lines.size(), lines.size() - 1, 513, 257, 256, 129, 65, 64}});
+    for (std::size_t at = 0; at < 600; ++at) {
+      std::string marked = lines;
+      marked[at] = '*';
+      cases.push_back({marked, {marked.size()}});
+    }
+  }
+  // One line end at each place of a run without any, its end just after a
+  // CR too: whether an LF follows is not known there.
+  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
+    for (std::size_t at = 0; at < 600; ++at) {
+      std::string run(600, 'x');
+      run.replace(at, lineEnd.size(), lineEnd);
+      cases.push_back(
+          {run, {run.size(), std::min(at + 1, run.size()), std::min(at + 2, run.size())}});
+    }
+  }
+  // Nothing but line ends, more than the count of one lane holds.
+  for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
+    std::string lines;
+    while (lines.size() < 20000)
+      lines += lineEnd;
+    cases.push_back({lines, {lines.size()}});
+  }
+  for (const FastRoad& road : headerSearchRoads()) {
+    for (const auto& [bytes, ends] : cases) {
+      for (std::size_t end : ends) {
+        EXPECT_EQ(checkFastRoad(road, bytes, end), "")
+            << road.name << " on " << ::testing::PrintToString(bytes.substr(0, 80)) << " to "
+            << end;
+      }
+    }
+  }
+}
+
+TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
+  // The roads give up at any mark, so a list must have runs without one.
+  std::string lines;
+  for (int i = 0; i < 100; ++i)
+    lines += "Remarks between the nodes.\r\n";
+  for (const FastRoad& road : headerSearchRoads()) {
+    std::int64_t ends = 0;
+    const char* const passed = road.pass(lines.data(), lines.data() + lines.size(), '*', ends);
+    EXPECT_GT(passed - lines.data(), 2000) << road.name;
+  }
+}
+
+// The fields of bytes, as the values of the plain ones and the texts of the
+// others, then the line number at the end: by readPlainFields(most) wherever
+// it reads any, or with most 0 by readFieldText alone.
+std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSize,
+                                    std::size_t most) {
+  MemorySource source(bytes);
+  ListInput list(source, bufferSize);
+  std::vector<std::string> fields;
+  const auto take = [&fields](std::int16_t value) { fields.push_back(std::to_string(value)); };
+  while (!list.atListEnd()) {
+    if (most > 0 && list.readPlainFields(most, take) > 0)
+      continue;
+    const std::string text(list.readFieldText());
+    const bool plain =
+        !text.empty() && text.size() <= 4 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    fields.push_back(plain ? std::to_string(std::stoi(text)) : "'" + text + "'");
+  }
+  fields.push_back("end " + std::to_string(list.line()));
+  return fields;
+}
+
+TEST(ListInputTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
+  const std::string cases[] = {
+      "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235,236\r\n",
+      "220,221\r222,223\n224,225\n\r226,227\r\r\n228,229,\r\n,230,231",
+      "220,221  ,222,223,   224 225 226,227   \r\n228,229",
+      "0220,0221,022,22,2,220,221,0,00,000,",
+      "220,221,22.5,223,224,-22,225,2210,222,223,",
+      "220.221,222,223,220+221,-22,223,220%221,222,223,",
+      "220,221 ,222,223\t224,225,22a,226,227,&H1F,",
+      "999,1000,200,199,99999,12345,1,2,3,4,",
+      "220,221,222,223\x1A,224,225",
+      "220,221,222,22",
+      "220\r\r\n221\r222\n\r223\r\n2200\r\n22\r\n220 \r\n221\r\n\r\n224\r\n",
+      "220,221,222,223,",
+  };
+  for (const std::string& bytes : cases) {
+    const std::vector<std::string> expected = fieldsRead(bytes, kListBufferSize, 0);
+    for (const std::size_t most :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{15}}) {
+      for (std::size_t size = 1; size <= 20; ++size) {
+        EXPECT_EQ(fieldsRead(bytes, size, most), expected)
+            << ::testing::PrintToString(bytes) << " buffer " << size << " most " << most;
+      }
+      EXPECT_EQ(fieldsRead(bytes, kListBufferSize, most), expected)
+          << ::testing::PrintToString(bytes) << " most " << most;
+    }
   }
 }
 

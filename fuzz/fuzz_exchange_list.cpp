@@ -10,11 +10,14 @@
 // Then the same bytes are read line by line and field by field through a
 // small buffer and through the full one: the list input's refills must never
 // change what it reads, nor its short road for plain fields what the number
-// reading gives. Last, the bytes as one field's text: what FieldText keeps of
-// them must read as they do.
+// reading gives. Then the header search's fast roads, both widths, on the
+// bytes from their first: what they pass must be whole lines counted as
+// reading them one by one counts them, none starting with the mark. Last, the
+// bytes as one field's text: what FieldText keeps of them must read as they do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,6 +274,34 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
+// A header search road from the first of the bytes to their end, and the
+// count of the line ends it passed.
+void checkFastRoad(std::string_view bytes,
+                   const char* (*pass)(const char*, const char*, char, std::int64_t&)) {
+  const auto copy = std::make_unique<char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), copy.get());
+  const char* const p = copy.get();
+  const char* const end = p + bytes.size();
+  std::int64_t ends = 0;
+  const char* const passed = pass(p, end, kHeaderMark, ends);
+  ZDX_FUZZ_CHECK(passed >= p && passed <= end);
+  std::int64_t expected = 0;
+  bool lineStart = true;
+  for (const char* c = p; c < passed; ++c) {
+    ZDX_FUZZ_CHECK(!lineStart || *c != kHeaderMark);
+    lineStart = *c == kLineFeed || (*c == kCarriageReturn && !(c + 1 < end && c[1] == kLineFeed));
+    expected += lineStart;
+  }
+  ZDX_FUZZ_CHECK(passed == p || lineStart);
+  ZDX_FUZZ_CHECK(ends == expected);
+}
+
+void checkFastRoads(std::string_view bytes) {
+  checkFastRoad(bytes, list_input_detail::passPlainLines);
+  if (list_input_detail::hasWideLanes())
+    checkFastRoad(bytes, list_input_detail::passPlainLinesWide);
+}
+
 // The list's outcome of a field's text: its value, or -1 - 65536 for a bad number.
 int fieldOutcome(std::string_view text) {
   try {
@@ -298,6 +329,7 @@ void check(std::string_view data) {
   const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16u + 1u;
   checkReadingLoop(data, smallBuffer);
   checkLint(data);
+  checkFastRoads(data);
   if (data.size() < 5)
     return;
   std::uint32_t plan = 0;
