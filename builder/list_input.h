@@ -211,7 +211,7 @@ inline constexpr std::size_t kLineOfThreeLength = 4 * kLineOfThreeFields + 1;
 inline constexpr std::size_t kLineOfThreeRoom = 4 * 16;
 
 // The values of such a line, 0 to 999, four to a block in 32-bit lanes; the
-// lane after the last value holds 0.
+// lane after the last holds bytes of the next line, not a value.
 struct LineOfThree {
   __m128i blocks[4];
 };
@@ -252,7 +252,6 @@ inline bool readLineOfThree(const char* p, LineOfThree& line) {
   if (_mm_movemask_epi8(expected) != 0xFFFF || p[kLineOfThreeLength - 2] != kCarriageReturn ||
       p[kLineOfThreeLength - 1] != kLineFeed)
     return false;
-  line.blocks[3] = _mm_and_si128(line.blocks[3], _mm_set_epi32(0, -1, -1, -1));
   return true;
 }
 #endif
