@@ -330,8 +330,10 @@ bool hasWideLanes();
 // written "220" CR LF goes by its word too (which may reach past the end into
 // the buffer's zeros, but only its first five bytes are tested). A whole
 // group's line, as lists are written, goes first by its 16-byte blocks.
+// Inlined always: the reading loop calls it once a group.
 template <typename Take>
-std::size_t ListInput::readPlainFields(std::size_t most, Take&& take) {
+[[gnu::always_inline]] inline std::size_t ListInput::readPlainFields(std::size_t most,
+                                                                     Take&& take) {
   constexpr std::size_t kRoom = 6;
   const char* const end = buffer_.get() + size_;
   const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
