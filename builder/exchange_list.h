@@ -89,24 +89,30 @@ class TakeExchanges {
   }
 
 #if defined(__SSE2__)
-  // Each value's word and bit, four at a time, its mask 1 << bit as the
+  // Each value's word and bit, eight at a time, and its mask 1 << bit as the
   // float 2^bit made from its exponent. A value below kFirstExchange has the
-  // mask 0 in word 0, which sets nothing.
+  // exponent 0, which makes the float 0 and so the mask: it sets nothing.
   void operator()(const list_input_detail::LineOfThree& line) {
-    alignas(16) std::uint16_t places[4 * 8];  // word and mask of each value
-    for (int block = 0; block < 4; ++block) {
-      const __m128i values = line.blocks[block];
-      const __m128i hasBit = _mm_cmpgt_epi32(values, _mm_set1_epi32(kFirstExchange - 1));
+    alignas(16) std::uint16_t words[16];
+    alignas(16) std::int32_t masks[16];
+    const __m128i zero = _mm_setzero_si128();
+    for (int half = 0; half < 2; ++half) {
+      const __m128i values = _mm_packs_epi32(line.blocks[2 * half], line.blocks[2 * half + 1]);
+      const __m128i hasBit = _mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1));
       const __m128i offset =
-          _mm_and_si128(_mm_sub_epi32(values, _mm_set1_epi32(kFirstExchange)), hasBit);
-      const __m128i bit = _mm_and_si128(offset, _mm_set1_epi32(15));
-      const __m128i power = _mm_slli_epi32(_mm_add_epi32(bit, _mm_set1_epi32(127)), 23);
-      const __m128i mask = _mm_and_si128(_mm_cvttps_epi32(_mm_castsi128_ps(power)), hasBit);
-      _mm_store_si128(reinterpret_cast<__m128i*>(places + 8 * block),
-                      _mm_or_si128(_mm_srli_epi32(offset, 4), _mm_slli_epi32(mask, 16)));
+          _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
+      const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
+      const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
+      _mm_store_si128(reinterpret_cast<__m128i*>(words + 8 * half), _mm_srli_epi16(offset, 4));
+      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half),
+                      _mm_cvttps_epi32(_mm_castsi128_ps(
+                          _mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
+      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half + 4),
+                      _mm_cvttps_epi32(_mm_castsi128_ps(
+                          _mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
     }
     for (std::size_t field = 0; field < list_input_detail::kLineOfThreeFields; ++field)
-      lanes_[field % kLanes].words[places[2 * field]] |= places[2 * field + 1];
+      lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
   }
 #endif
 
