@@ -222,8 +222,9 @@ inline bool readLineOfThree(const char* p, LineOfThree& line) {
   const __m128i digitZero = _mm_set1_epi8('0');
   const __m128i nine = _mm_set1_epi8(9);
   // What the blocks hold where each must: a digit in the first three bytes of
-  // each field, a separator in its fourth; the fourth block's bytes from the
-  // last field's CR on are tested apart.
+  // each field, a separator in its fourth. Not the fourth block's bytes from
+  // the last field's CR on: its CR and LF are tested apart, and the rest is
+  // the next line's.
   __m128i digitEverywhere = _mm_set1_epi8(-1);
   __m128i separatorEverywhere = digitEverywhere;
   const __m128i fourthBlockEnd =  // its bytes 11 to 15
@@ -249,10 +250,8 @@ inline bool readLineOfThree(const char* p, LineOfThree& line) {
   const __m128i digitPlaces = _mm_set1_epi32(0x00FFFFFF);
   const __m128i expected = _mm_or_si128(_mm_and_si128(digitEverywhere, digitPlaces),
                                         _mm_andnot_si128(digitPlaces, separatorEverywhere));
-  if (_mm_movemask_epi8(expected) != 0xFFFF || p[kLineOfThreeLength - 2] != kCarriageReturn ||
-      p[kLineOfThreeLength - 1] != kLineFeed)
-    return false;
-  return true;
+  return _mm_movemask_epi8(expected) == 0xFFFF && p[kLineOfThreeLength - 2] == kCarriageReturn &&
+         p[kLineOfThreeLength - 1] == kLineFeed;
 }
 #endif
 
