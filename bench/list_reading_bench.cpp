@@ -1,8 +1,9 @@
 // The list reader over lists held in memory: one field at a time, the header
-// search's fast roads, and the whole reading loop on a dense node and on
-// remark lines.
+// search's fast roads, and the whole reading loop on a dense node, written
+// with commas and as zdxlist writes it, and on remark lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -59,6 +60,17 @@ const std::string kDenseNode = "*DENSE\r\n7,32767\r\n" + [] {
   return groups;
 }();
 
+// The same node as zdxlist writes it: blanks between the fields, each area
+// code on its group's line.
+const std::string kListedNode = "*DENSE\r\n7 32767\r\n" + [] {
+  std::string line = exchangeLines(15);
+  std::replace(line.begin(), line.end(), ',', ' ');
+  std::string groups;
+  for (int group = 0; group * 15 < 32767; ++group)
+    groups += "303 " + line;
+  return groups;
+}();
+
 const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
   std::string lines;
   for (int i = 0; i < 20000; ++i)
@@ -88,6 +100,7 @@ BENCHMARK_CAPTURE(passPlainLines, lanes16, false);
 BENCHMARK_CAPTURE(passPlainLines, lanes32, true);
 
 BENCHMARK_CAPTURE(readList, denseNode, kDenseNode);
+BENCHMARK_CAPTURE(readList, listedNode, kListedNode);
 BENCHMARK_CAPTURE(readList, remarkLines, kRemarks);
 
 }  // namespace

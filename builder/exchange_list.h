@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -63,6 +64,66 @@ void readListNodes(ListInput& list, NodeTable& table, Events& events);
 
 namespace exchange_list_detail {
 
+// An exchange field's bit; other values have no bit and are passed over.
+// The bits of a line read whole go to one bitmap for each lane of its
+// blocks: neighbouring exchanges mostly share a word, and setting their bits
+// one after another in one place makes each wait for the last. The lanes are
+// joined into bits as the taking ends.
+class TakeExchanges {
+ public:
+  explicit TakeExchanges(ExchangeBitmap& bits) : bits_(bits) {}
+  TakeExchanges(const TakeExchanges&) = delete;
+  TakeExchanges& operator=(const TakeExchanges&) = delete;
+  ~TakeExchanges() {
+#if defined(__SSE2__)
+    for (const ExchangeBitmap& lane : lanes_) {
+      for (std::size_t word = 0; word < lane.words.size(); ++word)
+        bits_.words[word] |= lane.words[word];
+    }
+#endif
+  }
+
+  void operator()(std::int16_t exchange) {
+    if (exchange >= kFirstExchange && exchange <= kLastExchange)
+      setExchange(bits_, exchange);
+  }
+
+#if defined(__SSE2__)
+  // Each value's word and bit, eight at a time, and its mask 1 << bit as the
+  // float 2^bit made from its exponent. A value below kFirstExchange has the
+  // exponent 0, which makes the float 0 and so the mask: it sets nothing.
+  void operator()(const list_input_detail::LineOfThree& line) {
+    alignas(16) std::uint16_t words[16];
+    alignas(16) std::int32_t masks[16];
+    const __m128i zero = _mm_setzero_si128();
+    for (int half = 0; half < 2; ++half) {
+      const __m128i values = _mm_packs_epi32(line.blocks[2 * half], line.blocks[2 * half + 1]);
+      const __m128i hasBit = _mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1));
+      const __m128i offset =
+          _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
+      const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
+      const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
+      _mm_store_si128(reinterpret_cast<__m128i*>(words + 8 * half), _mm_srli_epi16(offset, 4));
+      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half),
+                      _mm_cvttps_epi32(_mm_castsi128_ps(
+                          _mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
+      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half + 4),
+                      _mm_cvttps_epi32(_mm_castsi128_ps(
+                          _mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
+    }
+    for (std::size_t field = 0; field < list_input_detail::kLineOfThreeFields; ++field)
+      lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
+  }
+#endif
+
+ private:
+  ExchangeBitmap& bits_;
+#if defined(__SSE2__)
+  static constexpr std::size_t kLanes = 4;
+  std::array<ExchangeBitmap, kLanes> lanes_{};
+#endif
+};
+
 inline bool isHeader(const ListLine& line) {
   return line.length >= kMinHeaderLength && line.head.front() == kHeaderMark;
 }
@@ -76,11 +137,7 @@ bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
     return false;
   record.dialType = events.field(list, FieldRole::kDialType);
   auto remaining = events.field(list, FieldRole::kCount);
-  // An exchange field's bit; other values have no bit and are passed over.
-  const auto takeExchange = [&record](std::int16_t exchange) {
-    if (exchange >= kFirstExchange && exchange <= kLastExchange)
-      setExchange(record.exchangeBits, exchange);
-  };
+  TakeExchanges takeExchange(record.exchangeBits);
   while (true) {
     if (list.atListEnd())
       return false;

@@ -403,6 +403,58 @@ TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
   }
 }
 
+// Lines of fifteen exchanges as lists are written, some of them values with
+// no bit or no plain field, under counts that end inside a line or after
+// it: zdxmake's reading must set the bits that reading each field sets, in
+// the node it completes and in one cut short.
+TEST(ReadExchangeListTest, GroupLinesSetTheBitsThatFieldByFieldReadingSets) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"199", "199", "199", "199", "199", "199", "199", "199", "199", "199", "199", "199", "199",
+       "199", "198"},
+      {"200", "201", "202", "203", "204", "205", "206", "207", "208", "209", "210", "211", "212",
+       "213", "214"},
+      {"985", "986", "215", "216", "231", "232", "999", "998", "500", "501", "517", "516", "200",
+       "200", "999"},
+      {"100", "199", "099", "000", "001", "150", "200", "110", "215", "190", "216", "101", "231",
+       "232", "199"},
+      {"300", "301", "302", "1000", "303", "304", "305", "306", "307", "308", "309", "310", "311",
+       "312", "313"},
+      {"400", "401", "402", "403", "404", "405", "406", "407", "408", "409", "410", "411", "412",
+       "413", "41"},
+  };
+  std::vector<std::string> lists;
+  for (const char* separator : {",", " "}) {
+    for (const int count : {0, -3, 7, 15, 16, 29, 30, 44, 90, 32767}) {
+      std::string list = "*LINES\r\n7 " + std::to_string(count) + "\r\n";
+      for (const auto& line : lines) {
+        list += "987\r\n";  // whose bit no line sets
+        for (std::size_t at = 0; at < line.size(); ++at)
+          list += line[at] + (at + 1 < line.size() ? separator : "\r\n");
+      }
+      lists.push_back(list + "987\r\n*NEXT1\r\n7 1 303 300\r\n");
+    }
+  }
+  std::vector<std::size_t> sizes(std::begin(kLoopBufferSizes), std::end(kLoopBufferSizes));
+  for (std::size_t size = 60; size <= 70; ++size)
+    sizes.push_back(size);
+  for (const std::string& list : lists) {
+    for (const std::size_t size : sizes) {
+      NodeTable tables[2];
+      std::string outputs[2];
+      for (int reader = 0; reader < 2; ++reader) {
+        MemorySource source(list);
+        StringSink sink;
+        Console console(sink);
+        kListReaders[reader](source, tables[reader], console, size);
+        outputs[reader] = sink.bytes();
+      }
+      EXPECT_EQ(outputs[0], outputs[1]) << list << " buffer " << size;
+      EXPECT_EQ(tables[0].count, tables[1].count) << list << " buffer " << size;
+      EXPECT_EQ(tables[0].records, tables[1].records) << list << " buffer " << size;
+    }
+  }
+}
+
 TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
   for (int count : {76, 77, 200}) {
     const std::string list = testing::numberedNodes(count) + "trailing remark\r\n";

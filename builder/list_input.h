@@ -22,6 +22,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "builder/field_text.h"
 #include "coverage/byte_source.h"
@@ -59,8 +65,11 @@ class ListInput {
   // at once by its separator (a comma, a line end, or blanks), as nearly every field
   // is. Stops, consuming nothing of it, at the first field that is not plain
   // or that does not lie in the buffer with all that decides its separator.
+  // Where SSE2 is, a take that also accepts a list_input_detail::LineOfThree
+  // is handed a whole line of kExchangesPerGroup of them at once when most
+  // allows.
   template <typename Take>
-  std::size_t readPlainFields(std::size_t most, Take take);
+  std::size_t readPlainFields(std::size_t most, Take&& take);
 
   // The text of the next field, valid until the next call: the field itself,
   // or for one that does not lie whole in the buffer, its FieldText, which
@@ -191,6 +200,61 @@ inline std::uint64_t twoFieldsOfThree(std::uint64_t word) {
   return (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
 }
 
+#if defined(__SSE2__)
+// A line of kExchangesPerGroup fields of three digits, as lists are written:
+// each separated by a comma or a blank, the last ending the line with CR LF.
+// A blank is the whole separator, as the next field's first digit follows.
+// The line is read in four 16-byte blocks, which must lie in the buffer; the
+// last bytes of the fourth are those of the next line, not looked at.
+inline constexpr std::size_t kLineOfThreeFields = kExchangesPerGroup;
+inline constexpr std::size_t kLineOfThreeLength = 4 * kLineOfThreeFields + 1;
+inline constexpr std::size_t kLineOfThreeRoom = 4 * 16;
+
+// The values of such a line, 0 to 999, four to a block in 32-bit lanes; the
+// lane after the last holds bytes of the next line, not a value.
+struct LineOfThree {
+  __m128i blocks[4];
+};
+
+// Reads into line the values of the kLineOfThreeLength bytes at p and
+// returns true when they are such a line.
+inline bool readLineOfThree(const char* p, LineOfThree& line) {
+  const __m128i digitZero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  // What the blocks hold where each must: a digit in the first three bytes of
+  // each field, a separator in its fourth. Not the fourth block's bytes from
+  // the last field's CR on: its CR and LF are tested apart, and the rest is
+  // the next line's.
+  __m128i digitEverywhere = _mm_set1_epi8(-1);
+  __m128i separatorEverywhere = digitEverywhere;
+  const __m128i fourthBlockEnd =  // its bytes 11 to 15
+      _mm_set_epi8(-1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (int block = 0; block < 4; ++block) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
+    const __m128i digits = _mm_sub_epi8(here, digitZero);
+    __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, nine), digits);
+    __m128i separates = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(kFieldComma)),
+                                     _mm_cmpeq_epi8(here, _mm_set1_epi8(kFieldBlank)));
+    if (block == 3) {
+      isDigit = _mm_or_si128(isDigit, fourthBlockEnd);
+      separates = _mm_or_si128(separates, fourthBlockEnd);
+    }
+    digitEverywhere = _mm_and_si128(digitEverywhere, isDigit);
+    separatorEverywhere = _mm_and_si128(separatorEverywhere, separates);
+    // Hundreds and units, then tens, joined in the 32-bit lanes of the fields.
+    const __m128i evens = _mm_and_si128(digits, _mm_set1_epi16(0x00FF));
+    const __m128i odds = _mm_srli_epi16(digits, 8);
+    line.blocks[block] = _mm_add_epi32(_mm_madd_epi16(evens, _mm_set1_epi32(100 | 1 << 16)),
+                                       _mm_madd_epi16(odds, _mm_set1_epi32(10)));
+  }
+  const __m128i digitPlaces = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i expected = _mm_or_si128(_mm_and_si128(digitEverywhere, digitPlaces),
+                                        _mm_andnot_si128(digitPlaces, separatorEverywhere));
+  return _mm_movemask_epi8(expected) == 0xFFFF && p[kLineOfThreeLength - 2] == kCarriageReturn &&
+         p[kLineOfThreeLength - 1] == kLineFeed;
+}
+#endif
+
 // The first CR or LF from p on, or end.
 inline const char* findLineEnd(const char* p, const char* end) {
   // Whole blocks tested without a branch per byte, so that the loop
@@ -263,15 +327,40 @@ bool hasWideLanes();
 // end; the few fields nearer the end take the general road. Exchanges
 // written "220,221," go two to a word, which holds both separators, and one
 // written "220" CR LF goes by its word too (which may reach past the end into
-// the buffer's zeros, but only its first five bytes are tested).
+// the buffer's zeros, but only its first five bytes are tested). A whole
+// group's line, as lists are written, goes first by its 16-byte blocks.
+// Inlined always: the reading loop calls it once a group.
 template <typename Take>
-std::size_t ListInput::readPlainFields(std::size_t most, Take take) {
+[[gnu::always_inline]] inline std::size_t ListInput::readPlainFields(std::size_t most,
+                                                                     Take&& take) {
   constexpr std::size_t kRoom = 6;
   const char* const end = buffer_.get() + size_;
   const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
   const char* p = buffer_.get() + position_;
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
+#if defined(__SSE2__)
+  if (most >= list_input_detail::kLineOfThreeFields &&
+      static_cast<std::size_t>(end - p) >= list_input_detail::kLineOfThreeRoom) {
+    list_input_detail::LineOfThree line;
+    if (list_input_detail::readLineOfThree(p, line)) {
+      if constexpr (std::is_invocable_v<Take&, const list_input_detail::LineOfThree&>) {
+        take(std::as_const(line));
+      } else {
+        alignas(16) std::int16_t values[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(values),
+                        _mm_packs_epi32(line.blocks[0], line.blocks[1]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(values + 8),
+                        _mm_packs_epi32(line.blocks[2], line.blocks[3]));
+        for (std::size_t at = 0; at < list_input_detail::kLineOfThreeFields; ++at)
+          take(values[at]);
+      }
+      p += list_input_detail::kLineOfThreeLength;
+      ++lineEnds;
+      count = list_input_detail::kLineOfThreeFields;
+    }
+  }
+#endif
   while (count < most && p < lastStart) {
     // As many pairs as most allows, the second field of the last one starting
     // before lastStart, as any field.

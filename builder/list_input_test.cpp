@@ -452,6 +452,62 @@ TEST(ListInputTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
   }
 }
 
+// A group's line as lists are written, fifteen exchanges of three digits,
+// and lines that miss that shape by one byte or field: each must read as the
+// general road reads it, with the line road's 64 bytes cut by the buffer's
+// end at every place.
+std::vector<std::string> groupLineNearMisses() {
+  std::vector<std::string> fields;
+  for (int exchange = 220; exchange < 235; ++exchange)
+    fields.push_back(std::to_string(exchange));
+  const auto line = [](const std::vector<std::string>& texts, const std::string& separator,
+                       const std::string& end) {
+    std::string text;
+    for (std::size_t at = 0; at < texts.size(); ++at)
+      text += texts[at] + (at + 1 < texts.size() ? separator : end);
+    return text;
+  };
+  std::vector<std::string> lines = {line(fields, ",", "\r\n"), line(fields, " ", "\r\n")};
+  for (const std::string end : {"\n", "\r", "\r\r\n", " \r\n", ",\r\n", "\r\x1A\n"})
+    lines.push_back(line(fields, ",", end));
+  for (std::size_t at = 0; at < fields.size(); ++at) {
+    for (const std::string other :
+         {"22", "2200", "199", "100", "099", "000", "999", "2a0", "22 "}) {
+      std::vector<std::string> changed = fields;
+      changed[at] = other;
+      lines.push_back(line(changed, ",", "\r\n"));
+    }
+  }
+  const std::string written = lines[0];
+  for (std::size_t at = 0; at < written.size(); ++at) {
+    for (const char other : {' ', ',', '\t', '\r', '\n', '\x1A', '0', '/', ':'}) {
+      std::string changed = written;
+      changed[at] = other;
+      lines.push_back(changed);
+    }
+    std::string widened = written;
+    widened.insert(at, 1, written[at] == ',' ? ' ' : ',');
+    lines.push_back(widened);
+  }
+  return lines;
+}
+
+TEST(ListInputTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
+  const std::string after = "303\r\n220,221\r\n";
+  for (const std::string& line : groupLineNearMisses()) {
+    const std::string bytes = line + line + after;
+    const std::vector<std::string> expected = fieldsRead(bytes, kListBufferSize, 0);
+    for (const std::size_t most : {std::size_t{14}, std::size_t{15}, std::size_t{16}}) {
+      EXPECT_EQ(fieldsRead(bytes, kListBufferSize, most), expected)
+          << ::testing::PrintToString(bytes) << " most " << most;
+    }
+    for (std::size_t size = 60; size <= 130; ++size) {
+      EXPECT_EQ(fieldsRead(bytes, size, 15), expected)
+          << ::testing::PrintToString(bytes) << " buffer " << size;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zdx
 

@@ -2,18 +2,19 @@
 // a Failure of the number reading or of the list's end, or returns a table
 // of 0 to 76 nodes that is written in 2 + 109 * count bytes and reads back
 // equal, with nothing stored past the record being filled and one progress
-// line for each node found. Through a buffer of a few bytes it must do the
-// same, and so must the loop written plainly, every field through the number
-// reading, and the loop as zdxlint drives it: its short roads for
-// plain fields must never change the result. zdxlint itself must report an
-// error exactly where zdxmake fails or writes nothing, in file order.
-// Then the same bytes are read line by line and field by field through a
-// small buffer and through the full one: the list input's refills must never
-// change what it reads, nor its short road for plain fields what the number
-// reading gives. Then the header search's fast roads, both widths, on the
-// bytes from their first: what they pass must be whole lines counted as
-// reading them one by one counts them, none starting with the mark. Last, the
-// bytes as one field's text: what FieldText keeps of them must read as they do.
+// line for each node found. Through a buffer of a few bytes, and one of
+// about a group's line, it must do the same, and so must the loop written
+// plainly, every field through the number reading, and the loop as zdxlint
+// drives it: its short roads for plain fields must never change the result.
+// zdxlint itself must report an error exactly where zdxmake fails or writes
+// nothing, in file order. Then the same bytes are read line by line and
+// field by field through a small buffer and through the full one: the list
+// input's refills must never change what it reads, nor its short road for
+// plain fields what the number reading gives. Then the header search's fast
+// roads, both widths, on the bytes from their first: what they pass must be
+// whole lines counted as reading them one by one counts them, none starting
+// with the mark. Last, the bytes as one field's text: what FieldText keeps
+// of them must read as they do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -159,6 +160,12 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
       runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
         readExchangeList(source, t, console, smallBuffer);
       });
+  // One about a group's line long, which the line road's blocks cross.
+  const std::size_t lineBuffer = 5 * smallBuffer + 50;
+  const LoopResult lines =
+      runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, Console& console) {
+        readExchangeList(source, t, console, lineBuffer);
+      });
   const LoopResult reference =
       runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
         referenceReadingLoop(source, t, console, smallBuffer);
@@ -167,7 +174,7 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
       runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
         testing::readEveryField(source, t, console, smallBuffer);
       });
-  for (const LoopResult* other : {&small, &reference, &everyField}) {
+  for (const LoopResult* other : {&small, &lines, &reference, &everyField}) {
     ZDX_FUZZ_CHECK(other->output == full.output);
     ZDX_FUZZ_CHECK(other->failure == full.failure);
     ZDX_FUZZ_CHECK(other->table.count == table.count);
