@@ -10,7 +10,7 @@
 #include "builder/exchange_list.h"
 #include "builder/list_input.h"
 #include "coverage/console.h"
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {

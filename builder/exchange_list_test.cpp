@@ -11,9 +11,9 @@
 
 #include "builder/list_input.h"
 #include "coverage/failure.h"
+#include "coverage/memory_source.h"
 #include "tests/support/every_field_reading.h"
 #include "tests/support/list_fixtures.h"
-#include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/string_sink.h"
 

@@ -11,7 +11,7 @@
 
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 
 namespace zdx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 #include "tests/support/node_fixtures.h"
 
 namespace zdx {

@@ -29,11 +29,11 @@
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
+#include "coverage/memory_source.h"
 #include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
 #include "linter/lint.h"
 #include "tests/support/every_field_reading.h"
-#include "tests/support/memory_source.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {

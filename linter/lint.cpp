@@ -13,6 +13,7 @@
 #include "builder/list_input.h"
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
+#include "coverage/memory_source.h"
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
 #include "linter/finding_text.h"
@@ -26,21 +27,6 @@ namespace {
 // a header's look-alike; a longer line is never taken for numbers.
 constexpr std::size_t kLineHeadKept = 256;
 
-// A line's kept characters as a list of their own, to read them as fields.
-class TextSource : public ByteSource {
- public:
-  explicit TextSource(std::string_view text) : text_(text) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, text_.size());
-    std::copy_n(text_.data(), n, buffer);
-    text_.remove_prefix(n);
-    return n;
-  }
-
- private:
-  std::string_view text_;
-};
-
 // How many fields a line between nodes holds when every one is a number; 0
 // otherwise (a remark, a blank line, a line longer than kept).
 std::int64_t numbersOnLine(const ListLine& line) {
@@ -48,7 +34,8 @@ std::int64_t numbersOnLine(const ListLine& line) {
     return 0;
   // A small buffer: the first field tells for nearly every line.
   constexpr std::size_t kBuffer = 32;
-  TextSource source(line.head);
+  // The line's kept characters as a list of their own, to read them as fields.
+  MemorySource source(line.head);
   ListInput fields(source, std::min(line.length, kBuffer));
   std::int64_t count = 0;
   try {

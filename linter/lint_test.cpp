@@ -13,9 +13,9 @@
 #include "builder/exchange_list.h"
 #include "coverage/console.h"
 #include "coverage/failure.h"
+#include "coverage/memory_source.h"
 #include "lister/list_writer.h"
 #include "tests/support/list_fixtures.h"
-#include "tests/support/memory_source.h"
 #include "tests/support/random_table.h"
 #include "tests/support/string_sink.h"
 

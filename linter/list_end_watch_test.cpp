@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 
 namespace zdx {
 namespace {

@@ -9,7 +9,7 @@
 #include "builder/exchange_list.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/string_sink.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "coverage/coverage_file.h"
-#include "tests/support/memory_source.h"
+#include "coverage/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"

@@ -16,9 +16,9 @@
 
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
+#include "coverage/memory_source.h"
 #include "coverage/node_table.h"
 #include "tests/support/list_fixtures.h"
-#include "tests/support/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"

@@ -1,4 +1,5 @@
-// Bytes held in memory as a ByteSource; for tests, fuzzing and benchmarks.
+// Bytes held in memory as a ByteSource: a line read again as fields, and the
+// lists of tests, fuzzing and benchmarks.
 #pragma once
 
 #include <algorithm>
