@@ -77,12 +77,6 @@ class DiscardSink : public ByteSink {
   void overflow(std::string_view) override {}
 };
 
-void writeErrorLine(ByteSink& errors, std::string_view line) {
-  errors.write(line);
-  errors.write("\n");
-  errors.flush();
-}
-
 }  // namespace
 
 // Lost output outranks every end but the lack of memory: the data file is

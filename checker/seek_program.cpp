@@ -95,12 +95,6 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
   }
 }
 
-void writeErrorLine(ByteSink& errors, std::string_view line) {
-  errors.write(line);
-  errors.write("\n");
-  errors.flush();
-}
-
 // The one place an end is printed. The line input lives until every byte of
 // standard output is written, so that raw mode, where used, lasts as long,
 // and goes before standard error is written, so that its line reads as on any

@@ -10,6 +10,18 @@
 
 namespace zdx {
 
+void writeErrorLine(ByteSink& errors, std::string_view line) {
+  errors.write(line);
+  errors.write("\n");
+  errors.flush();
+}
+
+bool deliver(ByteSink& out, std::string_view text) {
+  out.write(text);
+  out.flush();
+  return !out.lost();
+}
+
 FdSink::FdSink(int fd, std::size_t capacity) : fd_(fd) {
   capacity = std::max<std::size_t>(capacity, 1);
   buffer_ = std::make_unique_for_overwrite<char[]>(capacity);

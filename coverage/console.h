@@ -77,6 +77,13 @@ class FdSink : public ByteSink {
   bool lost_ = false;
 };
 
+// A line on standard error, ended by LF as Unix text is (not the console's
+// CR LF), and flushed at once.
+void writeErrorLine(ByteSink& errors, std::string_view line);
+
+// text written whole and flushed; false when the sink lost it.
+bool deliver(ByteSink& out, std::string_view text);
+
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr char kBell = '\x07';
 

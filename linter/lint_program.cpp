@@ -65,13 +65,6 @@ Outcome ended(LintEnd end) {
   return outcome;
 }
 
-// Writes text whole to out; false when out lost it.
-bool deliver(ByteSink& out, std::string_view text) {
-  out.write(text);
-  out.flush();
-  return !out.lost();
-}
-
 // Each finding a line on out, as it is found, so that memory stays flat
 // however long the list. Output that is lost ends the reading at once.
 class PrintedFindings : public DiagnosticSink {
@@ -163,11 +156,6 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
   return lint(out, files, names.empty() ? std::string_view() : names[0], settings);
-}
-
-void writeErrorLine(ByteSink& errors, std::string_view line) {
-  errors.write(line);
-  errors.write("\n");
 }
 
 std::string counted(std::int64_t count, std::string_view noun) {

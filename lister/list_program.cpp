@@ -81,13 +81,6 @@ Outcome ended(ListEnd end, std::string file = {}) {
   return outcome;
 }
 
-// Writes text whole to out; false when out lost it.
-bool deliver(ByteSink& out, std::string_view text) {
-  out.write(text);
-  out.flush();
-  return !out.lost();
-}
-
 // The table in the form asked for; names that a list cannot carry leave
 // unlistable filled and the text empty. CSV and JSON carry every name.
 ExchangeList written(const NodeTable& table, Form form) {
@@ -168,11 +161,6 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   return list(
       out, files,
       names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]), form);
-}
-
-void writeErrorLine(ByteSink& errors, std::string_view line) {
-  errors.write(line);
-  errors.write("\n");
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {
