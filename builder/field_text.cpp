@@ -29,6 +29,8 @@ constexpr std::size_t kWrittenNumberRoom = 1 + kMaxSignificantDigits + 2 + kExpo
 }  // namespace
 
 void FieldText::clear() {
+  head_.clear();
+  length_ = 0;
   kept_.clear();
   counting_ = false;
   hasContext_ = false;
@@ -90,6 +92,9 @@ bool FieldText::passedOver(char c) {
 }
 
 void FieldText::push(char c) {
+  ++length_;
+  if (head_.size() < kQuotedBytes)
+    head_.push_back(c);
   if (reading() && (counting_ || kept_.size() >= kMaxFieldText)) {
     // Past the cut a decimal is only counted; what ends it is kept after it.
     if (!counting_) {

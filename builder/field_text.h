@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "coverage/number_reading.h"
+#include "coverage/quoted_text.h"
 
 namespace zdx {
 
@@ -36,8 +37,14 @@ class FieldText {
   void clear();
   void push(char c);
   std::string_view text() const;
+  // The field as it stands, for a message that quotes it: its first
+  // kQuotedBytes characters and the count of all of them.
+  std::string_view head() const { return head_; }
+  std::int64_t length() const { return length_; }
 
  private:
+  std::string head_;
+  std::int64_t length_ = 0;
   std::string kept_;             // once counting_, only what follows the number
   mutable std::string written_;  // text() of a counted decimal
   bool counting_ = false;        // the decimal is kept as the values below

@@ -260,8 +260,11 @@ std::string_view ListInput::readFieldText() {
   if (peek() == kEnd) {
     throw Failure(FailureKind::kUnexpectedEnd, "the list ended where a field must begin", line());
   }
-  if (const std::optional<std::string_view> text = readFieldInBuffer())
+  if (const std::optional<std::string_view> text = readFieldInBuffer()) {
+    lastFieldHead_ = text->substr(0, kQuotedBytes);
+    lastFieldLength_ = static_cast<std::int64_t>(text->size());
     return *text;
+  }
   field_.clear();
   int c = peek();
   while (c != kEnd && c != kFieldComma && c != kFieldBlank && !isLineEnd(static_cast<char>(c))) {
@@ -278,6 +281,8 @@ std::string_view ListInput::readFieldText() {
     advance();
   else if (c != kEnd && isLineEnd(static_cast<char>(c)))
     takeLineEnd(c);
+  lastFieldHead_ = field_.head();
+  lastFieldLength_ = field_.length();
   return field_.text();
 }
 

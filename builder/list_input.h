@@ -77,6 +77,12 @@ class ListInput {
   // current line when the list ends before anything but blanks.
   std::string_view readFieldText();
 
+  // The field that readFieldText read last, as it stands in the list, for a
+  // message that quotes it: up to its first kQuotedBytes characters (valid
+  // until the next call) and the count of all of them.
+  std::string_view lastFieldHead() const { return lastFieldHead_; }
+  std::int64_t lastFieldLength() const { return lastFieldLength_; }
+
   // 1-based number of the line on which the next character stands, in 64
   // bits: a list may run past two thousand million lines.
   std::int64_t line() const { return lineEnds_ + 1; }
@@ -132,6 +138,8 @@ class ListInput {
   std::int64_t bufferOffset_ = 0;      // the list's offset of the buffer's first character
   std::int64_t carriedLineStart_ = 0;  // of the line open at the buffer's start
   FieldText field_;
+  std::string_view lastFieldHead_;
+  std::int64_t lastFieldLength_ = 0;
 };
 
 namespace list_input_detail {

@@ -1,5 +1,7 @@
 #include "linter/finding_text.h"
 
+#include "coverage/quoted_text.h"
+
 namespace zdx::finding_text {
 
 namespace {
@@ -14,24 +16,7 @@ std::string counted(std::int64_t n, std::string_view one, std::string_view many)
 }
 
 std::string quoted(std::string_view text) {
-  std::string shown = "'";
-  // Control characters written so that the line shows them.
-  for (char c : text.substr(0, kTextShown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      constexpr std::string_view kDigits = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kDigits[byte >> 4];
-      shown += kDigits[byte & 0xF];
-    } else {
-      shown += c;
-    }
-  }
-  if (text.size() > kTextShown)
-    shown += "...";
-  return shown + "'";
+  return quotedText(text);
 }
 
 std::string field(std::string_view text, const std::string& ref) {
