@@ -47,8 +47,9 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 // The reading loop of readExchangeList, told what it meets through events,
 // which also reads each field (readListField, or its own reading of the same
 // text) and decides how lines between nodes are passed. Events has:
-//   kEveryLine: lines between nodes are read one at a time and shown to
-//     passedLine(line, lineNumber, column), keeping kHeadKept characters;
+//   kEveryLine: lines between nodes are read one at a time by
+//     readLine(list), which returns the ListLine, and those that are not
+//     header lines are shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
 //   kPlainFields: exchange fields may come many at a time through
 //     readPlainFields, unseen; otherwise each is read by field();
@@ -180,7 +181,7 @@ bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& l
     while (!list.atListEnd()) {
       lineNumber = list.line();
       column = list.column();
-      line = list.readListLine(Events::kHeadKept);
+      line = events.readLine(list);
       if (isHeader(line))
         return true;
       events.passedLine(line, lineNumber, column);

@@ -58,24 +58,6 @@ void ListInput::takeLineEnd(int c) {
     advance();
 }
 
-ListLine ListInput::readListLine(std::size_t keep) {
-  ListLine line;
-  while (peek() != kEnd) {
-    const char* start = buffer_.get() + position_;
-    const char* stop = list_input_detail::findLineEnd(start, buffer_.get() + size_);
-    const auto run = static_cast<std::size_t>(stop - start);
-    if (line.head.size() < keep)
-      line.head.append(start, std::min(keep - line.head.size(), run));
-    line.length += run;
-    position_ += run;
-    if (position_ < size_) {
-      takeLineEnd(*stop);
-      return line;
-    }
-  }
-  return line;
-}
-
 namespace list_input_detail {
 
 namespace {

@@ -53,7 +53,13 @@ class ListInput {
 
   // The next line, keeping at most keep of its characters. The last line may
   // end at the end of the list without a line end.
-  ListLine readListLine(std::size_t keep);
+  ListLine readListLine(std::size_t keep) {
+    return readListLine(keep, [](std::string_view) {});
+  }
+  // The same, showing all of the line's characters to observe, a run at a
+  // time as they lie in the buffer, however long the line.
+  template <typename Observe>
+  ListLine readListLine(std::size_t keep, Observe&& observe);
 
   // Passes over whole lines, as readListLine would read them one by one from
   // here, up to the first whose first character is first. True when such a
@@ -328,6 +334,26 @@ const char* passPlainLinesWide(const char* p, const char* end, char first, std::
 bool hasWideLanes();
 
 }  // namespace list_input_detail
+
+template <typename Observe>
+ListLine ListInput::readListLine(std::size_t keep, Observe&& observe) {
+  ListLine line;
+  while (peek() != kEnd) {
+    const char* start = buffer_.get() + position_;
+    const char* stop = list_input_detail::findLineEnd(start, buffer_.get() + size_);
+    const auto run = static_cast<std::size_t>(stop - start);
+    if (line.head.size() < keep)
+      line.head.append(start, std::min(keep - line.head.size(), run));
+    observe(std::string_view(start, run));
+    line.length += run;
+    position_ += run;
+    if (position_ < size_) {
+      takeLineEnd(*stop);
+      return line;
+    }
+  }
+  return line;
+}
 
 // The reading loop's hot path: a dense list is almost all plain fields. A
 // field is read only with room in the buffer for four digits, a CR and the

@@ -21,6 +21,7 @@ struct Reading {
   double value = 0;
   bool hasDigits = false;
   bool hasPointOrExponent = false;
+  bool hasWholeDigits = false;  // before the point or exponent
 };
 
 [[noreturn]] void badNumber() {
@@ -122,6 +123,7 @@ Reading readDecimal(std::string_view text, std::size_t& pos) {
       continue;
     }
     reading.hasDigits = true;
+    reading.hasWholeDigits |= !afterPoint;
     if (digitCount == 0 && c == '0') {
       if (afterPoint)
         --exponent;
@@ -159,21 +161,25 @@ Reading readDecimal(std::string_view text, std::size_t& pos) {
 // One of "#", "!", "%", "&" right after the number belongs to it; "%" and "&"
 // want an integer written as such that fits 16 or 32 bits. Text without digits
 // holds no number, so whatever follows it reads as 0 and is never rejected.
-void takeSuffix(std::string_view text, std::size_t pos, const Reading& reading) {
+// Returns where the reading ends, past the suffix.
+std::size_t takeSuffix(std::string_view text, std::size_t pos, const Reading& reading) {
   if (pos >= text.size() || !reading.hasDigits)
-    return;
+    return pos;
   const double v = reading.value;
   switch (text[pos]) {
     case '%':
       if (reading.hasPointOrExponent || v < -32768.0 || v > 32767.0)
         badNumber();
-      break;
+      return pos + 1;
     case '&':
       if (reading.hasPointOrExponent || v < -2147483648.0 || v > 2147483647.0)
         badNumber();
-      break;
+      return pos + 1;
+    case '#':
+    case '!':
+      return pos + 1;
     default:
-      break;
+      return pos;
   }
 }
 
@@ -204,14 +210,16 @@ double parseNumber(std::string_view text) {
 
 NumberReading readNumber(std::string_view text) {
   if (double value; readPlainDigits(text, value))
-    return {value, NumberForm::kDecimal};
+    return {value, NumberForm::kDecimal, text.size(), false};
   std::size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) {
     ++pos;
   }
   Reading reading;
   NumberForm form = NumberForm::kDecimal;
+  bool decimal = true;
   if (pos < text.size() && text[pos] == '&') {
+    decimal = false;
     ++pos;
     form = pos < text.size() && (text[pos] == 'H' || text[pos] == 'h') ? NumberForm::kHexadecimal
                                                                        : NumberForm::kOctal;
@@ -219,8 +227,10 @@ NumberReading readNumber(std::string_view text) {
   } else {
     reading = readDecimal(text, pos);
   }
-  takeSuffix(text, pos, reading);
-  return {reading.value, reading.hasDigits ? form : NumberForm::kNone};
+  pos = takeSuffix(text, pos, reading);
+  if (!reading.hasDigits)
+    return {reading.value, NumberForm::kNone, 0, false};
+  return {reading.value, form, pos, decimal && !reading.hasWholeDigits};
 }
 
 std::int16_t roundToInt16(double value) {

@@ -2,6 +2,7 @@
 // exchange list) and the exchange checker (typed area codes and exchanges).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,6 +33,12 @@ enum class NumberForm {
 struct NumberReading {
   double value = 0;
   NumberForm form = NumberForm::kNone;
+  // Bytes of the text that the number takes, its suffix and the blanks and
+  // tabs it passes over included; what follows them is not read.
+  std::size_t length = 0;
+  // A decimal whose digits all stand after its point or in its exponent
+  // (".303", "E303"), which reads as 0 or a fraction.
+  bool noLeadingDigit = false;
 };
 
 // parseNumber's value with the form it found, for tools that explain it.

@@ -1,10 +1,14 @@
 #include "coverage/quoted_text.h"
 
+#include <algorithm>
+
 namespace zdx {
 
 std::string quotedText(std::string_view head, std::int64_t length) {
   std::string shown = "'";
-  for (char c : head.substr(0, kQuotedBytes)) {
+  const auto shownBytes = static_cast<std::size_t>(std::min<std::int64_t>(
+      static_cast<std::int64_t>(kQuotedBytes), std::max<std::int64_t>(length, 0)));
+  for (char c : head.substr(0, shownBytes)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\t') {
       shown += "\\t";

@@ -15,7 +15,7 @@ inline constexpr std::size_t kQuotedBytes = 24;
 
 // 'TEXT', or 'FIRST...' (N characters) when length (the whole text's) is more
 // than kQuotedBytes; head holds the text's first bytes, at least kQuotedBytes
-// of them when there are that many. A tab is written \t, another control
+// of them when there are that many (more are not shown). A tab is written \t, another control
 // character \xNN.
 std::string quotedText(std::string_view head, std::int64_t length);
 inline std::string quotedText(std::string_view text) {

@@ -1,7 +1,5 @@
 #include "linter/finding_text.h"
 
-#include "coverage/quoted_text.h"
-
 namespace zdx::finding_text {
 
 namespace {
@@ -15,12 +13,27 @@ std::string counted(std::int64_t n, std::string_view one, std::string_view many)
   return number(n) + " " + std::string(n == 1 ? one : many);
 }
 
-std::string quoted(std::string_view text) {
-  return quotedText(text);
+std::string field(const std::string& quoted, const std::string& ref) {
+  return "field " + quoted + " of " + ref;
 }
 
-std::string field(std::string_view text, const std::string& ref) {
-  return "field " + quoted(text) + " of " + ref;
+std::string_view roleName(FieldRole role) {
+  switch (role) {
+    case FieldRole::kDialType:
+      return "dial type";
+    case FieldRole::kCount:
+      return "count";
+    case FieldRole::kAreaCode:
+      return "area code";
+    case FieldRole::kExchange:
+      break;
+  }
+  return "exchange";
+}
+
+// "the area code field '3O3' of node 'NAME' (line N)"
+std::string roleField(const std::string& quoted, const std::string& ref, FieldRole role) {
+  return "the " + std::string(roleName(role)) + " " + field(quoted, ref);
 }
 
 // How the count compares with the exchange fields that follow it.
@@ -36,20 +49,6 @@ std::string lines(std::int64_t first, std::int64_t last) {
 }
 
 constexpr std::string_view kStops = "; zdxmake stops with ";
-
-// What becomes of the header lines read as fields, and of the node.
-std::string lost(const std::string& lostRef, std::int64_t moreLost, std::string_view readAs,
-                 bool listEnds) {
-  std::string text = moreLost == 0
-                         ? "the header line of " + lostRef + " is read as " + std::string(readAs) +
-                               " and that node is lost"
-                         : "the header lines of " + lostRef + " and " +
-                               counted(moreLost, "more node", "more nodes") + " are read as " +
-                               std::string(readAs) + " and those nodes are lost";
-  if (listEnds)
-    text += ", and the list ends inside the node, which is not written";
-  return text;
-}
 
 }  // namespace
 
@@ -76,23 +75,41 @@ std::string droppedNode(const std::string& ref) {
   return ref + " comes after the 76th node and is dropped";
 }
 
-std::string lostNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields,
-                     const std::string& lostRef, std::int64_t moreLost, bool listEnds) {
-  return countAgainst(ref, count,
-                      counted(exchangeFields, "exchange field follows", "exchange fields follow")) +
-         "; " + lost(lostRef, moreLost, "exchange fields", listEnds);
+std::string lostHeader(const std::string& lostRef, std::string_view lostName,
+                       const std::string& ref, std::int16_t count, std::int64_t exchangeFields) {
+  const std::string why =
+      count > 0 ? "whose count of " + number(count) + " is more than the " +
+                      counted(exchangeFields, "exchange field", "exchange fields") + " before it"
+                : "whose count of " + number(count) + " reads one group of " +
+                      number(kExchangesPerGroup) + " exchange fields";
+  return "the header line of " + lostRef + " is read as fields of " + ref + ", " + why +
+         "; node '" + std::string(lostName) + "' is lost";
 }
 
-std::string lostForFields(const std::string& ref, const std::string& lostRef, std::int64_t moreLost,
-                          bool listEnds) {
-  return ref + " has no fields before the next header line; " +
-         lost(lostRef, moreLost, "its fields", listEnds);
+std::string headerAsFields(const std::string& lostRef, std::string_view lostName,
+                           const std::string& ref, FieldRole role) {
+  return "the header line of " + lostRef + " is read as fields of " + ref + ", which has " +
+         (role == FieldRole::kDialType ? "no fields" : "no count") + " before it; node '" +
+         std::string(lostName) + "' is lost";
+}
+
+std::string moreLost(const std::string& lostRef, std::string_view lostName,
+                     const std::string& ref) {
+  return "the header line of " + lostRef + " is read as fields of " + ref + " too; node '" +
+         std::string(lostName) + "' is lost";
 }
 
 std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields) {
-  return countAgainst(ref, count,
-                      counted(exchangeFields, "exchange field follows", "exchange fields follow")) +
-         "; the list ends inside the node, which is not written";
+  return "the list ends inside " + ref + ", " +
+         (count > 0 ? "whose count of " + number(count) + " is more than the "
+                    : "whose count of " + number(count) + " reads one group of " +
+                          number(kExchangesPerGroup) + " exchange fields, more than the ") +
+         counted(exchangeFields, "exchange field", "exchange fields") +
+         " that follow; the node is not written";
+}
+
+std::string endsInLostNode(const std::string& ref) {
+  return "the list ends inside " + ref + ", which is not written";
 }
 
 std::string noFields(const std::string& ref) {
@@ -113,9 +130,9 @@ std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int6
          counted(exchanges, "exchange", "exchanges");
 }
 
-std::string badNumber(std::string_view text, const std::string& ref, bool tooLarge, bool tab,
+std::string badNumber(const std::string& quoted, const std::string& ref, bool tooLarge, bool tab,
                       std::int64_t line) {
-  return field(text, ref) + (tooLarge ? " does not fit 16 bits" : " is no valid number") +
+  return field(quoted, ref) + (tooLarge ? " does not fit 16 bits" : " is no valid number") +
          (tab ? " (a tab joins what it separates into one field)" : "") + std::string(kStops) +
          "a bad number on line " + number(line) + " and writes no data file";
 }
@@ -135,24 +152,41 @@ std::string emptyField(const std::string& ref, FieldRole role) {
   return text + ", which uses up the count and sets nothing";
 }
 
-std::string noNumber(std::string_view text, const std::string& ref) {
-  return field(text, ref) + " holds no number and is read as 0";
+std::string noNumber(const std::string& quoted, const std::string& ref, std::int64_t fields) {
+  if (fields == 1)
+    return field(quoted, ref) + " holds no number and is read as 0";
+  return "fields " + quoted + " of " + ref + " hold no number and are read as " + number(fields) +
+         " fields of value 0";
 }
 
-std::string textAfterNumbers(std::string_view text, const std::string& ref, std::int64_t fields,
+std::string textAfterNumbers(const std::string& quoted, const std::string& ref, std::int64_t fields,
                              std::int64_t line) {
-  return "text " + quoted(text) + " after the last number on line " + number(line) +
-         " is read as " + counted(fields, "field", "fields") + " of value 0 of " + ref;
-}
-
-std::string textLine(std::string_view text, const std::string& ref, std::int64_t fields,
-                     std::int64_t line) {
-  return "line " + number(line) + " holds no number but its text " + quoted(text) + " is read as " +
+  return "text " + quoted + " after the last number on line " + number(line) + " is read as " +
          counted(fields, "field", "fields") + " of value 0 of " + ref;
 }
 
-std::string tabInField(std::string_view text, const std::string& ref, std::int16_t value) {
-  return field(text, ref) + " holds a tab, which joins what it separates into one field: it " +
+std::string textLine(const std::string& quoted, const std::string& ref, std::int64_t fields,
+                     std::int64_t line) {
+  return "line " + number(line) + " holds no number but its text " + quoted + " is read as " +
+         counted(fields, "field", "fields") + " of value 0 of " + ref;
+}
+
+std::string textAfterNumber(const std::string& quoted, const std::string& ref, FieldRole role,
+                            std::int16_t value, const std::string& ignored, bool range) {
+  const std::string rest = ignored.empty() ? "what follows its number" : ignored;
+  return roleField(quoted, ref, role) + " reads as " + number(value) +
+         (range ? ": a range is read as its first number, and " + rest + " is ignored"
+                : ": " + rest + " after the number is ignored");
+}
+
+std::string noLeadingDigit(const std::string& quoted, const std::string& ref, FieldRole role,
+                           std::int16_t value) {
+  return roleField(quoted, ref, role) + " reads as " + number(value) +
+         ": no digit stands before its point or exponent";
+}
+
+std::string tabInField(const std::string& quoted, const std::string& ref, std::int16_t value) {
+  return field(quoted, ref) + " holds a tab, which joins what it separates into one field: it " +
          "reads as " + number(value);
 }
 
@@ -160,9 +194,16 @@ std::string unknownDialType(const std::string& ref, std::int16_t value) {
   return ref + " has dial type " + number(value) + ", which is kept but has no dialling form";
 }
 
-std::string otherAreaCode(const std::string& ref, std::int16_t value, std::int16_t kept) {
-  return "area code " + number(value) + " of a group of " + ref +
-         " differs from that of its last group; the node keeps " + number(kept);
+std::string otherAreaCode(const std::string& ref, std::int16_t value, std::int16_t before,
+                          std::int64_t beforeLine) {
+  return "area code " + number(value) + " of a group of " + ref + " differs from " +
+         number(before) + " of its group on line " + number(beforeLine) +
+         "; the node keeps only the area code of its last group";
+}
+
+std::string areaCodeOutside(const std::string& ref, std::int16_t value) {
+  return "area code " + number(value) + " of " + ref +
+         " is outside 201 to 919, which zdxseek never asks for: the node never answers";
 }
 
 std::string outsideExchanges(const std::string& ref, std::int16_t value) {
@@ -175,13 +216,13 @@ std::string sameExchange(const std::string& ref, std::int16_t value, std::int64_
          number(firstLine) + "; it is set once but uses up the count twice";
 }
 
-std::string rounded(std::string_view text, const std::string& ref, std::int16_t value) {
-  return field(text, ref) + " has a fraction and is rounded to " + number(value);
+std::string rounded(const std::string& quoted, const std::string& ref, std::int16_t value) {
+  return field(quoted, ref) + " has a fraction and is rounded to " + number(value);
 }
 
-std::string ampersandForm(std::string_view text, const std::string& ref, bool hexadecimal,
+std::string ampersandForm(const std::string& quoted, const std::string& ref, bool hexadecimal,
                           std::int16_t value) {
-  return field(text, ref) + " is written in " + (hexadecimal ? "hexadecimal" : "octal") +
+  return field(quoted, ref) + " is written in " + (hexadecimal ? "hexadecimal" : "octal") +
          " and reads as " + number(value);
 }
 

@@ -11,9 +11,6 @@
 
 namespace zdx::finding_text {
 
-// Characters of a field's text shown, with tabs written as "\t".
-inline constexpr std::size_t kTextShown = 24;
-
 std::string nodeRef(std::string_view name, std::int64_t line);  // node 'NAME' (line N)
 
 // Lines between nodes and header lines.
@@ -22,33 +19,41 @@ std::string lookAlikeRead(std::int64_t line, const std::string& ref);
 std::string sameName(const std::string& ref, std::int64_t firstLine);
 std::string droppedNode(const std::string& ref);
 
-// The count.
-std::string lostNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields,
-                     const std::string& lostRef, std::int64_t moreLost, bool listEnds);
-std::string lostForFields(const std::string& ref, const std::string& lostRef, std::int64_t moreLost,
-                          bool listEnds);
+// The count. Quotes (quoted) are coverage/quoted_text.h's.
+std::string lostHeader(const std::string& lostRef, std::string_view lostName,
+                       const std::string& ref, std::int16_t count, std::int64_t exchangeFields);
+std::string headerAsFields(const std::string& lostRef, std::string_view lostName,
+                           const std::string& ref, FieldRole role);
+std::string moreLost(const std::string& lostRef, std::string_view lostName, const std::string& ref);
 std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields);
+std::string endsInLostNode(const std::string& ref);
 std::string noFields(const std::string& ref);
 std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
                            std::int64_t firstLine, std::int64_t lastLine);
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges);
 
 // Fields.
-std::string badNumber(std::string_view text, const std::string& ref, bool tooLarge, bool tab,
+std::string badNumber(const std::string& quoted, const std::string& ref, bool tooLarge, bool tab,
                       std::int64_t line);
 std::string emptyField(const std::string& ref, FieldRole role);
-std::string noNumber(std::string_view text, const std::string& ref);
-std::string textAfterNumbers(std::string_view text, const std::string& ref, std::int64_t fields,
+std::string noNumber(const std::string& quoted, const std::string& ref, std::int64_t fields);
+std::string textAfterNumbers(const std::string& quoted, const std::string& ref, std::int64_t fields,
                              std::int64_t line);
-std::string textLine(std::string_view text, const std::string& ref, std::int64_t fields,
+std::string textLine(const std::string& quoted, const std::string& ref, std::int64_t fields,
                      std::int64_t line);
-std::string tabInField(std::string_view text, const std::string& ref, std::int16_t value);
+std::string textAfterNumber(const std::string& quoted, const std::string& ref, FieldRole role,
+                            std::int16_t value, const std::string& ignored, bool range);
+std::string noLeadingDigit(const std::string& quoted, const std::string& ref, FieldRole role,
+                           std::int16_t value);
+std::string tabInField(const std::string& quoted, const std::string& ref, std::int16_t value);
 std::string unknownDialType(const std::string& ref, std::int16_t value);
-std::string otherAreaCode(const std::string& ref, std::int16_t value, std::int16_t kept);
+std::string otherAreaCode(const std::string& ref, std::int16_t value, std::int16_t before,
+                          std::int64_t beforeLine);
+std::string areaCodeOutside(const std::string& ref, std::int16_t value);
 std::string outsideExchanges(const std::string& ref, std::int16_t value);
 std::string sameExchange(const std::string& ref, std::int16_t value, std::int64_t firstLine);
-std::string rounded(std::string_view text, const std::string& ref, std::int16_t value);
-std::string ampersandForm(std::string_view text, const std::string& ref, bool hexadecimal,
+std::string rounded(const std::string& quoted, const std::string& ref, std::int16_t value);
+std::string ampersandForm(const std::string& quoted, const std::string& ref, bool hexadecimal,
                           std::int16_t value);
 
 // The list's end.

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "builder/exchange_list.h"
+#include "builder/field_text.h"
 #include "builder/list_input.h"
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
-#include "coverage/memory_source.h"
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
+#include "coverage/quoted_text.h"
 #include "linter/finding_text.h"
 #include "linter/list_end_watch.h"
 
@@ -23,37 +24,72 @@ namespace zdx {
 
 namespace {
 
-// Characters kept of a line between nodes: enough for a line of numbers or
-// a header's look-alike; a longer line is never taken for numbers.
-constexpr std::size_t kLineHeadKept = 256;
+// Characters kept of a line between nodes: enough to tell a header's
+// look-alike.
+constexpr std::size_t kLineHeadKept = kMinHeaderLength;
 
-// How many fields a line between nodes holds when every one is a number; 0
-// otherwise (a remark, a blank line, a line longer than kept).
-std::int64_t numbersOnLine(const ListLine& line) {
-  if (line.head.size() != line.length || line.length == 0)
-    return 0;
-  // A small buffer: the first field tells for nearly every line.
-  constexpr std::size_t kBuffer = 32;
-  // The line's kept characters as a list of their own, to read them as fields.
-  MemorySource source(line.head);
-  ListInput fields(source, std::min(line.length, kBuffer));
-  std::int64_t count = 0;
+// Whether a field's text holds a number: one too large for 16 bits does.
+bool holdsNumber(std::string_view text) {
   try {
-    while (!fields.atListEnd()) {
-      if (readNumber(fields.readFieldText()).form == NumberForm::kNone)
-        return 0;
-      ++count;
-    }
+    return readNumber(text).form != NumberForm::kNone;
   } catch (const Failure&) {
-    return 0;  // a bad number, or blanks at the end
+    return true;
   }
-  return count;
 }
+
+// Counts the fields that hold a number on a line between nodes whose first
+// field holds one: numbers a node's count left out, however the line goes
+// on. A line that begins otherwise is a remark, decided at its first field.
+class LeftoverNumbers {
+ public:
+  void operator()(std::string_view run) {
+    for (const char c : run) {
+      if (decided_ && !numbersLine_)
+        return;
+      if (c == kFieldComma || c == kFieldBlank) {
+        endField();
+      } else {
+        field_.push(c);
+        inField_ = true;
+      }
+    }
+  }
+
+  // The count at the end of the line; 0 for a remark.
+  std::int64_t finish() {
+    endField();
+    return numbersLine_ ? numbers_ : 0;
+  }
+
+ private:
+  void endField() {
+    if (!inField_ || (decided_ && !numbersLine_))
+      return;
+    const bool number = holdsNumber(field_.text());
+    if (!decided_) {
+      decided_ = true;
+      numbersLine_ = number;
+    }
+    numbers_ += number ? 1 : 0;
+    field_.clear();
+    inField_ = false;
+  }
+
+  FieldText field_;
+  bool inField_ = false;
+  bool decided_ = false;
+  bool numbersLine_ = false;
+  std::int64_t numbers_ = 0;
+};
 
 bool isDialType(std::int16_t value) {
   return value == kDialNumber || value == kDialAreaCodeAndNumber ||
          value == kDialOneAreaCodeAndNumber;
 }
+
+// The area codes zdxseek asks for.
+constexpr std::int16_t kLowestAreaCode = 201;
+constexpr std::int16_t kHighestAreaCode = 919;
 
 // A tab with something on either side joins two fields into one.
 bool hasInnerTab(std::string_view text) {
@@ -68,23 +104,40 @@ std::string_view withoutLeadingTabs(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// Where a field stands and what it reads as.
+// "-229" after a number: the end of a range.
+bool isRangeEnd(std::string_view rest) {
+  return rest.size() > 1 && rest.front() == '-' &&
+         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Where a field stands.
 struct FieldPlace {
   std::int64_t line = 0;
   std::int64_t column = 0;
 };
 
-struct AreaCode {
+// A field as read: where it stands, its text as the number reading sees it,
+// and its bytes as they stand in the list, for quoting.
+struct SeenField {
   FieldPlace place;
-  std::int16_t value = 0;
+  std::string_view text;
+  std::string_view head;
+  std::int64_t length = 0;
+  bool whole = false;  // text is the field's bytes, not a shortened form
+
+  std::string quoted() const { return quotedText(head, length); }
 };
 
-// A run of fields without a number at the end of a line.
+// A run of fields without a number on one line: where it starts, its first
+// bytes as they stand, and where it ends in the list.
 struct TextRun {
   FieldPlace first;
-  std::string text;
+  std::string head;
+  std::int64_t startOffset = 0;
+  std::int64_t endOffset = 0;
   std::int64_t fields = 0;
-  std::vector<std::pair<FieldPlace, std::string>> fieldsSeen;  // each with its text
+
+  std::string quoted() const { return quotedText(head, endOffset - startOffset); }
 };
 
 struct Node {
@@ -96,19 +149,16 @@ struct Node {
   bool hasCount = false;
   std::int64_t exchangeFields = 0;
   std::int64_t exchangesSet = 0;
-  std::vector<AreaCode> areaCodes;
+  bool hasAreaCode = false;
+  std::int16_t areaCode = 0;  // of the group before
+  std::int64_t areaCodeLine = 0;
   // The line where each exchange was first seen, 0 for none yet.
   std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
-  bool lost = false;             // a header line was read as its fields
-  bool lostBeforeCount = false;  // as its dial type or count
-  std::string lostName;
-  std::int64_t lostLine = 0;
-  std::int64_t lostHeaders = 0;
+  bool lost = false;  // a header line was read as its fields
   std::int64_t lookAlikeLine = 0;
   std::int64_t fieldLine = 0;  // of the last field read
   bool lineHasNumber = false;
   TextRun run;
-  std::vector<Diagnostic> findings;
 };
 
 // Numbers on the lines after a node whose count ran out before them.
@@ -120,22 +170,33 @@ struct Skip {
   std::int64_t lastLine = 0;
 };
 
-// The reading loop's events for zdxlint: every line and field seen, the
-// findings of one node held until it ends, then handed on in file order.
+// The reading loop's events for zdxlint: every line and field seen. Findings
+// go out as they are found, in file order; only those of a node's first
+// fields are held until its count is known, and those of a node whose count
+// is 0 or less (one group of kExchangesPerGroup fields) until it ends, as a
+// finding about the count may still come.
 class LintEvents {
  public:
   static constexpr bool kEveryLine = true;
   static constexpr bool kPlainFields = false;
-  static constexpr std::size_t kHeadKept = kLineHeadKept;
 
   LintEvents(const LintOptions& options, DiagnosticSink& sink, LintSummary& summary)
       : options_(options), sink_(sink), summary_(summary) {}
 
+  ListLine readLine(ListInput& list) {
+    if (!skip_) {
+      leftover_.reset();
+      return list.readListLine(kLineHeadKept);
+    }
+    leftover_.emplace();
+    return list.readListLine(kLineHeadKept, *leftover_);
+  }
+
   void passedLine(const ListLine& line, std::int64_t lineNumber, std::int64_t column) {
     // Up to the next header, a line of numbers is a node's that its count
     // left out.
-    if (skip_) {
-      if (const std::int64_t numbers = numbersOnLine(line); numbers > 0) {
+    if (skip_ && leftover_) {
+      if (const std::int64_t numbers = leftover_->finish(); numbers > 0) {
         if (skip_->numbers == 0)
           skip_->first = {lineNumber, column};
         skip_->numbers += numbers;
@@ -163,6 +224,7 @@ class LintEvents {
     endSkip();
     ++summary_.nodes;
     node_ = Node{};
+    holding_ = true;
     node_.name = header.head.substr(1, kNodeNameLength);
     node_.header = {lineNumber, column};
     node_.ref = finding_text::nodeRef(node_.name, lineNumber);
@@ -178,19 +240,32 @@ class LintEvents {
       cachedLine_ = line;
       cachedLineStart_ = list.lineStart();
     }
-    const FieldPlace place{line, list.offset() - cachedLineStart_ + 1};
+    const std::int64_t startOffset = list.offset();
+    const FieldPlace place{line, startOffset - cachedLineStart_ + 1};
     const bool firstOnLine = line != node_.fieldLine;
     if (firstOnLine) {
       endLine();
       node_.fieldLine = line;
     }
-    const bool headerHere = place.column == 1 && startsHeaderLine(list.ahead());
-    const std::string_view text = list.readFieldText();
+    const std::string_view ahead = list.ahead();
+    const bool headerHere = place.column == 1 && startsHeaderLine(ahead);
+    std::string runHead;
+    if (node_.run.fields == 0 && !node_.lost) {
+      // The bytes from here on the line, in case a run of text starts here.
+      runHead = ahead.substr(0, std::min(kQuotedBytes, ahead.size()));
+      runHead = runHead.substr(0, std::min(runHead.size(), runHead.find_first_of("\r\n")));
+    }
+    SeenField seen;
+    seen.place = place;
+    seen.text = list.readFieldText();
+    seen.head = list.lastFieldHead();
+    seen.length = list.lastFieldLength();
+    seen.whole = seen.length == static_cast<std::int64_t>(seen.text.size());
     NumberReading reading;
     bool converted = false;
     std::int16_t value = 0;
     try {
-      reading = readNumber(text);
+      reading = readNumber(seen.text);
       converted = true;
       value = roundToInt16(reading.value);
     } catch (const Failure& failure) {
@@ -198,67 +273,92 @@ class LintEvents {
         throw;
       textBetweenNumbers();
       add(place, Severity::kError,
-          finding_text::badNumber(text, node_.ref, converted, hasInnerTab(text), line));
+          finding_text::badNumber(seen.quoted(), node_.ref, converted, hasInnerTab(seen.text),
+                                  line));
+      release();
       throw Failure(FailureKind::kBadNumber, {}, line);
     }
-    if (headerHere && !node_.lost) {
-      node_.lost = true;
-      node_.lostBeforeCount = role == FieldRole::kDialType || role == FieldRole::kCount;
-      node_.lostName = std::string(text.substr(1, kNodeNameLength));
-      node_.lostLine = line;
-    }
-    if (headerHere)
-      ++node_.lostHeaders;
     if (role == FieldRole::kCount) {
       node_.countPlace = place;
       node_.count = value;
       node_.hasCount = true;
     }
+    if (headerHere) {
+      const std::string_view lostName = seen.text.substr(1, kNodeNameLength);
+      const std::string lostRef = finding_text::nodeRef(lostName, line);
+      if (node_.lost) {
+        add(place, Severity::kWarning, finding_text::moreLost(lostRef, lostName, node_.ref));
+      } else if (role == FieldRole::kDialType || role == FieldRole::kCount) {
+        add(place, Severity::kWarning,
+            finding_text::headerAsFields(lostRef, lostName, node_.ref, role));
+      } else {
+        add(place, Severity::kWarning,
+            finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
+                                     node_.exchangeFields));
+      }
+      node_.lost = true;
+    }
+    if (role == FieldRole::kCount && value > 0)
+      release();  // nothing found later goes before what is held
     if (node_.lost)
       return value;  // what follows belongs to the node that is lost
     if (role == FieldRole::kExchange)
       ++node_.exchangeFields;
-    if (role == FieldRole::kAreaCode)
-      node_.areaCodes.push_back({place, value});
-    if (firstOnLine && withoutLeadingTabs(text).starts_with(kHeaderMark)) {
+    if (firstOnLine && withoutLeadingTabs(seen.text).starts_with(kHeaderMark)) {
       node_.lookAlikeLine = line;
       add(place, Severity::kWarning, finding_text::lookAlikeRead(line, node_.ref));
     }
     if (node_.lookAlikeLine == line)
       return value;
-    classify(place, role, text, reading, value);
+    if (reading.form == NumberForm::kNone && !seen.text.empty()) {
+      TextRun& run = node_.run;
+      if (run.fields == 0) {
+        run.first = place;
+        run.head = std::move(runHead);
+        run.startOffset = startOffset;
+      }
+      run.endOffset = startOffset + seen.length;
+      ++run.fields;
+      return value;
+    }
+    textBetweenNumbers();
+    classify(seen, role, reading, value);
     return value;
   }
 
   void nodeEnd() {
     endLine();
-    checkAreaCodes();
-    if (node_.lost) {
-      addLost(false);
-    } else {
-      if (node_.count <= 0 && node_.exchangesSet > 0) {
-        add(node_.countPlace, Severity::kWarning,
-            finding_text::emptyCountSets(node_.ref, node_.count, node_.exchangesSet));
-      }
+    if (!node_.lost && node_.count <= 0 && node_.exchangesSet > 0) {
+      add(node_.countPlace, Severity::kWarning,
+          finding_text::emptyCountSets(node_.ref, node_.count, node_.exchangesSet));
+    }
+    release();
+    if (!node_.lost) {
       skip_.emplace();
       skip_->ref = node_.ref;
       skip_->count = node_.count;
     }
-    flush();
   }
 
   void endedInNode() {
     endLine();
-    checkAreaCodes();
+    endedInNode_ = true;
+  }
+
+  // Once the list's end is known: the findings of a node that it cut short.
+  void listEnds(FieldPlace end) {
+    if (!endedInNode_)
+      return;
+    endedInNode_ = false;
     if (node_.lost) {
-      addLost(true);
+      add(end, Severity::kWarning, finding_text::endsInLostNode(node_.ref));
     } else if (node_.hasCount) {
-      add(node_.countPlace, Severity::kWarning,
+      add(end, Severity::kWarning,
           finding_text::endsInNode(node_.ref, node_.count, node_.exchangeFields));
     } else {
       add(node_.header, Severity::kWarning, finding_text::noFields(node_.ref));
     }
-    flush();
+    release();
   }
 
   void tooManyNodes(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
@@ -278,8 +378,8 @@ class LintEvents {
   // The findings held, at the end of the list or where zdxmake stops.
   void finish() {
     endLine();
+    release();
     endSkip();
-    flush();
   }
 
   void report(FieldPlace place, Severity severity, std::string message) {
@@ -310,25 +410,14 @@ class LintEvents {
     return std::none_of(start.begin(), start.end(), [](char c) { return isLineEnd(c); });
   }
 
-  void classify(FieldPlace place, FieldRole role, std::string_view text,
-                const NumberReading& reading, std::int16_t value) {
+  void classify(const SeenField& seen, FieldRole role, const NumberReading& reading,
+                std::int16_t value) {
+    const FieldPlace place = seen.place;
+    const std::string_view text = seen.text;
+    if (role == FieldRole::kAreaCode)
+      checkAreaCode(place, value);
     const bool emptyGroupZero = role == FieldRole::kExchange && node_.count <= 0 && value == 0 &&
                                 (text.empty() || reading.form != NumberForm::kNone);
-    if (reading.form == NumberForm::kNone && !text.empty()) {
-      TextRun& run = node_.run;
-      if (run.fields == 0)
-        run.first = place;
-      // Only what the finding shows is kept, however long the line.
-      if (run.text.size() <= finding_text::kTextShown) {
-        if (run.fields > 0)
-          run.text += ' ';
-        run.text += text.substr(0, finding_text::kTextShown);
-      }
-      ++run.fields;
-      run.fieldsSeen.emplace_back(place, text.substr(0, finding_text::kTextShown + 1));
-      return;
-    }
-    textBetweenNumbers();
     if (emptyGroupZero)
       return;
     if (text.empty()) {
@@ -336,18 +425,30 @@ class LintEvents {
       return;
     }
     if (hasInnerTab(text)) {
-      add(place, Severity::kWarning, finding_text::tabInField(text, node_.ref, value));
+      add(place, Severity::kWarning, finding_text::tabInField(seen.quoted(), node_.ref, value));
       return;
     }
-    if (reading.value != std::trunc(reading.value))
-      add(place, Severity::kNote, finding_text::rounded(text, node_.ref, value));
+    if (reading.length < text.size()) {
+      const std::string_view rest = text.substr(reading.length);
+      add(place, Severity::kWarning,
+          finding_text::textAfterNumber(seen.quoted(), node_.ref, role, value,
+                                        seen.whole ? quotedText(rest) : std::string(),
+                                        isRangeEnd(rest)));
+    } else if (reading.noLeadingDigit) {
+      add(place, Severity::kWarning,
+          finding_text::noLeadingDigit(seen.quoted(), node_.ref, role, value));
+    } else if (reading.value != std::trunc(reading.value)) {
+      add(place, Severity::kNote, finding_text::rounded(seen.quoted(), node_.ref, value));
+    }
     if (reading.form == NumberForm::kHexadecimal || reading.form == NumberForm::kOctal) {
       add(place, Severity::kNote,
-          finding_text::ampersandForm(text, node_.ref, reading.form == NumberForm::kHexadecimal,
-                                      value));
+          finding_text::ampersandForm(seen.quoted(), node_.ref,
+                                      reading.form == NumberForm::kHexadecimal, value));
     }
     if (role == FieldRole::kDialType && !isDialType(value))
       add(place, Severity::kWarning, finding_text::unknownDialType(node_.ref, value));
+    if (role == FieldRole::kAreaCode && (value < kLowestAreaCode || value > kHighestAreaCode))
+      add(place, Severity::kWarning, finding_text::areaCodeOutside(node_.ref, value));
     if (role != FieldRole::kExchange)
       return;
     if (value < kFirstExchange || value > kLastExchange) {
@@ -363,11 +464,24 @@ class LintEvents {
     ++node_.exchangesSet;
   }
 
+  // A group's area code against the one before it: the node keeps the last.
+  void checkAreaCode(FieldPlace place, std::int16_t value) {
+    if (node_.hasAreaCode && value != node_.areaCode) {
+      add(place, Severity::kWarning,
+          finding_text::otherAreaCode(node_.ref, value, node_.areaCode, node_.areaCodeLine));
+    }
+    node_.hasAreaCode = true;
+    node_.areaCode = value;
+    node_.areaCodeLine = place.line;
+  }
+
   // A number after text on the same line: the text stood between numbers.
   void textBetweenNumbers() {
-    for (const auto& [at, seen] : node_.run.fieldsSeen)
-      add(at, Severity::kWarning, finding_text::noNumber(seen, node_.ref));
-    node_.run = TextRun{};
+    TextRun& run = node_.run;
+    if (run.fields > 0)
+      add(run.first, Severity::kWarning,
+          finding_text::noNumber(run.quoted(), node_.ref, run.fields));
+    run = TextRun{};
     node_.lineHasNumber = true;
   }
 
@@ -377,42 +491,11 @@ class LintEvents {
     if (run.fields > 0) {
       add(run.first, Severity::kWarning,
           node_.lineHasNumber
-              ? finding_text::textAfterNumbers(run.text, node_.ref, run.fields, run.first.line)
-              : finding_text::textLine(run.text, node_.ref, run.fields, run.first.line));
+              ? finding_text::textAfterNumbers(run.quoted(), node_.ref, run.fields, run.first.line)
+              : finding_text::textLine(run.quoted(), node_.ref, run.fields, run.first.line));
     }
     run = TextRun{};
     node_.lineHasNumber = false;
-  }
-
-  void checkAreaCodes() {
-    if (node_.areaCodes.empty())
-      return;
-    const std::int16_t kept = node_.areaCodes.back().value;
-    for (const AreaCode& code : node_.areaCodes) {
-      if (code.value != kept) {
-        add(code.place, Severity::kWarning,
-            finding_text::otherAreaCode(node_.ref, code.value, kept));
-        return;
-      }
-    }
-  }
-
-  // At the count, or at the header when the lost line took its place.
-  void addLost(bool listEnds) {
-    if (node_.lostBeforeCount) {
-      add(node_.header, Severity::kWarning,
-          finding_text::lostForFields(node_.ref,
-                                      finding_text::nodeRef(node_.lostName, node_.lostLine),
-                                      node_.lostHeaders - 1, listEnds));
-    } else {
-      add(node_.countPlace, Severity::kWarning, lostText(listEnds));
-    }
-  }
-
-  std::string lostText(bool listEnds) const {
-    return finding_text::lostNode(node_.ref, node_.count, node_.exchangeFields,
-                                  finding_text::nodeRef(node_.lostName, node_.lostLine),
-                                  node_.lostHeaders - 1, listEnds);
   }
 
   void endSkip() {
@@ -425,38 +508,52 @@ class LintEvents {
   }
 
   void add(FieldPlace place, Severity severity, std::string message) {
-    node_.findings.push_back({place.line, place.column, severity, std::move(message)});
+    if (holding_)
+      held_.push_back({place.line, place.column, severity, std::move(message)});
+    else
+      report(place, severity, std::move(message));
   }
 
-  void flush() {
-    std::stable_sort(node_.findings.begin(), node_.findings.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                       return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
-    for (Diagnostic& finding : node_.findings)
+  // The findings held, in file order; those found from now on go out at once.
+  void release() {
+    std::stable_sort(held_.begin(), held_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    for (Diagnostic& finding : held_)
       report({finding.line, finding.column}, finding.severity, std::move(finding.message));
-    node_.findings.clear();
+    held_.clear();
+    holding_ = false;
   }
 
   const LintOptions& options_;
   DiagnosticSink& sink_;
   LintSummary& summary_;
   Node node_;
+  bool holding_ = false;
+  std::vector<Diagnostic> held_;
+  bool endedInNode_ = false;
   std::optional<Skip> skip_;
+  std::optional<LeftoverNumbers> leftover_;    // of the line read last, after a node
   std::map<std::string, std::int64_t> names_;  // of the nodes taken, with their header lines
   std::int64_t cachedLine_ = 0;
   std::int64_t cachedLineStart_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
-// The end of what zdxmake reads, and why it is there when a Ctrl-Z stood
-// before the end of the file.
-FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& events) {
+// The end of what zdxmake reads: its Ctrl-Z, or else the last byte of the
+// last line (line 0 for a list without a byte).
+FieldPlace listEnd(ListInput& list, ListEndWatch& watch) {
   watch.drain();
-  const FieldPlace end{list.line(), list.column()};
+  if (watch.markFound())
+    return {list.line(), list.column()};
+  if (watch.empty())
+    return {};
+  return {watch.endsWithLineEnd() ? list.line() - 1 : list.line(), watch.lastLineEndColumn()};
+}
+
+// What ends there: a node cut short, and the bytes after a Ctrl-Z.
+FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& events) {
+  const FieldPlace end = listEnd(list, watch);
+  events.listEnds(end);
   if (watch.bytesAfter() > 0) {
     events.report(end, Severity::kWarning,
                   finding_text::listEndMark(watch.bytesAfter(), watch.linesAfter()));
@@ -506,10 +603,12 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
 std::string formatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic) {
   constexpr std::array<std::string_view, 3> kSeverityWords = {"note", "warning", "error"};
   std::string text(fileName);
-  text += ':';
-  text += std::to_string(diagnostic.line);
-  text += ':';
-  text += std::to_string(diagnostic.column);
+  if (diagnostic.line > 0) {
+    text += ':';
+    text += std::to_string(diagnostic.line);
+    text += ':';
+    text += std::to_string(diagnostic.column);
+  }
   text += ": ";
   text += kSeverityWords[static_cast<std::size_t>(diagnostic.severity)];
   text += ": ";

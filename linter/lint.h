@@ -17,7 +17,7 @@ enum class Severity {
 };
 
 struct Diagnostic {
-  std::int64_t line = 0;    // 1-based, counted as zdxmake counts lines
+  std::int64_t line = 0;    // 1-based, counted as zdxmake counts lines; 0: the whole list
   std::int64_t column = 0;  // 1-based, in bytes
   Severity severity = Severity::kWarning;
   std::string message;  // one sentence, no line end

@@ -141,9 +141,9 @@ TEST(LintTest, ACountTooHighInTheExampleLosesTheNextNode) {
   list.replace(count, 6, "\r\n7,21");
   const Linted linted = lint(list);
   EXPECT_EQ(linted.printed,
-            "EXCH.LST:14:3: warning: node 'NYNYO' (line 13) has a count of 21 but 20 exchange "
-            "fields follow; the header line of node 'DCWAS' (line 19) is read as exchange fields "
-            "and that node is lost\n");
+            "EXCH.LST:19:1: warning: the header line of node 'DCWAS' (line 19) is read as fields "
+            "of node 'NYNYO' (line 13), whose count of 21 is more than the 20 exchange fields "
+            "before it; node 'DCWAS' is lost\n");
   EXPECT_EQ(linted.summary.nodes, 12);
 }
 

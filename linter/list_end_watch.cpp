@@ -1,5 +1,6 @@
 #include "linter/list_end_watch.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -12,10 +13,14 @@ std::size_t ListEndWatch::read(char* buffer, std::size_t size) {
   std::size_t i = 0;
   if (!found_) {
     const void* mark = std::memchr(buffer, kListEndMark, got);
-    if (mark == nullptr)
+    if (mark == nullptr) {
+      followLines(buffer, got);
       return got;
+    }
     found_ = true;
-    i = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer) + 1;
+    i = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer);
+    followLines(buffer, i);
+    ++i;
   }
   for (; i < got; ++i) {
     const char c = buffer[i];
@@ -25,6 +30,42 @@ std::size_t ListEndWatch::read(char* buffer, std::size_t size) {
     last_ = c;
   }
   return got;
+}
+
+void ListEndWatch::followLines(const char* bytes, std::size_t size) {
+  if (size == 0)
+    return;
+  const std::int64_t base = listBytes_;
+  const auto* cr = static_cast<const char*>(memrchr(bytes, kCarriageReturn, size));
+  const auto* lf = static_cast<const char*>(memrchr(bytes, kLineFeed, size));
+  const char* last = cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
+  if (last != nullptr) {
+    const auto at = static_cast<std::size_t>(last - bytes);
+    const char before = at > 0 ? bytes[at - 1] : lastListByte_;
+    if (at == 0 && continuesLineEnd(before, *last)) {
+      // The LF of a CR LF whose CR ended the last chunk: that line is known.
+    } else {
+      const std::size_t endAt = at > 0 && continuesLineEnd(before, *last) ? at - 1 : at;
+      std::int64_t start = openLineStart_;
+      for (std::size_t j = endAt; j > 0; --j) {
+        if (isLineEnd(bytes[j - 1])) {
+          start = base + static_cast<std::int64_t>(j);
+          break;
+        }
+      }
+      endedLineStart_ = start;
+      endedLineEnd_ = base + static_cast<std::int64_t>(endAt);
+    }
+    openLineStart_ = base + static_cast<std::int64_t>(at) + 1;
+  }
+  listBytes_ += static_cast<std::int64_t>(size);
+  lastListByte_ = bytes[size - 1];
+}
+
+std::int64_t ListEndWatch::lastLineEndColumn() const {
+  const std::int64_t length =
+      endsWithLineEnd() ? endedLineEnd_ - endedLineStart_ : listBytes_ - openLineStart_;
+  return std::max<std::int64_t>(length, 1);
 }
 
 void ListEndWatch::drain() {

@@ -1,5 +1,7 @@
 // A list's bytes passed on unchanged, with those after its first Ctrl-Z
 // counted: the list ends there, and zdxlint says how much it leaves unread.
+// Before it, where the last line starts and ends, so that a finding at the
+// list's end points at a line that is there.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,15 @@ class ListEndWatch : public ByteSource {
   // them: each line end (CR LF as one), and a last line without one.
   std::int64_t bytesAfter() const { return bytesAfter_; }
   std::int64_t linesAfter() const;
+  bool markFound() const { return found_; }
+
+  // The 1-based column of the last byte of the list's last line (1 for an
+  // empty line), and whether a line end follows it: then the reader's line
+  // number at the end is one past that line. Only meaningful when the list
+  // holds a byte.
+  std::int64_t lastLineEndColumn() const;
+  bool endsWithLineEnd() const { return listBytes_ > 0 && openLineStart_ == listBytes_; }
+  bool empty() const { return listBytes_ == 0; }
 
  private:
   ByteSource& source_;
@@ -29,6 +40,15 @@ class ListEndWatch : public ByteSource {
   std::int64_t bytesAfter_ = 0;
   std::int64_t lineEnds_ = 0;
   char last_ = '\0';  // the last byte counted
+  // Offsets in the list: its length so far, where its open line starts, and
+  // the start and line end of the last line that has ended.
+  std::int64_t listBytes_ = 0;
+  std::int64_t openLineStart_ = 0;
+  std::int64_t endedLineStart_ = 0;
+  std::int64_t endedLineEnd_ = 0;
+  char lastListByte_ = '\0';
+
+  void followLines(const char* bytes, std::size_t size);
 };
 
 }  // namespace zdx

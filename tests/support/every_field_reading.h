@@ -18,9 +18,9 @@ namespace zdx::testing {
 struct EveryFieldEvents {
   static constexpr bool kEveryLine = true;
   static constexpr bool kPlainFields = false;
-  static constexpr std::size_t kHeadKept = 9;
   Console& console;
 
+  ListLine readLine(ListInput& list) { return list.readListLine(9); }
   void passedLine(const ListLine&, std::int64_t, std::int64_t) {}
   std::int16_t field(ListInput& list, FieldRole) {
     const std::int64_t line = list.line();
