@@ -195,12 +195,52 @@ TEST(LintTest, ASourceThatFailsIsAReadFailure) {
   }
 }
 
+// Fields longer than the reader's buffer or its kept text are quoted as
+// their first bytes stand, with their length.
+TEST(LintTest, QuotesLongFieldsAsTheyStand) {
+  const std::string word(70000, 'x');
+  const std::string digits = std::string(70000, '9') + "E99982";
+  const Linted words = lint("*NJNEW\r\n7,3\r\n201\r\n220," + word + " 221\r\n");
+  EXPECT_EQ(words.printed,
+            "EXCH.LST:4:5: warning: field 'xxxxxxxxxxxxxxxxxxxxxxxx...' (70000 characters) of "
+            "node 'NJNEW' (line 1) holds no number and is read as 0\n");
+  const Linted number = lint("*NJNEW\r\n7,1\r\n201\r\n" + digits + "\r\n");
+  EXPECT_EQ(number.printed,
+            "EXCH.LST:4:1: error: field '999999999999999999999999...' (70006 characters) of "
+            "node 'NJNEW' (line 1) is no valid number; zdxmake stops with a bad number on line "
+            "4 and writes no data file\n");
+}
+
+// A finding at the list's end points at its last byte, never past it.
+TEST(LintTest, TheListsEndIsItsLastByte) {
+  struct Case {
+    std::string list;
+    std::string place;
+  };
+  const Case cases[] = {
+      {"*BZKOG\n ", "EXCH.LST:2:1: error"},
+      {"*BZKOG\r\n7\r\n", "EXCH.LST:2:1: error"},
+      {"*BZKOG\r\n7 3 201 220\r\n\r\n", "EXCH.LST:3:1: error"},
+      {"*BZKOG\r\n7 3 201 220 221\r\n", "EXCH.LST:2:15: error"},
+      {"*BZKOG\r", "EXCH.LST:1:6: error"},
+      {"", "EXCH.LST: error"},
+  };
+  for (const Case& c : cases) {
+    const Linted linted = lint(c.list);
+    ASSERT_FALSE(linted.diagnostics.empty()) << c.list;
+    EXPECT_TRUE(formatDiagnostic("EXCH.LST", linted.diagnostics.back()).starts_with(c.place))
+        << c.list << "\n"
+        << linted.printed;
+  }
+}
+
 TEST(LintTest, FormatsEverySeverity) {
   EXPECT_EQ(formatDiagnostic("EXCH.LST", {14, 3, Severity::kWarning, "a b"}),
             "EXCH.LST:14:3: warning: a b");
   EXPECT_EQ(formatDiagnostic("x", {1, 1, Severity::kNote, "n"}), "x:1:1: note: n");
   EXPECT_EQ(formatDiagnostic("x", {3000000000, 70000, Severity::kError, "e"}),
             "x:3000000000:70000: error: e");
+  EXPECT_EQ(formatDiagnostic("x", {0, 0, Severity::kError, "e"}), "x: error: e");
 }
 
 }  // namespace
