@@ -47,9 +47,10 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 // The reading loop of readExchangeList, told what it meets through events,
 // which also reads each field (readListField, or its own reading of the same
 // text) and decides how lines between nodes are passed. Events has:
-//   kEveryLine: lines between nodes are read one at a time by
-//     readLine(list), which returns the ListLine, and those that are not
-//     header lines are shown to passedLine(line, lineNumber, column);
+//   kEveryLine: lines between nodes that may be more than remarks
+//     (ListInput::skipRemarkLines) are read one at a time by readLine(list),
+//     which returns the ListLine, and those that are not header lines are
+//     shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
 //   kPlainFields: exchange fields may come many at a time through
 //     readPlainFields, unseen; otherwise each is read by field();
@@ -178,7 +179,8 @@ template <typename Events>
 bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& lineNumber,
                 std::int64_t& column) {
   if constexpr (Events::kEveryLine) {
-    while (!list.atListEnd()) {
+    // Lines that can be nothing but remarks are passed unseen.
+    while (list.skipRemarkLines()) {
       lineNumber = list.line();
       column = list.column();
       line = events.readLine(list);

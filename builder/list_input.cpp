@@ -77,10 +77,42 @@ std::int64_t byteSum(std::uint64_t word) {
 using Lanes16 = unsigned char __attribute__((vector_size(16)));
 using Lanes32 = unsigned char __attribute__((vector_size(32)));
 
-// passPlainLines, in Lanes.
+// The lanes where a block stops the search, from each byte and the one after
+// it. Plain lines: a lane that holds first, wherever it stands.
+// Each sets the lanes of stop (by reference: a vector returned by value would
+// change the calling convention between the widths).
 template <typename Lanes>
-[[gnu::always_inline]] inline const char* passPlainLinesIn(const char* p, const char* end,
-                                                           char first, std::int64_t& lineEnds) {
+struct HoldsByte {
+  using LaneTest = decltype(Lanes{} == Lanes{});
+  unsigned char first;
+  [[gnu::always_inline]] void operator()(const Lanes& here, const Lanes&, LaneTest& stop) const {
+    stop = here == first;
+  }
+};
+
+// Remark lines: a line end followed by what may begin a line that is read.
+template <typename Lanes>
+struct StartsLineRead {
+  using LaneTest = decltype(Lanes{} == Lanes{});
+  [[gnu::always_inline]] void operator()(const Lanes& here, const Lanes& next,
+                                         LaneTest& stop) const {
+    constexpr auto crByte = static_cast<unsigned char>(kCarriageReturn);
+    constexpr auto lfByte = static_cast<unsigned char>(kLineFeed);
+    const Lanes folded = next | static_cast<unsigned char>(0x20);
+    const auto read = ((next - static_cast<unsigned char>(kFirstReadRange)) <
+                       static_cast<unsigned char>(kReadRangeSize)) |
+                      (next == static_cast<unsigned char>('\t')) |
+                      (folded == static_cast<unsigned char>('e')) |
+                      (folded == static_cast<unsigned char>('d'));
+    stop = ((here == crByte) | (here == lfByte)) & read;
+  }
+};
+
+// passPlainLines and passRemarkLines, in Lanes, stopping at a block where
+// stops finds a lane.
+template <typename Lanes, typename Stops>
+[[gnu::always_inline]] inline const char* passLinesIn(const char* p, const char* end,
+                                                      const Stops& stops, std::int64_t& lineEnds) {
   using LaneTest = decltype(Lanes{} == Lanes{});
   constexpr std::size_t kLanes = sizeof(Lanes);
   constexpr std::size_t kWords = kLanes / sizeof(std::uint64_t);
@@ -88,7 +120,6 @@ template <typename Lanes>
   constexpr auto kBlock = static_cast<std::ptrdiff_t>(kLanesPerBlock * kLanes);
   // A lane counts at most kLanesPerBlock line ends a block, and holds 255.
   constexpr int kBlocksPerSum = 255 / kLanesPerBlock;
-  const auto mark = static_cast<unsigned char>(first);
   constexpr auto crByte = static_cast<unsigned char>(kCarriageReturn);
   constexpr auto lfByte = static_cast<unsigned char>(kLineFeed);
   std::int64_t ends = 0;
@@ -114,7 +145,9 @@ template <typename Lanes>
       // taken back.
       blockEnds += (here == lfByte) | atCr;
       blockEnds -= atCr & (next == lfByte);
-      marks |= here == mark;
+      LaneTest stop;
+      stops(here, next, stop);
+      marks |= stop;
     }
     std::uint64_t markWords[kWords];
     std::memcpy(markWords, &marks, sizeof markWords);
@@ -157,23 +190,44 @@ bool hasWideLanes() {
 }
 
 const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds) {
-  return passPlainLinesIn<Lanes16>(p, end, first, lineEnds);
+  return passLinesIn<Lanes16>(p, end, HoldsByte<Lanes16>{static_cast<unsigned char>(first)},
+                              lineEnds);
+}
+
+// The lanes test the bytes after line ends: the line at p is tested here.
+const char* passRemarkLines(const char* p, const char* end, std::int64_t& lineEnds) {
+  if (p < end && startsLineRead(*p))
+    return p;
+  return passLinesIn<Lanes16>(p, end, StartsLineRead<Lanes16>{}, lineEnds);
 }
 
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] const char* passPlainLinesWide(const char* p, const char* end, char first,
                                                        std::int64_t& lineEnds) {
-  return passPlainLinesIn<Lanes32>(p, end, first, lineEnds);
+  return passLinesIn<Lanes32>(p, end, HoldsByte<Lanes32>{static_cast<unsigned char>(first)},
+                              lineEnds);
+}
+
+[[gnu::target("avx2")]] const char* passRemarkLinesWide(const char* p, const char* end,
+                                                        std::int64_t& lineEnds) {
+  if (p < end && startsLineRead(*p))
+    return p;
+  return passLinesIn<Lanes32>(p, end, StartsLineRead<Lanes32>{}, lineEnds);
 }
 #else
 const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds) {
   return passPlainLines(p, end, first, lineEnds);
 }
+
+const char* passRemarkLinesWide(const char* p, const char* end, std::int64_t& lineEnds) {
+  return passRemarkLines(p, end, lineEnds);
+}
 #endif
 
 }  // namespace list_input_detail
 
-bool ListInput::skipToLineStartingWith(char first) {
+template <typename Stops, typename Pass>
+bool ListInput::skipLines(const Stops& stopsAt, const Pass& pass) {
   bool lineStart = true;  // the search stands where a line begins
   while (peek() != kEnd) {
     const char* const base = buffer_.get();
@@ -182,14 +236,11 @@ bool ListInput::skipToLineStartingWith(char first) {
     int lineEnd = 0;  // a line end at the buffer's end, taken after the refill
     while (p < end) {
       if (lineStart) {
-        if (*p == first) {
+        if (stopsAt(*p)) {
           position_ = static_cast<std::size_t>(p - base);
           return true;
         }
-        if (const char* passed =
-                wideLanes_ ? list_input_detail::passPlainLinesWide(p, end, first, lineEnds_)
-                           : list_input_detail::passPlainLines(p, end, first, lineEnds_);
-            passed != p) {
+        if (const char* passed = pass(p, end); passed != p) {
           p = passed;
           continue;
         }
@@ -216,6 +267,22 @@ bool ListInput::skipToLineStartingWith(char first) {
       takeLineEnd(lineEnd);
   }
   return false;
+}
+
+bool ListInput::skipToLineStartingWith(char first) {
+  return skipLines([first](char c) { return c == first; },
+                   [this, first](const char* p, const char* end) {
+                     return wideLanes_
+                                ? list_input_detail::passPlainLinesWide(p, end, first, lineEnds_)
+                                : list_input_detail::passPlainLines(p, end, first, lineEnds_);
+                   });
+}
+
+bool ListInput::skipRemarkLines() {
+  return skipLines(list_input_detail::startsLineRead, [this](const char* p, const char* end) {
+    return wideLanes_ ? list_input_detail::passRemarkLinesWide(p, end, lineEnds_)
+                      : list_input_detail::passRemarkLines(p, end, lineEnds_);
+  });
 }
 
 std::optional<std::string_view> ListInput::readFieldInBuffer() {

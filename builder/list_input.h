@@ -66,6 +66,11 @@ class ListInput {
   // line is next, false at the end of the list.
   bool skipToLineStartingWith(char first);
 
+  // The same, up to the first line that may be more than a remark: one that
+  // begins with what list_input_detail::startsLineRead accepts (a header's
+  // mark, a blank or a tab before a look-alike, what begins a number).
+  bool skipRemarkLines();
+
   // Reads plain fields, up to most of them, handing each value to take, and
   // returns how many were read. A plain field is one to four digits followed
   // at once by its separator (a comma, a line end, or blanks), as nearly every field
@@ -125,6 +130,10 @@ class ListInput {
   }
   void advance() { ++position_; }
   bool refill();
+  // skipToLineStartingWith over a test of a line's first character and the
+  // fast road that passes lines none of which it accepts.
+  template <typename Stops, typename Pass>
+  bool skipLines(const Stops& stopsAt, const Pass& pass);
   // Takes the line end c, which is next, with the LF of a CR LF, and counts it.
   void takeLineEnd(int c);
   // The next field and its separator when both lie in the buffer (nearly
@@ -332,6 +341,23 @@ inline const char* skipSeparator(const char* q, const char* end, std::int64_t& l
 const char* passPlainLines(const char* p, const char* end, char first, std::int64_t& lineEnds);
 const char* passPlainLinesWide(const char* p, const char* end, char first, std::int64_t& lineEnds);
 bool hasWideLanes();
+
+// What may begin a line that is more than a remark: the bytes from a blank to
+// '9' (the header's mark, signs, '&', '.', ',' and the digits among them), a
+// tab, and the letters of an exponent. A few more than that, never fewer.
+inline constexpr unsigned char kFirstReadRange = ' ';
+inline constexpr unsigned char kReadRangeSize = '9' - ' ' + 1;
+constexpr bool startsLineRead(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  const auto folded = static_cast<unsigned char>(byte | 0x20);
+  return static_cast<unsigned char>(byte - kFirstReadRange) < kReadRangeSize || c == '\t' ||
+         folded == 'e' || folded == 'd';
+}
+
+// passPlainLines for the lines that startsLineRead passes over: none passed
+// begins with a byte it accepts.
+const char* passRemarkLines(const char* p, const char* end, std::int64_t& lineEnds);
+const char* passRemarkLinesWide(const char* p, const char* end, std::int64_t& lineEnds);
 
 }  // namespace list_input_detail
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -307,15 +308,28 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
 // own (so that AddressSanitizer sees any look past end): what they pass must
 // be whole lines, none of them starting with the mark, and the line ends
 // they count must be those that reading character by character finds there.
+// The remark roads stop at the mark as at any byte that may begin a line read.
 struct FastRoad {
   const char* name;
-  const char* (*pass)(const char*, const char*, char, std::int64_t&);
+  std::function<const char*(const char*, const char*, std::int64_t&)> pass;
+  bool (*stopsAt)(char);
 };
 
 std::vector<FastRoad> headerSearchRoads() {
-  std::vector<FastRoad> roads = {{"16 bytes", list_input_detail::passPlainLines}};
-  if (list_input_detail::hasWideLanes())
-    roads.push_back({"32 bytes", list_input_detail::passPlainLinesWide});
+  const auto plain = [](auto road) {
+    return [road](const char* p, const char* end, std::int64_t& ends) {
+      return road(p, end, '*', ends);
+    };
+  };
+  const auto isMark = [](char c) { return c == '*'; };
+  std::vector<FastRoad> roads = {
+      {"16 bytes", plain(list_input_detail::passPlainLines), isMark},
+      {"remarks, 16 bytes", list_input_detail::passRemarkLines, list_input_detail::startsLineRead}};
+  if (list_input_detail::hasWideLanes()) {
+    roads.push_back({"32 bytes", plain(list_input_detail::passPlainLinesWide), isMark});
+    roads.push_back({"remarks, 32 bytes", list_input_detail::passRemarkLinesWide,
+                     list_input_detail::startsLineRead});
+  }
   return roads;
 }
 
@@ -325,15 +339,15 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
   std::copy_n(bytes.begin(), end, copy.get());
   const char* const p = copy.get();
   std::int64_t ends = 0;
-  const char* const passed = road.pass(p, p + end, '*', ends);
+  const char* const passed = road.pass(p, p + end, ends);
   const auto length = static_cast<std::size_t>(passed - p);
   if (passed < p || length > end)
     return "passed outside the bytes";
   std::int64_t expected = 0;
   bool lineStart = true;
   for (std::size_t i = 0; i < length; ++i) {
-    if (lineStart && p[i] == '*')
-      return "passed a line starting with the mark at " + std::to_string(i);
+    if (lineStart && road.stopsAt(p[i]))
+      return "passed a line starting with '" + std::string(1, p[i]) + "' at " + std::to_string(i);
     lineStart =
         p[i] == kLineFeed || (p[i] == kCarriageReturn && !(i + 1 < end && p[i + 1] == kLineFeed));
     expected += lineStart;
@@ -358,6 +372,9 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
     for (std::size_t at = 0; at < 600; ++at) {
       std::string marked = lines;
       marked[at] = '*';
+      cases.push_back({marked, {marked.size()}});
+      // And what begins a number or a look-alike, for the remark roads.
+      marked[at] = " \t5-.&,eD"[at % 9];
       cases.push_back({marked, {marked.size()}});
     }
   }
@@ -396,7 +413,7 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
     lines += "Remarks between the nodes.\r\n";
   for (const FastRoad& road : headerSearchRoads()) {
     std::int64_t ends = 0;
-    const char* const passed = road.pass(lines.data(), lines.data() + lines.size(), '*', ends);
+    const char* const passed = road.pass(lines.data(), lines.data() + lines.size(), ends);
     EXPECT_GT(passed - lines.data(), 2000) << road.name;
   }
 }

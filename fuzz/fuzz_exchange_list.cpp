@@ -283,19 +283,19 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
 
 // A header search road from the first of the bytes to their end, and the
 // count of the line ends it passed.
-void checkFastRoad(std::string_view bytes,
-                   const char* (*pass)(const char*, const char*, char, std::int64_t&)) {
+template <typename Pass, typename Stops>
+void checkFastRoad(std::string_view bytes, const Pass& pass, const Stops& stopsAt) {
   const auto copy = std::make_unique<char[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
   std::int64_t ends = 0;
-  const char* const passed = pass(p, end, kHeaderMark, ends);
+  const char* const passed = pass(p, end, ends);
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
   bool lineStart = true;
   for (const char* c = p; c < passed; ++c) {
-    ZDX_FUZZ_CHECK(!lineStart || *c != kHeaderMark);
+    ZDX_FUZZ_CHECK(!lineStart || !stopsAt(*c));
     lineStart = *c == kLineFeed || (*c == kCarriageReturn && !(c + 1 < end && c[1] == kLineFeed));
     expected += lineStart;
   }
@@ -304,9 +304,18 @@ void checkFastRoad(std::string_view bytes,
 }
 
 void checkFastRoads(std::string_view bytes) {
-  checkFastRoad(bytes, list_input_detail::passPlainLines);
-  if (list_input_detail::hasWideLanes())
-    checkFastRoad(bytes, list_input_detail::passPlainLinesWide);
+  const auto isMark = [](char c) { return c == kHeaderMark; };
+  const auto plain = [](auto road) {
+    return [road](const char* p, const char* end, std::int64_t& ends) {
+      return road(p, end, kHeaderMark, ends);
+    };
+  };
+  checkFastRoad(bytes, plain(list_input_detail::passPlainLines), isMark);
+  checkFastRoad(bytes, list_input_detail::passRemarkLines, list_input_detail::startsLineRead);
+  if (list_input_detail::hasWideLanes()) {
+    checkFastRoad(bytes, plain(list_input_detail::passPlainLinesWide), isMark);
+    checkFastRoad(bytes, list_input_detail::passRemarkLinesWide, list_input_detail::startsLineRead);
+  }
 }
 
 // The list's outcome of a field's text: its value, or -1 - 65536 for a bad number.

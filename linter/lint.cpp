@@ -586,7 +586,7 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
   events.finish();
   // Past the last node zdxmake reads: the nodes it drops.
   if (table.count >= kMaxNodes) {
-    while (!list.atListEnd()) {
+    while (list.skipToLineStartingWith(kHeaderMark)) {
       const std::int64_t line = list.line();
       const std::int64_t column = list.column();
       const ListLine header = list.readListLine(kMinHeaderLength);
