@@ -3,6 +3,7 @@
 //
 //   make_inputs remarks BYTES   a list of four small nodes with about BYTES of
 //                               remark lines between them
+//   make_inputs blanks BYTES    the same with empty lines
 //   make_inputs dense           76 nodes, each with a count of 32767 and all
 //                               its exchange fields, 15 to a line
 //   make_inputs table           76 nodes over 19 area codes, four to each,
@@ -95,15 +96,14 @@ void emitNode(std::string_view prefix, int index, int dialType, int areaCode,
   }
 }
 
-void remarks(long long bytes) {
-  constexpr std::string_view kRemark =
-      "Remarks between the nodes: opening hours, history and the like.\r\n";
-  const long long perGap = bytes / 3 / static_cast<long long>(kRemark.size());
+// Four small nodes with about bytes of the line between them.
+void gaps(long long bytes, std::string_view line) {
+  const long long perGap = bytes / 3 / static_cast<long long>(line.size());
   for (int node = 0; node < 4; ++node) {
     emitNode("RM", node, kDialTypes[node % 3], 303 + node, "20", 20, 20 * node);
     if (node < 3) {
       for (long long i = 0; i < perGap; ++i)
-        emit(kRemark);
+        emit(line);
     }
   }
 }
@@ -167,7 +167,7 @@ void queries(long long n) {
 }
 
 int usage() {
-  std::fputs("usage: make_inputs remarks BYTES | dense | table | heavy | queries N\n", stderr);
+  std::fputs("usage: make_inputs remarks BYTES | blanks BYTES | dense | table | heavy | queries N\n", stderr);
   return 2;
 }
 
@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
   const std::string_view kind = argv[1];
   const long long size = argc > 2 ? std::atoll(argv[2]) : 0;
   if (kind == "remarks" && argc == 3) {
-    remarks(size);
+    gaps(size, "Remarks between the nodes: opening hours, history and the like.\r\n");
+  } else if (kind == "blanks" && argc == 3) {
+    gaps(size, "\r\n");
   } else if (kind == "dense" && argc == 2) {
     dense();
   } else if (kind == "table" && argc == 2) {
