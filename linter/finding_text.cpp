@@ -75,6 +75,11 @@ std::string droppedNode(const std::string& ref) {
   return ref + " comes after the 76th node and is dropped";
 }
 
+std::string headerInLine(const std::string& ref, std::int64_t line, const std::string& before) {
+  return "the header of " + ref + " stands in the middle of line " + number(line) +
+         ", where the fields of " + before + " end; zdxmake takes it as a node all the same";
+}
+
 std::string lostHeader(const std::string& lostRef, std::string_view lostName,
                        const std::string& ref, std::int16_t count, std::int64_t exchangeFields) {
   const std::string why =
@@ -122,6 +127,14 @@ std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int6
          (numbers == 1 ? std::string("the number on ") + lines(firstLine, lastLine) + " is skipped"
                        : "the " + number(numbers) + " numbers on " + lines(firstLine, lastLine) +
                              " are skipped");
+}
+
+std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine,
+                               std::int64_t lastLine) {
+  return numbers == 1 ? "the number on " + lines(firstLine, lastLine) +
+                            " stands before the first node and is skipped"
+                      : "the " + number(numbers) + " numbers on " + lines(firstLine, lastLine) +
+                            " stand before the first node and are skipped";
 }
 
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges) {
@@ -214,6 +227,10 @@ std::string outsideExchanges(const std::string& ref, std::int16_t value) {
 std::string sameExchange(const std::string& ref, std::int16_t value, std::int64_t firstLine) {
   return "exchange " + number(value) + " appears twice in " + ref + ", first on line " +
          number(firstLine) + "; it is set once but uses up the count twice";
+}
+
+std::string notPlainDigits(const std::string& quoted, const std::string& ref, std::int16_t value) {
+  return field(quoted, ref) + " is not written as plain digits and reads as " + number(value);
 }
 
 std::string rounded(const std::string& quoted, const std::string& ref, std::int16_t value) {

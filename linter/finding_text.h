@@ -18,6 +18,7 @@ std::string lookAlikeSkipped(std::int64_t line, bool blanksBefore);
 std::string lookAlikeRead(std::int64_t line, const std::string& ref);
 std::string sameName(const std::string& ref, std::int64_t firstLine);
 std::string droppedNode(const std::string& ref);
+std::string headerInLine(const std::string& ref, std::int64_t line, const std::string& before);
 
 // The count. Quotes (quoted) are coverage/quoted_text.h's.
 std::string lostHeader(const std::string& lostRef, std::string_view lostName,
@@ -30,6 +31,7 @@ std::string endsInLostNode(const std::string& ref);
 std::string noFields(const std::string& ref);
 std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
                            std::int64_t firstLine, std::int64_t lastLine);
+std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine, std::int64_t lastLine);
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges);
 
 // Fields.
@@ -52,6 +54,7 @@ std::string otherAreaCode(const std::string& ref, std::int16_t value, std::int16
 std::string areaCodeOutside(const std::string& ref, std::int16_t value);
 std::string outsideExchanges(const std::string& ref, std::int16_t value);
 std::string sameExchange(const std::string& ref, std::int16_t value, std::int64_t firstLine);
+std::string notPlainDigits(const std::string& quoted, const std::string& ref, std::int16_t value);
 std::string rounded(const std::string& quoted, const std::string& ref, std::int16_t value);
 std::string ampersandForm(const std::string& quoted, const std::string& ref, bool hexadecimal,
                           std::int16_t value);

@@ -104,6 +104,14 @@ std::string_view withoutLeadingTabs(std::string_view text) {
   return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
+// A sign at most, then digits: a number as lists write them.
+bool isPlainDigits(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+    text.remove_prefix(1);
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "-229" after a number: the end of a range.
 bool isRangeEnd(std::string_view rest) {
   return rest.size() > 1 && rest.front() == '-' &&
@@ -161,8 +169,10 @@ struct Node {
   TextRun run;
 };
 
-// Numbers on the lines after a node whose count ran out before them.
+// Numbers on the lines after a node whose count ran out before them, or
+// before the first node.
 struct Skip {
+  bool beforeNodes = false;
   std::string ref;
   std::int16_t count = 0;
   std::int64_t numbers = 0;
@@ -181,7 +191,10 @@ class LintEvents {
   static constexpr bool kPlainFields = false;
 
   LintEvents(const LintOptions& options, DiagnosticSink& sink, LintSummary& summary)
-      : options_(options), sink_(sink), summary_(summary) {}
+      : options_(options), sink_(sink), summary_(summary) {
+    skip_.emplace();
+    skip_->beforeNodes = true;
+  }
 
   ListLine readLine(ListInput& list) {
     if (!skip_) {
@@ -211,6 +224,7 @@ class LintEvents {
     // Numbers left out before it are reported first; any after it again.
     if (skip_ && skip_->numbers > 0) {
       Skip again;
+      again.beforeNodes = skip_->beforeNodes;
       again.ref = skip_->ref;
       again.count = skip_->count;
       endSkip();
@@ -228,6 +242,11 @@ class LintEvents {
     node_.name = header.head.substr(1, kNodeNameLength);
     node_.header = {lineNumber, column};
     node_.ref = finding_text::nodeRef(node_.name, lineNumber);
+    if (column > 1) {
+      add(node_.header, Severity::kWarning,
+          finding_text::headerInLine(node_.ref, lineNumber, previousRef_));
+    }
+    previousRef_ = node_.ref;
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
     if (!added)
       add(node_.header, Severity::kWarning, finding_text::sameName(node_.ref, first->second));
@@ -439,6 +458,8 @@ class LintEvents {
           finding_text::noLeadingDigit(seen.quoted(), node_.ref, role, value));
     } else if (reading.value != std::trunc(reading.value)) {
       add(place, Severity::kNote, finding_text::rounded(seen.quoted(), node_.ref, value));
+    } else if (reading.form == NumberForm::kDecimal && !isPlainDigits(text)) {
+      add(place, Severity::kNote, finding_text::notPlainDigits(seen.quoted(), node_.ref, value));
     }
     if (reading.form == NumberForm::kHexadecimal || reading.form == NumberForm::kOctal) {
       add(place, Severity::kNote,
@@ -500,9 +521,12 @@ class LintEvents {
 
   void endSkip() {
     if (skip_ && skip_->numbers > 0) {
-      report(skip_->first, Severity::kWarning,
-             finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers,
-                                          skip_->first.line, skip_->lastLine));
+      report(
+          skip_->first, Severity::kWarning,
+          skip_->beforeNodes
+              ? finding_text::skippedBeforeNodes(skip_->numbers, skip_->first.line, skip_->lastLine)
+              : finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers,
+                                             skip_->first.line, skip_->lastLine));
     }
     skip_.reset();
   }
@@ -534,6 +558,7 @@ class LintEvents {
   bool endedInNode_ = false;
   std::optional<Skip> skip_;
   std::optional<LeftoverNumbers> leftover_;    // of the line read last, after a node
+  std::string previousRef_;                    // of the node before
   std::map<std::string, std::int64_t> names_;  // of the nodes taken, with their header lines
   std::int64_t cachedLine_ = 0;
   std::int64_t cachedLineStart_ = 0;
