@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -285,6 +288,48 @@ TEST(ManPagesTest, ZdxlintExampleIsWhatZdxlintReports) {
       << page.name << " shows a report other than zdxlint gives on its list";
   EXPECT_EQ(linesFromTo(linesOf(sourceFile("README.md")), first, last), expected)
       << "README.md shows a report other than zdxlint gives on its list";
+}
+
+// A finding with its names, quotes and numbers written as the page's
+// catalogue writes them: node 'NAME', 'TEXT' and N.
+std::string findingShape(const std::string& finding) {
+  static const std::regex nodeName("node '[^']*'");
+  static const std::regex quote("'[^'\\x01]*'( \\([0-9]+ characters\\))?");
+  static const std::regex number("-?[0-9]+");
+  std::string shape = std::regex_replace(finding, nodeName, "node \x01");
+  shape = std::regex_replace(shape, quote, "'TEXT'");
+  shape = std::regex_replace(shape, number, "N");
+  return std::regex_replace(shape, std::regex("\x01"), "'NAME'");
+}
+
+// Every finding of the fixture lists stands in zdxlint's page, in the shape
+// of one line of its catalogue.
+TEST(ManPagesTest, ZdxlintPageListsEveryFinding) {
+  const Page page = pages()[3];
+  ASSERT_EQ(page.name, "zdxlint.1");
+  std::set<std::string> catalogue;
+  for (std::string line : linesOf(render(kRenderers[0], page))) {
+    line.erase(0, line.find_first_not_of(" \t"));
+    if (line.starts_with("error: ") || line.starts_with("warning: ") || line.starts_with("note: "))
+      catalogue.insert(findingShape(line));
+  }
+  ASSERT_FALSE(catalogue.empty());
+  std::size_t fixtures = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(ZDX_SOURCE_DIR) + "/tests/lint")) {
+    if (entry.path().extension() != ".expected")
+      continue;
+    ++fixtures;
+    std::istringstream lines(sourceFile("tests/lint/" + entry.path().filename().string()));
+    for (std::string line; std::getline(lines, line);) {
+      // FILE:LINE:COLUMN: or FILE: before the severity.
+      const std::string finding = line.substr(line.find(": ") + 2);
+      EXPECT_TRUE(catalogue.contains(findingShape(finding)))
+          << page.name << " does not list the finding of " << entry.path().filename().string()
+          << ": " << finding << "\n(shape: " << findingShape(finding) << ")";
+    }
+  }
+  EXPECT_GT(fixtures, 0U);
 }
 
 // The README shows the same run, so it is held to the programs too.
