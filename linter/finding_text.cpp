@@ -75,6 +75,11 @@ std::string droppedNode(const std::string& ref) {
   return ref + " comes after the 76th node and is dropped";
 }
 
+std::string numbersOnHeader(const std::string& ref, std::int64_t numbers) {
+  return "the header line of " + ref + " holds " + counted(numbers, "number", "numbers") +
+         " after the name, which zdxmake does not read: a node's fields start on the next line";
+}
+
 std::string headerInLine(const std::string& ref, std::int64_t line, const std::string& before) {
   return "the header of " + ref + " stands in the middle of line " + number(line) +
          ", where the fields of " + before + " end; zdxmake takes it as a node all the same";

@@ -18,6 +18,7 @@ std::string lookAlikeSkipped(std::int64_t line, bool blanksBefore);
 std::string lookAlikeRead(std::int64_t line, const std::string& ref);
 std::string sameName(const std::string& ref, std::int64_t firstLine);
 std::string droppedNode(const std::string& ref);
+std::string numbersOnHeader(const std::string& ref, std::int64_t numbers);
 std::string headerInLine(const std::string& ref, std::int64_t line, const std::string& before);
 
 // The count. Quotes (quoted) are coverage/quoted_text.h's.

@@ -197,11 +197,22 @@ class LintEvents {
   }
 
   ListLine readLine(ListInput& list) {
+    leftover_.emplace();
+    const std::string_view ahead = list.ahead();
+    if (!ahead.empty() && ahead.front() == kHeaderMark) {
+      // A header's fields start on the next line: numbers after its name
+      // are not read.
+      std::size_t name = kMinHeaderLength;
+      return list.readListLine(kLineHeadKept, [this, &name](std::string_view run) {
+        const std::size_t skipped = std::min(name, run.size());
+        name -= skipped;
+        (*leftover_)(run.substr(skipped));
+      });
+    }
     if (!skip_) {
       leftover_.reset();
       return list.readListLine(kLineHeadKept);
     }
-    leftover_.emplace();
     return list.readListLine(kLineHeadKept, *leftover_);
   }
 
@@ -247,6 +258,10 @@ class LintEvents {
           finding_text::headerInLine(node_.ref, lineNumber, previousRef_));
     }
     previousRef_ = node_.ref;
+    if (const std::int64_t numbers = leftover_ ? leftover_->finish() : 0; numbers > 0) {
+      add({lineNumber, column + static_cast<std::int64_t>(kMinHeaderLength)}, Severity::kWarning,
+          finding_text::numbersOnHeader(node_.ref, numbers));
+    }
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
     if (!added)
       add(node_.header, Severity::kWarning, finding_text::sameName(node_.ref, first->second));
