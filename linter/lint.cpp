@@ -140,12 +140,15 @@ struct SeenField {
 // bytes as they stand, and where it ends in the list.
 struct TextRun {
   FieldPlace first;
-  std::string head;
+  std::array<char, kQuotedBytes> head{};
+  std::size_t headSize = 0;
   std::int64_t startOffset = 0;
   std::int64_t endOffset = 0;
   std::int64_t fields = 0;
 
-  std::string quoted() const { return quotedText(head, endOffset - startOffset); }
+  std::string quoted() const {
+    return quotedText({head.data(), headSize}, endOffset - startOffset);
+  }
 };
 
 struct Node {
@@ -283,11 +286,13 @@ class LintEvents {
     }
     const std::string_view ahead = list.ahead();
     const bool headerHere = place.column == 1 && startsHeaderLine(ahead);
-    std::string runHead;
+    // The bytes from here on the line, in case a run of text starts here.
+    std::array<char, kQuotedBytes> runHead;
+    std::size_t runHeadSize = 0;
     if (node_.run.fields == 0 && !node_.lost) {
-      // The bytes from here on the line, in case a run of text starts here.
-      runHead = ahead.substr(0, std::min(kQuotedBytes, ahead.size()));
-      runHead = runHead.substr(0, std::min(runHead.size(), runHead.find_first_of("\r\n")));
+      const std::string_view bytes = ahead.substr(0, std::min(kQuotedBytes, ahead.size()));
+      runHeadSize = std::min(bytes.size(), bytes.find_first_of("\r\n"));
+      std::copy_n(bytes.begin(), runHeadSize, runHead.begin());
     }
     SeenField seen;
     seen.place = place;
@@ -348,7 +353,8 @@ class LintEvents {
       TextRun& run = node_.run;
       if (run.fields == 0) {
         run.first = place;
-        run.head = std::move(runHead);
+        run.head = runHead;
+        run.headSize = runHeadSize;
         run.startOffset = startOffset;
       }
       run.endOffset = startOffset + seen.length;
