@@ -6,7 +6,9 @@
 
 #include "builder/messages.h"
 #include "coverage/failure.h"
+#include "coverage/message_text.h"
 #include "coverage/number_reading.h"
+#include "coverage/quoted_text.h"
 
 namespace zdx {
 
@@ -14,36 +16,174 @@ namespace {
 
 namespace messages = zdxmake_messages;
 static_assert(kMaxNodes == 76, "kTooManyNodes names the limit");
+static_assert(kExchangesPerGroup == 15, "kHeaderAsGroup names the group's size");
+
+// The line a message names for the end of the list: the last one, also when
+// a line end closes it, after which no line begins.
+std::int64_t lastLine(ListInput& list) {
+  const std::int64_t line = list.line();
+  return line > 1 && list.column() == 1 ? line - 1 : line;
+}
 
 // zdxmake's events: a progress line for each node and a line for each end
-// the loop comes to; fields read by the fast roads.
-struct ProgressEvents {
+// the loop comes to; fields read by the fast roads. The report is told of the
+// nodes the data file loses, and a failing field's Failure gets its place.
+class ProgressEvents {
+ public:
   static constexpr bool kEveryLine = false;
   static constexpr bool kPlainFields = true;
-  Console& console;
 
-  std::int16_t field(ListInput& list, FieldRole) { return readListField(list); }
-  void node(const ListLine& header, std::int64_t, std::int64_t) {
-    console.print(messages::kProgress);
-    console.print(std::string_view(header.head).substr(1, kNodeNameLength));
-    console.endLine();
+  ProgressEvents(ListInput& list, Console& console, ListReport& report)
+      : list_(list), console_(console), report_(report) {}
+
+  std::int16_t field(ListInput& list, FieldRole role) {
+    std::int16_t value = 0;
+    if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 0)
+      value = fieldThroughText(list, role);
+    if (role == FieldRole::kCount)
+      count_ = value;
+    return value;
+  }
+
+  void node(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
+    const std::string_view name = std::string_view(header.head).substr(1, kNodeNameLength);
+    console_.print(messages::kProgress);
+    console_.print(name);
+    console_.endLine();
+    nodeName_ = name;
+    nodeLine_ = lineNumber;
   }
   void nodeEnd() {}
-  void endedInNode() { console.printLine(messages::kFormatError); }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
-    console.printLine(messages::kTooManyNodes);
+  void endedInNode() {
+    console_.printLine(messages::kFormatError);
+    warn(fillIn(messages::kEndsInsideNode,
+                {{messages::kFilePlaceholder, report_.name},
+                 {messages::kLineNumberPlaceholder, std::to_string(lastLine(list_))},
+                 {messages::kNodePlaceholder, quotedText(nodeName_)},
+                 {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)}}));
   }
+  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
+    console_.printLine(messages::kTooManyNodes);
+  }
+
+ private:
+  // A field that is not plain, through its text. Its column is known only
+  // from the start of its line, and the separator may take the line's end
+  // before the number is read: the start is found once for each line that
+  // holds such a field, so that a failure can name the column.
+  std::int16_t fieldThroughText(ListInput& list, FieldRole role) {
+    list.passBlanks();
+    const std::int64_t line = list.line();
+    const std::int64_t start = list.offset();
+    if (line != startsLine_) {
+      startsLine_ = line;
+      lineStart_ = list.lineStart();
+    }
+    // Only a field at a line's start that begins with the mark can be a
+    // header line, and never a plain one.
+    std::string headerStart;
+    const bool markFirst = list.ahead().starts_with(kHeaderMark) && start == lineStart_;
+    if (markFirst) [[unlikely]]
+      headerStart = list.ahead().substr(0, kMinHeaderLength);
+    std::int16_t value = 0;
+    try {
+      value = fieldValue(list.readFieldText(), line);
+    } catch (const Failure& failure) {
+      if (failure.kind() == FailureKind::kBadNumber)
+        throw badNumber(failure, list, line, start - lineStart_ + 1);
+      if (failure.kind() == FailureKind::kUnexpectedEnd)
+        throw fieldDue(failure, list);
+      throw;
+    }
+    if (markFirst) [[unlikely]]
+      headerRead(list, headerStart, line, role);
+    return value;
+  }
+
+  Failure badNumber(const Failure& failure, const ListInput& list, std::int64_t line,
+                    std::int64_t column) const {
+    return Failure(
+        failure.kind(),
+        fillIn(failure.what(), {{messages::kFilePlaceholder, report_.name},
+                                {messages::kLineNumberPlaceholder, std::to_string(line)},
+                                {messages::kColumnPlaceholder, std::to_string(column)},
+                                {messages::kTextPlaceholder,
+                                 quotedText(list.lastFieldHead(), list.lastFieldLength())}}),
+        failure.line());
+  }
+
+  Failure fieldDue(const Failure& failure, ListInput& list) const {
+    return Failure(failure.kind(),
+                   fillIn(messages::kEndWhereFieldDue,
+                          {{messages::kFilePlaceholder, report_.name},
+                           {messages::kLineNumberPlaceholder, std::to_string(lastLine(list))},
+                           {messages::kNodePlaceholder, quotedText(nodeName_)},
+                           {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)}}),
+                   failure.line());
+  }
+
+  // The field just read began a line with the mark; start holds up to the
+  // header's length of what the buffer held of it. A header line when no line
+  // end comes within that length: decided by start when the buffer held that
+  // much, else by the field's text.
+  void headerRead(const ListInput& list, std::string_view start, std::int64_t line,
+                  FieldRole role) {
+    if (std::any_of(start.begin(), start.end(), [](char c) { return isLineEnd(c); }))
+      return;
+    if (start.size() < kMinHeaderLength) {
+      if (list.lastFieldLength() < static_cast<std::int64_t>(kMinHeaderLength))
+        return;
+      start = list.lastFieldHead().substr(0, kMinHeaderLength);
+    }
+    std::string_view message = messages::kHeaderAsExchanges;
+    if (role == FieldRole::kDialType)
+      message = messages::kHeaderAsDialType;
+    else if (role == FieldRole::kCount)
+      message = messages::kHeaderAsCount;
+    else if (count_ <= 0)
+      message = messages::kHeaderAsGroup;
+    warn(fillIn(message, {{messages::kFilePlaceholder, report_.name},
+                          {messages::kLineNumberPlaceholder, std::to_string(line)},
+                          {messages::kLostPlaceholder, quotedText(start.substr(1))},
+                          {messages::kNodePlaceholder, quotedText(nodeName_)},
+                          {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)},
+                          {messages::kCountPlaceholder, std::to_string(count_)}}));
+  }
+
+  // The console first, so that the lines come in order where both go to one
+  // terminal.
+  void warn(std::string_view line) {
+    report_.warned = true;
+    if (report_.warnings == nullptr)
+      return;
+    console_.flush();
+    writeErrorLine(*report_.warnings, line);
+  }
+
+  ListInput& list_;
+  Console& console_;
+  ListReport& report_;
+  std::string nodeName_;
+  std::int64_t nodeLine_ = 0;
+  std::int16_t count_ = 0;       // the node's
+  std::int64_t startsLine_ = 0;  // whose start lineStart_ is
+  std::int64_t lineStart_ = 0;
 };
 
 }  // namespace
 
 std::int16_t fieldValue(std::string_view text, std::int64_t line) {
+  bool converted = false;
   try {
-    return roundToInt16(parseNumber(text));
+    const double value = parseNumber(text);
+    converted = true;
+    return roundToInt16(value);
   } catch (const Failure& failure) {
     if (failure.kind() != FailureKind::kBadNumber)
       throw;
-    throw Failure(FailureKind::kBadNumber, failure.what(), line);
+    throw Failure(FailureKind::kBadNumber,
+                  std::string(converted ? messages::kNumberTooLarge : messages::kNoValidNumber),
+                  line);
   }
 }
 
@@ -55,11 +195,17 @@ std::int16_t readListField(ListInput& list) {
   return fieldValue(list.readFieldText(), line);
 }
 
-void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
+void readExchangeList(ByteSource& source, NodeTable& table, Console& console, ListReport& report,
                       std::size_t bufferSize) {
   ListInput list(source, bufferSize);
-  ProgressEvents events{console};
+  ProgressEvents events(list, console, report);
   readListNodes(list, table, events);
+}
+
+void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
+                      std::size_t bufferSize) {
+  ListReport report;
+  readExchangeList(source, table, console, report, bufferSize);
 }
 
 }  // namespace zdx

@@ -13,9 +13,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "builder/list_input.h"
+#include "builder/messages.h"
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
 #include "coverage/list_format.h"
@@ -23,13 +25,32 @@
 
 namespace zdx {
 
+// What the reading tells beyond the console, for zdxmake's standard error.
+struct ListReport {
+  // The list as found, as its lines and the details of its failures name it.
+  std::string name{zdxmake_messages::kReads};
+  // Where a line for each node that the data file loses goes as it is found
+  // (zdxmake_messages::kHeaderAs..., kEndsInsideNode); none: nowhere.
+  ByteSink* warnings = nullptr;
+  bool warned = false;  // set by the first of them
+};
+
+// readExchangeList below, telling report of the nodes that the data file
+// loses. A Failure(kBadNumber) or Failure(kUnexpectedEnd) of the list has for
+// its detail the whole line that says why (zdxmake_messages::kNumberTooLarge,
+// kNoValidNumber, kEndWhereFieldDue).
+void readExchangeList(ByteSource& list, NodeTable& table, Console& console, ListReport& report,
+                      std::size_t bufferSize = kListBufferSize);
+
 // The part a field plays in its node.
 enum class FieldRole { kDialType, kCount, kAreaCode, kExchange };
 
 // The value of a field's text, which starts on line: the number at the start
 // of the text, rounded halves to even; 0 for an empty text or one without a
 // number. Throws Failure(kBadNumber) with line when the number does not
-// convert or fit 16 bits.
+// convert or fit 16 bits, its detail the message that says which
+// (zdxmake_messages::kNoValidNumber or kNumberTooLarge), the place and the
+// field's text still to be filled in.
 std::int16_t fieldValue(std::string_view text, std::int64_t line);
 
 // The value of the next field, as fieldValue gives it for the field's text.

@@ -28,13 +28,16 @@ constexpr int kError = 1;
 constexpr std::array<MakeEnding, 10> kEndings = {{
     // end, blank line first, output, its line filled in, error, error placeholder, status
     {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
-    {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false, {}, {}, kError},
+    {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false,
+     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kError},
     {MakeEnd::kCannotOpen, false, messages::kCannotOpen, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kError},
     {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kError},
-    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, {}, {}, kError},
-    {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, {}, {}, kError},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause, messages::kCause,
+     kError},
+    {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
+     messages::kCause, kError},
     {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kError},
     {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
@@ -54,18 +57,28 @@ static_assert(inEndOrder(), "makeEnding() finds a row by its end");
 
 // Reads the list and writes the data file; the end it came to, unless a
 // Failure or std::bad_alloc ends it first.
-MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks) {
+// The list's name as found, and the warnings of its reading, go to report.
+MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListReport& report) {
   printBanner(console, messages::kTitle);
   NodeTable table;
   {
-    InputFile list(files, findFileIgnoringCase(files, messages::kReads));
-    readExchangeList(list, table, console);
+    report.name = findFileIgnoringCase(files, messages::kReads);
+    InputFile list(files, report.name);
+    readExchangeList(list, table, console, report);
     list.close();
   }
   if (table.count == 0)
     return MakeEnd::kNoCompleteNode;
   writeCoverageFile(table, files, findFileIgnoringCase(files, kCoverageFileName), hooks);
   return MakeEnd::kNormal;
+}
+
+// What an end's errorPlaceholder stands for.
+std::string_view errorValue(const MakeEnding& ending, const Failure* failure,
+                            const ListReport& report) {
+  if (failure != nullptr)
+    return failure->what();
+  return ending.errorPlaceholder == messages::kFilePlaceholder ? report.name : std::string_view();
 }
 
 // Takes every byte and keeps none: the console of a run that never had one.
@@ -82,7 +95,8 @@ class DiscardSink : public ByteSink {
 // Lost output outranks every end but the lack of memory: the data file is
 // done with either way, and a script must learn that the lines it waits for
 // never came. The end of memory allocates nothing here.
-int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure) {
+int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure,
+                 const ListReport& report) {
   const MakeEnding& ending = makeEnding(end);
   if (ending.blankLineFirst)
     console.endLine();
@@ -100,9 +114,12 @@ int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure*
   }
   if (ending.errorPlaceholder.empty() && !ending.error.empty()) {
     writeErrorLine(errors, ending.error);
-  } else if (!ending.error.empty() && failure != nullptr && *failure->what() != '\0') {
-    writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, failure->what()));
+  } else if (const std::string_view value = errorValue(ending, failure, report);
+             !ending.error.empty() && !value.empty()) {
+    writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, value));
   }
+  if (report.warned && end != MakeEnd::kOutOfMemory)
+    writeErrorLine(errors, fillIn(messages::kRunZdxlint, messages::kFilePlaceholder, report.name));
   return ending.status;
 }
 
@@ -129,14 +146,16 @@ const MakeEnding& makeEnding(MakeEnd end) {
 }
 
 int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks) {
+  ListReport report;
+  report.warnings = &errors;
   try {
-    return printMakeEnd(console, errors, build(console, files, hooks), nullptr);
+    return printMakeEnd(console, errors, build(console, files, hooks, report), nullptr, report);
   } catch (const Failure& failure) {
-    return printMakeEnd(console, errors, makeEndOf(failure.kind()), &failure);
+    return printMakeEnd(console, errors, makeEndOf(failure.kind()), &failure, report);
   } catch (const std::bad_alloc&) {
     // The old data file is as it was: the replacement cleans up as an
     // exception passes.
-    return printMakeEnd(console, errors, MakeEnd::kOutOfMemory, nullptr);
+    return printMakeEnd(console, errors, MakeEnd::kOutOfMemory, nullptr, report);
   }
 }
 

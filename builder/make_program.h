@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "builder/exchange_list.h"
 #include "coverage/console.h"
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
@@ -39,7 +40,9 @@ struct MakeEnding {
   // N in output stands for the Failure's line.
   bool namesLine;
   // On standard error: FILE for the Failure's detail (a file's name), or
-  // FILE: REASON for it (the name and why it failed); empty: none.
+  // FILE: REASON for it (the name and why it failed), or CAUSE for the whole
+  // line it holds; at an end without a Failure, FILE for the list's name;
+  // empty: none.
   std::string_view error;
   std::string_view errorPlaceholder;
   int status;
@@ -48,9 +51,12 @@ struct MakeEnding {
 const MakeEnding& makeEnding(MakeEnd end);
 
 // The one place an end is printed: end's line on console, then its line on
-// errors with failure's line and detail filled in, or, when the console's
-// output was lost, the line that says so instead. Returns the exit status.
-int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure);
+// errors with failure's line and detail (or the list's name in report)
+// filled in, and after warnings of the reading the line that points to
+// zdxlint; or, when the console's output was lost, the line that says so
+// instead. Returns the exit status.
+int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure,
+                 const ListReport& report = {});
 
 // The builder run after the command line: the banner, the list read, the data
 // file written through files and hooks, and the end printed on console and

@@ -81,7 +81,7 @@ TEST(PrintMakeEndTest, EachEndHasItsLinesAndStatus) {
   } cases[] = {
       {MakeEnd::kNormal, std::nullopt, "\r\nNormal termination\r\n", "", 0},
       {MakeEnd::kNoCompleteNode, std::nullopt, "Insufficient input data; No ouput file written\r\n",
-       "", 1},
+       "zdxmake: EXCH.LST holds no complete node; the data file is left as it was\n", 1},
       {MakeEnd::kCannotOpen, Failure(FailureKind::kOpen, "EXCH.LST: Permission denied"),
        "Cannot open file 'EXCH.LST'\r\n", "zdxmake: EXCH.LST: Permission denied\n", 1},
       {MakeEnd::kCannotRead, Failure(FailureKind::kRead, "exch.lst: Input/output error"),

@@ -40,10 +40,64 @@ inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 // written; as coverage/command_line.h's cannotWriteOutput("zdxmake").
 inline constexpr std::string_view kCannotWriteOutput = "zdxmake: cannot write standard output";
 
+// The lines below name the list as found (FILE), the line (LINE) and column
+// (COLUMN) of a place in it, a field as it stands ('TEXT', quoted), nodes by
+// their names ('NODE' the node being read, 'LOST' one whose header it reads,
+// both quoted) and the line of NODE's header (M).
+inline constexpr std::string_view kLineNumberPlaceholder = "LINE";
+inline constexpr std::string_view kColumnPlaceholder = "COLUMN";
+inline constexpr std::string_view kTextPlaceholder = "'TEXT'";
+inline constexpr std::string_view kNodePlaceholder = "'NODE'";
+inline constexpr std::string_view kLostPlaceholder = "'LOST'";
+inline constexpr std::string_view kNodeLinePlaceholder = "M";
+inline constexpr std::string_view kCountPlaceholder = "COUNT";
+
+// On standard error, as the list is read: a header line read as fields of the
+// node before it, whose node the data file loses. By the field it is read
+// as: the dial type, the count, or an area code or exchange, when the count
+// is too high or, 0 or less (COUNT), still reads a group.
+inline constexpr std::string_view kHeaderAsDialType =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as fields of node 'NODE' "
+    "(line M), which has no fields of its own";
+inline constexpr std::string_view kHeaderAsCount =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as fields of node 'NODE' "
+    "(line M), which has no count of its own";
+inline constexpr std::string_view kHeaderAsExchanges =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as exchange fields of node "
+    "'NODE' (line M), whose count is too high";
+inline constexpr std::string_view kHeaderAsGroup =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as exchange fields of node "
+    "'NODE' (line M), whose count of COUNT still reads one group of 15";
+// On standard error after kFormatError; LINE is the list's last line.
+inline constexpr std::string_view kEndsInsideNode =
+    "zdxmake: FILE:LINE: warning: the list ends inside node 'NODE' (line M), which is not written";
+// On standard error, the last line of a run that gave any warning above.
+inline constexpr std::string_view kRunZdxlint =
+    "zdxmake: run zdxlint FILE to see every place where the data file differs from the list";
+
+// On standard error, why the run ends: after kBadNumber, the field that
+// starts at LINE and COLUMN, as one of the two...
+inline constexpr std::string_view kNumberTooLarge =
+    "zdxmake: FILE:LINE:COLUMN: 'TEXT' does not fit 16 bits";
+inline constexpr std::string_view kNoValidNumber =
+    "zdxmake: FILE:LINE:COLUMN: 'TEXT' is no valid number";
+// ...after kUnexpectedEnd, LINE the list's last line...
+inline constexpr std::string_view kEndWhereFieldDue =
+    "zdxmake: FILE:LINE: the list ends where a field of node 'NODE' (line M) is due";
+// ...and after kNoCompleteNode.
+inline constexpr std::string_view kNoCompleteNodeCause =
+    "zdxmake: FILE holds no complete node; the data file is left as it was";
+// The end table's stand-in for a line that the Failure's detail holds whole,
+// filled in where the failure was known (kNumberTooLarge, kNoValidNumber,
+// kEndWhereFieldDue).
+inline constexpr std::string_view kCause = "CAUSE";
+
 inline constexpr std::array kAll = {
-    kProgress,    kFormatError,  kTooManyNodes, kNoCompleteNode,    kNormalEnd,
-    kCannotOpen,  kCannotRead,   kCannotWrite,  kBadNumber,         kUnexpectedEnd,
-    kOutOfMemory, kDanglingLink, kFileError,    kCannotWriteOutput,
+    kProgress,       kFormatError,       kTooManyNodes,     kNoCompleteNode,      kNormalEnd,
+    kCannotOpen,     kCannotRead,        kCannotWrite,      kBadNumber,           kUnexpectedEnd,
+    kOutOfMemory,    kDanglingLink,      kFileError,        kCannotWriteOutput,   kHeaderAsDialType,
+    kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,    kEndsInsideNode,      kRunZdxlint,
+    kNumberTooLarge, kNoValidNumber,     kEndWhereFieldDue, kNoCompleteNodeCause,
 };
 
 inline constexpr std::string_view kHelp =

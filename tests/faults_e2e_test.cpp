@@ -218,20 +218,25 @@ ProgramResult runIntoFullDevice(const std::string& program, const TempDir& dir,
   return runProgram("/bin/sh", dir.path(), options);
 }
 
-// Output that is lost makes the run a failure, told on standard error; the
-// data file is written or refused exactly as with output that arrives.
+// Output that is lost makes the run a failure, told on standard error in
+// place of the end's own lines there (a warning of the reading still comes
+// first); the data file is written or refused exactly as with output that
+// arrives.
 TEST(ZdxmakeFaultsTest, LostOutputIsAFailureAndTheDataFileIsDoneAsEver) {
   const struct {
     const char* what;
     const char* list;       // nullptr: no list at all
     mode_t oldMode;         // 0: no old data file
     std::string dataAfter;  // "" for none
+    std::string warnings = "";
   } cases[] = {
       {"new data file", kList.c_str(), 0, oneNodeFile()},
       {"old data file replaced", kList.c_str(), 0644, oneNodeFile()},
       {"read-only data file refused", kList.c_str(), 0444, kOldData},
       {"no list", nullptr, 0644, kOldData},
-      {"no complete node", "*NODEA\r\n7 3 303 220\r\n", 0, ""},
+      {"no complete node", "*NODEA\r\n7 3 303 220\r\n", 0, "",
+       "zdxmake: EXCH.LST:2: warning: the list ends inside node 'NODEA' (line 1), which is not "
+       "written\n"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -243,7 +248,7 @@ TEST(ZdxmakeFaultsTest, LostOutputIsAFailureAndTheDataFileIsDoneAsEver) {
     }
     const ProgramResult result = runIntoFullDevice(testing::zdxmakePath(), dir);
     EXPECT_EQ(result.output, "") << c.what;
-    EXPECT_EQ(result.errors, "zdxmake: cannot write standard output\n") << c.what;
+    EXPECT_EQ(result.errors, c.warnings + "zdxmake: cannot write standard output\n") << c.what;
     EXPECT_EQ(result.status, 1) << c.what;
     if (c.dataAfter.empty()) {
       EXPECT_FALSE(dir.exists("ZDXEXCH.DAT")) << c.what;
