@@ -20,8 +20,9 @@ class LineInput {
   // Prints the prompt at the cursor, lets the user type and edit one line and
   // returns it, without the Enter, when Enter is pressed. Writes no line end:
   // the console's column is left where the cursor stands. Throws
-  // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends,
-  // after showing the text typed so far.
+  // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends
+  // (its detail zdxseek_messages::kInputEnded), after showing the text typed
+  // so far.
   virtual std::string readPromptedLine(std::string_view prompt) = 0;
 
   // True when standard input and standard output are both a terminal.

@@ -4,14 +4,33 @@
 #include <array>
 #include <string>
 
+#include "checker/messages.h"
+#include "coverage/failure.h"
+#include "coverage/message_text.h"
 #include "coverage/number_reading.h"
+#include "coverage/quoted_text.h"
 
 namespace zdx {
 
 namespace {
 
+namespace messages = zdxseek_messages;
+
+// A number that does not convert or fit 16 bits is a Failure whose detail is
+// the line that says which.
 std::int16_t readTypedNumber(const std::string& line) {
-  return roundToInt16(parseNumber(line));
+  bool converted = false;
+  try {
+    const double value = parseNumber(line);
+    converted = true;
+    return roundToInt16(value);
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kBadNumber)
+      throw;
+    throw Failure(FailureKind::kBadNumber,
+                  fillIn(converted ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
+                         messages::kTextPlaceholder, quotedText(line)));
+  }
 }
 
 // The line printNodeLine prints at the start of a line, kept.

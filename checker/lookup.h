@@ -18,7 +18,9 @@ inline constexpr std::int16_t kFirstAreaCode = 201;
 inline constexpr std::int16_t kLastAreaCode = 919;
 
 // Runs until an empty area code and returns the exit status. A typed number
-// that does not convert throws Failure; Ctrl-C throws BreakRequested.
+// that does not convert or fit 16 bits throws Failure(kBadNumber), its detail
+// the line that says which (zdxseek_messages::kTypedNoNumber or
+// kTypedOutOfRange); Ctrl-C throws BreakRequested.
 int runLookup(const NodeTable& table, Console& console, LineInput& input);
 
 // The dialling forms of the nodes of one area code, made once for all its

@@ -26,10 +26,27 @@ inline constexpr std::string_view kCannotWriteOutput = "zdxseek: cannot write st
 // the file's name as found and the system's reason ("Input/output error").
 inline constexpr std::string_view kFileError = "zdxseek: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
+// On standard error, after kEndedEarly and kTooManyNodes: the data file's name
+// as found.
+inline constexpr std::string_view kEndsBeforeLastNode = "zdxseek: FILE ends before its last node";
+inline constexpr std::string_view kHoldsTooManyNodes = "zdxseek: FILE holds more than 76 nodes";
+inline constexpr std::string_view kFilePlaceholder = "FILE";
+// On standard error, after kUnspecified in the dialogue: a typed area code or
+// exchange as typed ('TEXT', quoted), or the input's end.
+inline constexpr std::string_view kTypedOutOfRange =
+    "zdxseek: 'TEXT' is no number from -32768 to 32767";
+inline constexpr std::string_view kTypedNoNumber = "zdxseek: 'TEXT' is no valid number";
+inline constexpr std::string_view kTextPlaceholder = "'TEXT'";
+inline constexpr std::string_view kInputEnded = "zdxseek: standard input ended inside a line";
+// The end table's stand-in for a line that the Failure's detail holds whole
+// (kTypedOutOfRange, kTypedNoNumber, kInputEnded, kCannotWriteOutput).
+inline constexpr std::string_view kCause = "CAUSE";
 
 inline constexpr std::array kAll = {
-    kLoading, kCannotOpen, kEndedEarly, kTooManyNodes,      kUnspecified,
-    kBreak,   kHitAnyKey,  kNormalEnd,  kCannotWriteOutput, kFileError,
+    kLoading,           kCannotOpen,    kEndedEarly,         kTooManyNodes,
+    kUnspecified,       kBreak,         kHitAnyKey,          kNormalEnd,
+    kCannotWriteOutput, kFileError,     kEndsBeforeLastNode, kHoldsTooManyNodes,
+    kTypedOutOfRange,   kTypedNoNumber, kInputEnded,
 };
 
 inline constexpr std::string_view kHelp =

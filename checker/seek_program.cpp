@@ -22,16 +22,20 @@ constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 
 // In the order of SeekEnd.
 constexpr std::array<SeekEnding, 8> kEndings = {{
-    // end, output, error, status
-    {SeekEnd::kNormal, {}, {}, 0},
+    // end, output, error, error placeholder, status
+    {SeekEnd::kNormal, {}, {}, {}, 0},
     // Standard error says why the file could not be opened or read.
-    {SeekEnd::kCannotOpen, messages::kCannotOpen, messages::kFileError, kError},
-    {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError, kError},
-    {SeekEnd::kEndedEarly, messages::kEndedEarly, {}, kError},
-    {SeekEnd::kTooManyNodes, messages::kTooManyNodes, {}, kError},
-    {SeekEnd::kDialogueFailure, messages::kUnspecified, {}, kError},
-    {SeekEnd::kBreak, messages::kBreak, {}, kInterrupted},
-    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, kError},
+    {SeekEnd::kCannotOpen, messages::kCannotOpen, messages::kFileError,
+     messages::kFileErrorPlaceholder, kError},
+    {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError,
+     messages::kFileErrorPlaceholder, kError},
+    {SeekEnd::kEndedEarly, messages::kEndedEarly, messages::kEndsBeforeLastNode,
+     messages::kFilePlaceholder, kError},
+    {SeekEnd::kTooManyNodes, messages::kTooManyNodes, messages::kHoldsTooManyNodes,
+     messages::kFilePlaceholder, kError},
+    {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause, kError},
+    {SeekEnd::kBreak, messages::kBreak, {}, {}, kInterrupted},
+    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kError},
 }};
 
 constexpr bool inEndOrder() {
@@ -48,14 +52,15 @@ struct Outcome {
   SeekEnd end = SeekEnd::kNormal;
   int status = 0;  // the lookup's, for kNormal
   std::optional<Failure> failure;
+  std::string file;  // the data file's name as found
 };
 
-Outcome endOf(LoadResult result) {
+Outcome endOf(LoadResult result, const std::string& file) {
   switch (result) {
     case LoadResult::kEndedEarly:
-      return {SeekEnd::kEndedEarly, 0, std::nullopt};
+      return {SeekEnd::kEndedEarly, 0, std::nullopt, file};
     case LoadResult::kTooManyNodes:
-      return {SeekEnd::kTooManyNodes, 0, std::nullopt};
+      return {SeekEnd::kTooManyNodes, 0, std::nullopt, file};
     case LoadResult::kComplete:
       break;
   }
@@ -74,7 +79,8 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
     console.flush();  // shown before an open that may wait
     NodeTable table;
     {
-      InputFile file(files, findFileIgnoringCase(files, kCoverageFileName));
+      const std::string name = findFileIgnoringCase(files, kCoverageFileName);
+      InputFile file(files, name);
       phase = SeekPhase::kLoading;
       console.printBlanks(16);
       console.printLine(messages::kLoading);
@@ -82,16 +88,16 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
       console.flush();  // shown while the file is read
       const LoadResult loaded = readCoverageFile(file, table);
       if (loaded != LoadResult::kComplete)
-        return endOf(loaded);
+        return endOf(loaded, name);
       file.close();
     }
     phase = SeekPhase::kDialogue;
     input = openInput();
-    return {SeekEnd::kNormal, runLookup(table, console, *input), std::nullopt};
+    return {SeekEnd::kNormal, runLookup(table, console, *input), std::nullopt, {}};
   } catch (const Failure& failure) {
-    return {seekEndOf(phase), 0, failure};
+    return {seekEndOf(phase), 0, failure, {}};
   } catch (const BreakRequested&) {
-    return {SeekEnd::kBreak, 0, std::nullopt};
+    return {SeekEnd::kBreak, 0, std::nullopt, {}};
   }
 }
 
@@ -124,9 +130,10 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
     writeErrorLine(errors, lost.error);
     return lost.status;
   }
-  if (!ending.error.empty() && outcome.failure && *outcome.failure->what() != '\0')
-    writeErrorLine(errors,
-                   fillIn(ending.error, messages::kFileErrorPlaceholder, outcome.failure->what()));
+  const std::string_view value =
+      outcome.failure ? std::string_view(outcome.failure->what()) : outcome.file;
+  if (!ending.error.empty() && !value.empty())
+    writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, value));
   return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
 }
 

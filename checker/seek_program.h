@@ -43,9 +43,11 @@ struct SeekEnding {
   SeekEnd end;
   // On standard output; empty: none.
   std::string_view output;
-  // On standard error, FILE: REASON standing for the Failure's detail; empty:
-  // none.
+  // On standard error, with errorPlaceholder standing for the Failure's
+  // detail (FILE: REASON, or CAUSE for the whole line), or at an end without
+  // one for the data file's name (FILE); empty: none.
   std::string_view error;
+  std::string_view errorPlaceholder;
   int status;
 };
 

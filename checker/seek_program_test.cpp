@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/messages.h"
 #include "coverage/coverage_file.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fresh_directory.h"
@@ -45,7 +46,7 @@ class ScriptedInput : public LineInput {
     if (lines_.empty()) {
       if (breakAtEnd_)
         throw BreakRequested{};
-      throw Failure(FailureKind::kUnexpectedEnd, "standard input ended within a line");
+      throw Failure(FailureKind::kUnexpectedEnd, std::string(zdxseek_messages::kInputEnded));
     }
     std::string line = lines_.front();
     lines_.pop_front();
@@ -158,7 +159,7 @@ TEST_F(RunSeekTest, AFileThatFailsEndsWithItsMessageAndReason) {
 }
 
 // The data file loads, or not, and the dialogue ends: each end with its line,
-// nothing on standard error but the line input's end, and its status.
+// on standard error the line input's end and why the run ends, and its status.
 TEST_F(RunSeekTest, EachEndOfTheLoadAndTheDialogue) {
   std::string tooMany = kOneNode;
   tooMany[0] = 77;
@@ -176,22 +177,35 @@ TEST_F(RunSeekTest, EachEndOfTheLoadAndTheDialogue) {
        "\x01",
        {},
        kStart + "Premature end of input file.  Program aborts.\r\n",
-       "",
+       "zdxseek: ZDXEXCH.DAT ends before its last node\n",
        1,
        0},
       {"too many nodes",
        tooMany,
        {},
        kStart + "Too many nodes in input file.  Program aborts.\r\n",
-       "",
+       "zdxseek: ZDXEXCH.DAT holds more than 76 nodes\n",
        1,
        0},
-      {"input ended", kOneNode, {{"303"}}, "  Exch: " + kAborts, "[input closed]", 1, 0},
+      {"input ended",
+       kOneNode,
+       {{"303"}},
+       "  Exch: " + kAborts,
+       "[input closed]zdxseek: standard input ended inside a line\n",
+       1,
+       0},
       {"number too large",
        kOneNode,
        {{"40000"}},
        "Area Code: (40000" + kAborts,
-       "[input closed]",
+       "[input closed]zdxseek: '40000' is no number from -32768 to 32767\n",
+       1,
+       0},
+      {"exchange that does not convert",
+       kOneNode,
+       {{"303", "2.5%"}},
+       "  Exch: 2.5%" + kAborts,
+       "[input closed]zdxseek: '2.5%' is no valid number\n",
        1,
        0},
       {"Ctrl-C from a pipe",

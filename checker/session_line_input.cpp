@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "checker/line_session.h"
+#include "checker/messages.h"
 #include "coverage/failure.h"
 
 namespace zdx {
@@ -32,7 +33,7 @@ std::string SessionLineInput::readPromptedLine(std::string_view prompt) {
         throw BreakRequested{};
       case LineSession::Outcome::kEnded:
         writeEnd(out_, step, session.line());
-        throw Failure(FailureKind::kUnexpectedEnd, "standard input ended within a line");
+        throw Failure(FailureKind::kUnexpectedEnd, std::string(zdxseek_messages::kInputEnded));
       case LineSession::Outcome::kStop:
         write(out_);
         console_.flush();
@@ -46,7 +47,7 @@ std::string SessionLineInput::readPromptedLine(std::string_view prompt) {
     console_.flush();
     // Answering into an output that is gone would last as long as the input.
     if (console_.outputLost())
-      throw Failure(FailureKind::kWrite, "standard output cannot be written");
+      throw Failure(FailureKind::kWrite, std::string(zdxseek_messages::kCannotWriteOutput));
     step = session.handle(source_->next(session.waitMs()), out_);
   }
 }
