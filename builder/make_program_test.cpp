@@ -109,6 +109,47 @@ TEST(PrintMakeEndTest, EachEndHasItsLinesAndStatus) {
   }
 }
 
+// After warnings of the reading, the line that points to zdxlint ends
+// standard error, with the list's name as found, which the end without a
+// Failure names too; but not in place of lost output or the lack of memory.
+TEST(PrintMakeEndTest, WarningsEndWithThePointerToZdxlint) {
+  const Failure badNumber(FailureKind::kBadNumber,
+                          "zdxmake: exch.lst:4:5: '40000' does not fit 16 bits", 4);
+  const std::string zdxlint =
+      "zdxmake: run zdxlint exch.lst to see every place where the data file differs from the "
+      "list\n";
+  const struct {
+    MakeEnd end;
+    const Failure* failure;
+    bool warned;
+    bool lost;
+    std::string errors;
+  } cases[] = {
+      {MakeEnd::kNormal, nullptr, false, false, ""},
+      {MakeEnd::kNormal, nullptr, true, false, zdxlint},
+      {MakeEnd::kNoCompleteNode, nullptr, false, false,
+       "zdxmake: exch.lst holds no complete node; the data file is left as it was\n"},
+      {MakeEnd::kNoCompleteNode, nullptr, true, false,
+       "zdxmake: exch.lst holds no complete node; the data file is left as it was\n" + zdxlint},
+      {MakeEnd::kBadNumber, &badNumber, true, false,
+       "zdxmake: exch.lst:4:5: '40000' does not fit 16 bits\n" + zdxlint},
+      {MakeEnd::kNormal, nullptr, true, true, "zdxmake: cannot write standard output\n"},
+      {MakeEnd::kOutOfMemory, nullptr, true, false, "zdxmake: out of memory\n"},
+  };
+  for (const auto& c : cases) {
+    ListReport report;
+    report.name = "exch.lst";
+    report.warned = c.warned;
+    StringSink out;
+    LostSink lost;
+    StringSink errors;
+    Console console(c.lost ? static_cast<ByteSink&>(lost) : out);
+    EXPECT_EQ(printMakeEnd(console, errors, c.end, c.failure, report),
+              makeEnding(c.lost ? MakeEnd::kLostOutput : c.end).status);
+    EXPECT_EQ(errors.bytes(), c.errors);
+  }
+}
+
 // Output that is lost: one line says so, in place of any other on standard
 // error, but for the lack of memory, which is told as ever.
 TEST(PrintMakeEndTest, LostOutputIsTheEndButForTheLackOfMemory) {
