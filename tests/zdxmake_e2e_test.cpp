@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,32 +115,57 @@ TEST(ZdxmakeTest, IgnoresArguments) {
 }
 
 // Ends at which no data file is written: a missing one stays missing, an old
-// one stays byte for byte as it was.
+// one stays byte for byte as it was. Standard output as ever; standard error
+// says why.
 struct ErrorEnd {
   const char* what;
   std::optional<std::string> list;  // none: no EXCH.LST at all
   std::string output;               // after the banner
+  std::string errors;
 };
+
+const std::string kNoNode =
+    "zdxmake: EXCH.LST holds no complete node; the data file is left as it was\n";
+const std::string kRunZdxlint =
+    "zdxmake: run zdxlint EXCH.LST to see every place where the data file differs from the list\n";
 
 TEST(ZdxmakeTest, ErrorEndsWriteNothingAndReturnOne) {
   const ErrorEnd cases[] = {
-      {"no list", std::nullopt, "Cannot open file 'EXCH.LST'\r\n"},
-      {"empty list", "", kNoData},
-      {"only Ctrl-Z", "\x1A*NODEA\r\n7 1 303 220\r\n", kNoData},
-      {"no header line", "remark\r\n *NODEA\r\n*ABCD\r\n7 1 303 220\r\n", kNoData},
+      {"no list", std::nullopt, "Cannot open file 'EXCH.LST'\r\n",
+       "zdxmake: EXCH.LST: No such file or directory\n"},
+      {"empty list", "", kNoData, kNoNode},
+      {"only Ctrl-Z", "\x1A*NODEA\r\n7 1 303 220\r\n", kNoData, kNoNode},
+      {"no header line", "remark\r\n *NODEA\r\n*ABCD\r\n7 1 303 220\r\n", kNoData, kNoNode},
       {"only node cut short", "*NODEA\r\n7 3 303 220\r\n",
-       progress("NODEA") + kFormatError + kNoData},
+       progress("NODEA") + kFormatError + kNoData,
+       "zdxmake: EXCH.LST:2: warning: the list ends inside node 'NODEA' (line 1), which is not "
+       "written\n" +
+           kNoNode + kRunZdxlint},
       {"number too large", "*NODEA\r\n7 2\r\n303\r\n220 40000\r\n",
-       progress("NODEA") + "Bad number in file 'EXCH.LST', line 4\r\n"},
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 4\r\n",
+       "zdxmake: EXCH.LST:4:5: '40000' does not fit 16 bits\n"},
       {"numbers joined by a tab", "*NODEA\r\n7 2 303 220\t221\r\n",
-       progress("NODEA") + "Bad number in file 'EXCH.LST', line 2\r\n"},
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 2\r\n",
+       "zdxmake: EXCH.LST:2:9: '220\\t221' does not fit 16 bits\n"},
+      {"a misused suffix", "*NODEA\r\n7 1 303 2.5%\r\n",
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 2\r\n",
+       "zdxmake: EXCH.LST:2:9: '2.5%' is no valid number\n"},
       {"end after the dial type", "*NODEA\r\n7\r\n",
-       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n"},
+       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n",
+       "zdxmake: EXCH.LST:2: the list ends where a field of node 'NODEA' (line 1) is due\n"},
       {"only blanks where a field is due", "*NODEA\r\n7 2 303 220\r\n   ",
-       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n"},
+       progress("NODEA") + "Unexpected end of file 'EXCH.LST', line 3\r\n",
+       "zdxmake: EXCH.LST:3: the list ends where a field of node 'NODEA' (line 1) is due\n"},
       {"failure after complete nodes", kTwoNodes + "*NODEC\r\n7 1 303 99999\r\n",
        progress("NODEA") + progress("NODEB") + progress("NODEC") +
-           "Bad number in file 'EXCH.LST', line 11\r\n"},
+           "Bad number in file 'EXCH.LST', line 11\r\n",
+       "zdxmake: EXCH.LST:11:9: '99999' does not fit 16 bits\n"},
+      {"failure after a warning", "*NODEA\r\n7 3 303 220\r\n*NODEB\r\n99999\r\n",
+       progress("NODEA") + "Bad number in file 'EXCH.LST', line 4\r\n",
+       "zdxmake: EXCH.LST:3: warning: the header of node 'NODEB' is read as exchange fields of "
+       "node 'NODEA' (line 1), whose count is too high\n"
+       "zdxmake: EXCH.LST:4:1: '99999' does not fit 16 bits\n" +
+           kRunZdxlint},
   };
   for (const ErrorEnd& c : cases) {
     for (bool oldFile : {false, true}) {
@@ -152,6 +178,7 @@ TEST(ZdxmakeTest, ErrorEndsWriteNothingAndReturnOne) {
       const auto before = dir.entries();
       const auto result = runZdxmake(dir);
       EXPECT_EQ(result.output, banner() + c.output) << c.what;
+      EXPECT_EQ(result.errors, c.errors) << c.what;
       EXPECT_EQ(result.status, 1) << c.what;
       EXPECT_EQ(dir.entries(), before) << c.what;
       if (oldFile) {
@@ -186,8 +213,38 @@ TEST(ZdxmakeTest, FormatErrorAfterCompleteNodesWritesThem) {
   const auto result = runZdxmake(dir);
   EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + progress("NODEC") +
                                kFormatError + kNormalEnd);
+  EXPECT_EQ(result.errors,
+            "zdxmake: EXCH.LST:11: warning: the list ends inside node 'NODEC' (line 10), which is "
+            "not written\n" +
+                kRunZdxlint);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+}
+
+// Headers read as fields of the node before them: a warning for each, the
+// run as ever, the nodes the data file keeps written; the lines name the
+// list as found.
+TEST(ZdxmakeTest, WarnsOfHeadersReadAsFieldsAndWritesTheRest) {
+  const std::string list =
+      "*WAOLY\r\n7,3\r\n303\r\n220\r\n*ORPDX north\r\n10 1 415 555\r\n"
+      "*CASFR\r\n*CAOAK\r\n1 1 415 392\r\n*NYNYO\r\n7 1 212 267\r\n";
+  TempDir dir;
+  dir.write("Exch.Lst", list);
+  const auto result = runZdxmake(dir);
+  EXPECT_EQ(result.output,
+            banner() + progress("WAOLY") + progress("CASFR") + progress("NYNYO") + kNormalEnd);
+  EXPECT_EQ(
+      result.errors,
+      "zdxmake: Exch.Lst:5: warning: the header of node 'ORPDX' is read as exchange fields of "
+      "node 'WAOLY' (line 1), whose count is too high\n"
+      "zdxmake: Exch.Lst:8: warning: the header of node 'CAOAK' is read as fields of node 'CASFR' "
+      "(line 7), which has no fields of its own\n"
+      "zdxmake: run zdxlint Exch.Lst to see every place where the data file differs from the "
+      "list\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.read("ZDXEXCH.DAT"),
+            dataFile({makeNode(303, 7, "WAOLY", {220}), makeNode(1, 0, "CASFR", {415}),
+                      makeNode(212, 7, "NYNYO", {267})}));
 }
 
 TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
@@ -432,6 +489,12 @@ TEST(ZdxmakeTest, BinaryGarbageEndsInOneOfTheKnownEnds) {
         result.output.find("Bad number in file 'EXCH.LST', line ") != std::string::npos ||
         result.output.find("Unexpected end of file 'EXCH.LST', line ") != std::string::npos;
     EXPECT_TRUE(knownEnd) << "round " << round;
+    // Every line on standard error is zdxmake's, and an error end has one.
+    EXPECT_TRUE(result.status == 0 || !result.errors.empty()) << "round " << round;
+    std::istringstream errors(result.errors);
+    for (std::string line; std::getline(errors, line);)
+      EXPECT_TRUE(line.starts_with("zdxmake: ")) << "round " << round << ": " << line;
+    EXPECT_TRUE(result.errors.empty() || result.errors.back() == '\n') << "round " << round;
     if (result.status == 0) {
       NodeTable table;
       const std::string data = dir.read("ZDXEXCH.DAT");
@@ -493,6 +556,7 @@ TEST(ZdxmakeTest, CompilesTheBundledExample) {
   for (const std::string& name : names)
     expected += progress(name);
   EXPECT_EQ(result.output, expected + kNormalEnd);
+  EXPECT_EQ(result.errors, "");
   EXPECT_EQ(result.status, 0);
 
   const std::string data = dir.read("ZDXEXCH.DAT");

@@ -303,21 +303,28 @@ TEST(ZdxseekTest, EmptyTableAnswersNo) {
   EXPECT_EQ(result.status, 0);
 }
 
+// Standard error quotes the number as typed and says why.
 TEST(ZdxseekTest, NumberThatDoesNotFitAbortsAtTheCursor) {
   const std::string failure = "Unspecified error.  Program aborts.\r\n";
+  const std::string outOfRange = " is no number from -32768 to 32767\n";
   const struct {
     std::string input;
     std::string screen;
+    std::string errors;
   } cases[] = {
-      {"40000\r", "Area Code: (40000" + failure},
-      {"1E6\r", "Area Code: (1E6" + failure},
-      {"303\r40000\r", "Area Code: (303)\r\n  Exch: 40000" + failure},
+      {"40000\r", "Area Code: (40000" + failure, "zdxseek: '40000'" + outOfRange},
+      {"1E6\r", "Area Code: (1E6" + failure, "zdxseek: '1E6'" + outOfRange},
+      {"303\r40000\x1C\r", "Area Code: (303)\r\n  Exch: 40000\x1C" + failure,
+       "zdxseek: '40000\\x1C'" + outOfRange},
       {"303\r" + std::string(70, '9') + "\r",
-       "Area Code: (303)\r\n  Exch: " + std::string(70, '9') + "\r\n" + failure},
+       "Area Code: (303)\r\n  Exch: " + std::string(70, '9') + "\r\n" + failure,
+       "zdxseek: '" + std::string(24, '9') + "...' (70 characters)" + outOfRange},
+      {"2.5%\r", "Area Code: (2.5%" + failure, "zdxseek: '2.5%' is no valid number\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult result = seek(exampleFile(), c.input);
     EXPECT_EQ(result.output, kStart + c.screen) << c.input;
+    EXPECT_EQ(result.errors, c.errors) << c.input;
     EXPECT_EQ(result.status, 1);
   }
 }
@@ -335,6 +342,7 @@ TEST(ZdxseekTest, EndOfInputAtAPromptAborts) {
     const ProgramResult result = seek(exampleFile(), c.input);
     EXPECT_EQ(result.output, kStart + c.screen + "Unspecified error.  Program aborts.\r\n")
         << c.input;
+    EXPECT_EQ(result.errors, "zdxseek: standard input ended inside a line\n") << c.input;
     EXPECT_EQ(result.status, 1);
   }
 }
@@ -413,21 +421,27 @@ TEST(ZdxseekTest, UnwritableOutputEndsWithOneLineOnStandardError) {
 
 TEST(ZdxseekTest, LoadEnds) {
   const std::string oneNode = fileOf({makeNode(303, 7, "NODEA", {220})});
+  const std::string endedEarly = "zdxseek: ZDXEXCH.DAT ends before its last node\n";
   const struct {
     std::string data;
     std::string after;
     int status;
+    std::string errors;
   } cases[] = {
-      {"", kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
-      {std::string("\1\0", 2), kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
-      {oneNode.substr(0, 108), kLoading + "Premature end of input file.  Program aborts.\r\n", 1},
-      {oneNode.substr(0, 109), kLoading + "\r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n", 0},
-      {std::string("\x4D\0", 2), kLoading + "Too many nodes in input file.  Program aborts.\r\n",
-       1},
+      {"", kLoading + "Premature end of input file.  Program aborts.\r\n", 1, endedEarly},
+      {std::string("\1\0", 2), kLoading + "Premature end of input file.  Program aborts.\r\n", 1,
+       endedEarly},
+      {oneNode.substr(0, 108), kLoading + "Premature end of input file.  Program aborts.\r\n", 1,
+       endedEarly},
+      {oneNode.substr(0, 109), kLoading + "\r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n", 0,
+       ""},
+      {std::string("\x4D\0", 2), kLoading + "Too many nodes in input file.  Program aborts.\r\n", 1,
+       "zdxseek: ZDXEXCH.DAT holds more than 76 nodes\n"},
   };
   for (const auto& c : cases) {
     const ProgramResult result = seek(c.data, "\r");
     EXPECT_EQ(result.output, kBanner + c.after) << c.data.size();
+    EXPECT_EQ(result.errors, c.errors) << c.data.size();
     EXPECT_EQ(result.status, c.status) << c.data.size();
   }
 }
@@ -436,12 +450,14 @@ TEST(ZdxseekTest, MissingOrUnreadableDataFile) {
   TempDir dir;
   ProgramResult result = runProgram(zdxseekPath(), dir.path(), testing::withInput("\r"));
   EXPECT_EQ(result.output, kBanner + "Cannot open file 'ZDXEXCH.DAT'\r\n");
+  EXPECT_EQ(result.errors, "zdxseek: ZDXEXCH.DAT: No such file or directory\n");
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(dir.entries().empty());
 
   ASSERT_EQ(::mkdir(dir.file("ZDXEXCH.DAT").c_str(), 0755), 0);
   result = runProgram(zdxseekPath(), dir.path(), testing::withInput("\r"));
   EXPECT_EQ(result.output, kBanner + "Cannot open file 'ZDXEXCH.DAT'\r\n");
+  EXPECT_EQ(result.errors, "zdxseek: ZDXEXCH.DAT: Is a directory\n");
   EXPECT_EQ(result.status, 1);
 }
 
