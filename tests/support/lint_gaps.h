@@ -12,17 +12,11 @@ struct Gaps {
   // blanks. zdxmake fails on the line after the last line end (line 3);
   // zdxlint's error stands on the last line (2:1), though its message names 3.
   bool endAfterLineEnd = true;
-  // "*NODEA\n7 2 303 220 221 *NODEB\n7 1 303 555\n": a header after a node's
-  // last field, on that field's line, which zdxmake takes as a node; nothing
-  // is reported.
-  bool headerAfterLastField = true;
-  // "7 1 303 220\n*NODEA\n7 1 303 221\n": a line of numbers before the first
-  // node, as where a header line was forgotten; skipped without a word.
-  bool numbersBeforeFirstNode = true;
-  // Numbers that read as their digits in forms other than sign and digits,
-  // with no note: "229." and "770.0", "325E0", "2.2E2" and "818e", "979!" and
-  // "795#" (fractions that are rounded and '&' forms are noted).
-  bool unnotedNumberForms = true;
+  // "*NODEA\n7,-3,761,,,,,,,,,,,,,,,\n", "*NODEA\n7 0 919 0 0 0: 0e 0.0 &H0 0!
+  // 0 0 0 0 0 0 0 0 0\n": in the group after a count of 0 or less, a field
+  // that reads 0 is passed over whatever its form (empty, text after the 0,
+  // a point, an exponent, '&H', a suffix), and a negative count with it.
+  bool zeroGroupForms = true;
 };
 
 }  // namespace zdx::testing

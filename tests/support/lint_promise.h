@@ -146,52 +146,14 @@ inline PromiseCheck checkPromise(std::string_view list) {
   return check;
 }
 
-namespace promise_detail {
-
-// A decimal with a point, an exponent or a type suffix: digits, then maybe a
-// point and digits, an E or D with a sign and digits, and one of # ! % &.
-inline bool isDecimalForm(std::string_view text) {
-  std::size_t i = 0;
-  auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-      ++i;
-    return i - from;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0)
-    return false;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-      ++i;
-    digits();
-  }
-  if (i < text.size() && (text[i] == '#' || text[i] == '!' || text[i] == '%' || text[i] == '&'))
-    ++i;
-  return i == text.size();
-}
-
-}  // namespace promise_detail
-
 // Whether the breach is of a kind that a gap still open names, so that the
 // fuzz target lets it pass.
 inline bool excusedByOpenGap(const PromiseCheck& check, const Gaps& gaps) {
-  using Kind = Doubt::Kind;
   switch (check.breach) {
     case Breach::kErrorLine:
       return gaps.endAfterLineEnd && check.failureKind == FailureKind::kUnexpectedEnd;
     case Breach::kSilentDoubt:
-      return (gaps.headerAfterLastField && check.doubt.kind == Kind::kHeaderAfterLastField) ||
-             (gaps.numbersBeforeFirstNode && check.doubt.kind == Kind::kNumbersBeforeFirstNode) ||
-             (gaps.unnotedNumberForms && check.doubt.kind == Kind::kNotPlain &&
-              promise_detail::isDecimalForm(check.doubt.field));
+      return gaps.zeroGroupForms && check.doubt.count && *check.doubt.count <= 0;
     default:
       return false;
   }

@@ -57,6 +57,7 @@ struct Doubt {
   std::size_t line = 0;  // 1-based
   std::string field;     // kNotPlain: the field's text
   std::string what;
+  std::optional<long> count;  // of the node it stands in, once read
 };
 
 namespace obvious_detail {
@@ -137,14 +138,23 @@ inline std::optional<long> plainNumber(std::string_view text) {
 }
 
 // Whether a field reads as a number to the eye: digits at its start, after
-// a sign or a point, or an '&' form.
+// a sign or a point, or after "&", "&H" or "&O".
 inline bool looksNumeric(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-'))
     ++i;
   if (i < text.size() && text[i] == '.')
     ++i;
-  return (i < text.size() && isDigit(text[i])) || (!text.empty() && text[0] == '&');
+  if (i < text.size() && isDigit(text[i]))
+    return true;
+  if (text.size() < 2 || text[0] != '&')
+    return false;
+  const std::size_t digit =
+      (text[1] == 'H' || text[1] == 'h' || text[1] == 'O' || text[1] == 'o') ? 2 : 1;
+  return digit < text.size() &&
+         (isDigit(text[digit]) ||
+          (digit == 2 && (text[1] == 'H' || text[1] == 'h') &&
+           std::string_view("abcdefABCDEF").find(text[digit]) != std::string_view::npos));
 }
 
 // A remark: no fields, or a first field that holds no number.
@@ -166,6 +176,7 @@ class NodeReading {
         step_ = Step::kCount;
         return true;
       case Step::kCount:
+        count_ = value;
         if (value < 0 || value > 32767)
           return fail(why, "count " + std::to_string(value));
         empty_ = value == 0;
@@ -202,6 +213,7 @@ class NodeReading {
   }
 
   bool done() const { return step_ == Step::kDone; }
+  std::optional<long> count() const { return count_; }
   const ObviousNode& node() const { return node_; }
 
  private:
@@ -214,6 +226,7 @@ class NodeReading {
 
   ObviousNode node_;
   Step step_ = Step::kDialType;
+  std::optional<long> count_;
   bool empty_ = false;
   long left_ = 0;
   long inGroup_ = 0;
@@ -228,17 +241,20 @@ inline std::optional<std::vector<ObviousNode>> obviousReading(std::string_view l
   using namespace obvious_detail;
   using Kind = Doubt::Kind;
   std::string why;
+  std::optional<NodeReading> reading;
   auto fail = [&](std::size_t line, Kind kind, const std::string& what,
                   std::string_view field = {}) {
-    if (doubt != nullptr)
+    if (doubt != nullptr) {
       *doubt = {kind, line + 1, std::string(field),
-                "line " + std::to_string(line + 1) + ": " + what};
+                "line " + std::to_string(line + 1) + ": " + what, std::nullopt};
+      if (reading)
+        doubt->count = reading->count();
+    }
     return std::nullopt;
   };
   const std::vector<std::string_view> lines = listLines(list);
   auto isHeader = [](std::string_view line) { return line.size() >= 6 && line[0] == '*'; };
   std::vector<ObviousNode> nodes;
-  std::optional<NodeReading> reading;
   for (std::size_t at = 0; at < lines.size(); ++at) {
     const std::string_view line = lines[at];
     if (isHeader(line)) {

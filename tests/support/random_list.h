@@ -32,6 +32,7 @@ struct NodeDraft {
   std::vector<Token> tokens;       // the node's fields as written
   std::vector<std::string> after;  // lines after its fields
   bool joinNext = false;           // the next header on the line of its last field
+  bool empty = false;              // count 0, an area code and 15 zeros
 };
 
 class Writer {
@@ -168,17 +169,23 @@ class Writer {
     exchanges.erase(std::unique(exchanges.begin(), exchanges.end()), exchanges.end());
     if (chance(4))
       std::shuffle(exchanges.begin(), exchanges.end(), rng_);
-    const auto count = static_cast<int>(exchanges.size());
+    // A node without exchanges, as zdxlist writes one: count 0, an area code
+    // and 15 zeros.
+    d.empty = chance(25);
+    if (d.empty)
+      exchanges.assign(15, 0);
+    const auto count = d.empty ? 0 : static_cast<int>(exchanges.size());
     d.tokens.push_back({std::to_string(dialType), Role::kDialType});
     d.tokens.push_back({std::to_string(count), Role::kCount});
     const int layout = uniform(0, 3);
     if (layout == 0 || layout == 1)
       d.tokens.back().lineAfter = true;
-    for (int at = 0; at < count; at += 15) {
+    const auto written = static_cast<int>(exchanges.size());
+    for (int at = 0; at < written; at += 15) {
       d.tokens.push_back({std::to_string(areaCode), Role::kAreaCode});
       if (layout == 0)
         d.tokens.back().lineAfter = true;
-      for (int k = at; k < std::min(count, at + 15); ++k)
+      for (int k = at; k < std::min(written, at + 15); ++k)
         d.tokens.push_back(
             {std::to_string(exchanges[static_cast<std::size_t>(k)]), Role::kExchange});
       if (layout != 3)
@@ -235,6 +242,8 @@ class Writer {
   }
 
   void mistake(NodeDraft& d, std::vector<std::string>& before, std::vector<NodeDraft>& all) {
+    if (d.empty && gaps_.zeroGroupForms)
+      return;
     // A node already cut short takes no more mistakes.
     for (Role role : {Role::kDialType, Role::kCount, Role::kAreaCode, Role::kExchange}) {
       if (withRole(d, role).empty())
@@ -296,7 +305,7 @@ class Writer {
             t[2] = 'O';
             break;
           default:
-            t += gaps_.unnotedNumberForms ? "q" : "e";
+            t += "e";
             break;
         }
         break;
@@ -361,7 +370,7 @@ class Writer {
         break;
       }
       case 11:  // a header that follows the last field on its line
-        if (chance(2) || gaps_.headerAfterLastField) {
+        if (chance(2)) {
           d.tokens[last].text += " *" + name(0);
           cutShort_ = true;
         } else
@@ -386,9 +395,7 @@ class Writer {
       }
       case 15:  // a fraction, an exponent or an '&' form
         d.tokens[anyOf(d, chance(4) ? Role::kDialType : Role::kExchange)].text +=
-            gaps_.unnotedNumberForms
-                ? pick(std::vector<std::string>{".5", ".4", ".6"})
-                : pick(std::vector<std::string>{".5", ".4", ".0", ".", ".6", "E0", "#", "!"});
+            pick(std::vector<std::string>{".5", ".4", ".0", ".", ".6", "E0", "#", "!"});
         if (chance(3)) {
           Token& t = d.tokens[anyOf(d, Role::kExchange)];
           const int value = std::max(valueOf(t.text), 0);
@@ -417,8 +424,6 @@ class Writer {
         }
         break;
       case 18:  // a line of numbers before the first node
-        if (gaps_.numbersBeforeFirstNode)
-          break;
         before.push_back(std::to_string(uniform(200, 999)) + " " + std::to_string(uniform(0, 99)));
         break;
       case 19: {  // another area code in a later group
