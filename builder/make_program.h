@@ -3,8 +3,9 @@
 //
 // Every end of a run, and what it prints, stands in one table (makeEnding):
 // a line on standard output, byte for byte as ever, then at most one line on
-// standard error, then the exit status: 0 after "Normal termination", 1 at
-// every other end.
+// standard error that says why (and, when the reading gave warnings, one
+// that points to zdxlint), then the exit status: 0 after "Normal
+// termination", 1 at every other end.
 #pragma once
 
 #include <string_view>
