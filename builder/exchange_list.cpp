@@ -67,11 +67,12 @@ class ProgressEvents {
   }
 
  private:
-  // A field that is not plain, through its text. Its column is known only
-  // from the start of its line, and the separator may take the line's end
-  // before the number is read: the start is found once for each line that
-  // holds such a field, so that a failure can name the column.
-  std::int16_t fieldThroughText(ListInput& list, FieldRole role) {
+  // A field that is not plain, through its text; out of line, so that the
+  // plain road's calls stay lean. Its column is known only from the start of
+  // its line, and the separator may take the line's end before the number is
+  // read: the start is found once for each line that holds such a field, so
+  // that a failure can name the column.
+  [[gnu::noinline]] std::int16_t fieldThroughText(ListInput& list, FieldRole role) {
     list.passBlanks();
     const std::int64_t line = list.line();
     const std::int64_t start = list.offset();
