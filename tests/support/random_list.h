@@ -120,7 +120,9 @@ class Writer {
                                                      "Remarks: none",
                                                      "-- end of section --",
                                                      "Area codes: NJ",
-                                                     "Call 555-1234 for help"};
+                                                     "Call 555-1234 for help",
+                                                     ", , ,",
+                                                     "\t"};
     return pick(remarks);
   }
 
@@ -135,6 +137,9 @@ class Writer {
       n[static_cast<std::size_t>(uniform(2, 4))] = ' ';
     if (chance(30))
       n[1] = static_cast<char>(n[1] + 'a' - 'A');
+    if (chance(40))
+      n[static_cast<std::size_t>(uniform(0, 4))] =
+          pick(std::vector<char>{',', '\t', '*', '\xE9', '\xFF', '\0'});
     return n;
   }
 
@@ -399,7 +404,9 @@ class Writer {
         if (chance(3)) {
           Token& t = d.tokens[anyOf(d, Role::kExchange)];
           const int value = std::max(valueOf(t.text), 0);
-          t.text = chance(2) ? "&H" + hex(value) : "&O" + octal(value);
+          const std::string form = pick(std::vector<std::string>{"&H", "&h", "&O", "&o", "&"});
+          const bool hexadecimal = form == "&H" || form == "&h";
+          t.text = form + (hexadecimal ? hex(value) : octal(value));
         }
         break;
       case 16: {  // numbers after the count is used up, with words after them
