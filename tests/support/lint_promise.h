@@ -267,16 +267,23 @@ std::string shrunk(std::string list, Same same, int checks = 3000) {
   auto still = [&](const std::string& candidate) {
     return --checks >= 0 && same(checkPromise(candidate));
   };
-  // Pieces: lines with their ends, then single bytes.
-  for (bool bytes : {false, true}) {
+  auto isSeparator = [](char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; };
+  // Pieces: lines with their ends, then fields with the separators after
+  // them, then single bytes.
+  for (int size : {0, 1, 2}) {
     for (bool progress = true; progress && checks > 0;) {
       progress = false;
       std::vector<std::string> pieces;
       for (std::size_t i = 0; i < list.size();) {
         std::size_t end = i + 1;
-        if (!bytes) {
+        if (size == 0) {
           while (end < list.size() && list[end - 1] != '\n' &&
                  !(list[end - 1] == '\r' && list[end] != '\n'))
+            ++end;
+        } else if (size == 1) {
+          while (end < list.size() && !isSeparator(list[end]))
+            ++end;
+          while (end < list.size() && isSeparator(list[end]))
             ++end;
         }
         pieces.push_back(list.substr(i, end - i));
