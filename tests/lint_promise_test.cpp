@@ -3,7 +3,7 @@
 // no plain reading, it says at least a note; and it reports an error exactly
 // where zdxmake fails or writes nothing, on the line zdxmake fails on.
 //
-// ZDX_LINT_PROMISE_CASES sets the number of lists (default 2000) and
+// ZDX_LINT_PROMISE_CASES sets the number of lists (default 3000) and
 // ZDX_LINT_PROMISE_SEED the first seed (default 1).
 #include "tests/support/lint_promise.h"
 
@@ -89,7 +89,7 @@ TEST(LintPromiseTest, HoldsOnTheExampleList) {
 }
 
 TEST(LintPromiseTest, HoldsOnRandomLists) {
-  const long cases = fromEnvironment("ZDX_LINT_PROMISE_CASES", 2000);
+  const long cases = fromEnvironment("ZDX_LINT_PROMISE_CASES", 3000);
   const long firstSeed = fromEnvironment("ZDX_LINT_PROMISE_SEED", 1);
   int reported = 0;
   for (long seed = firstSeed; seed < firstSeed + cases && reported < 5; ++seed) {
