@@ -206,7 +206,8 @@ void checkLint(std::string_view bytes) {
                  static_cast<std::int64_t>(sink.diagnostics.size()));
   const Diagnostic* previous = nullptr;
   for (const Diagnostic& d : sink.diagnostics) {
-    ZDX_FUZZ_CHECK(d.line >= 1 && d.column >= 1);
+    // Line 0 only for a finding about the whole list, which has no byte.
+    ZDX_FUZZ_CHECK((d.line >= 1 && d.column >= 1) || (d.line == 0 && bytes.empty()));
     ZDX_FUZZ_CHECK(d.message.find_first_of("\r\n") == std::string::npos);
     if (previous != nullptr) {
       ZDX_FUZZ_CHECK(previous->line < d.line ||

@@ -142,6 +142,11 @@ std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine,
                             " stand before the first node and are skipped";
 }
 
+std::string negativeCount(const std::string& ref, std::int16_t count) {
+  return ref + " has a count of " + number(count) + ", which reads as a count of 0 does: one " +
+         "group of " + number(kExchangesPerGroup) + " exchange fields";
+}
+
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges) {
   return ref + " has a count of " + number(count) + ", but its group of " +
          number(kExchangesPerGroup) + " exchange fields is read all the same and sets " +

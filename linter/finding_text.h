@@ -33,6 +33,7 @@ std::string noFields(const std::string& ref);
 std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
                            std::int64_t firstLine, std::int64_t lastLine);
 std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine, std::int64_t lastLine);
+std::string negativeCount(const std::string& ref, std::int16_t count);
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges);
 
 // Fields.

@@ -456,8 +456,9 @@ class LintEvents {
     const std::string_view text = seen.text;
     if (role == FieldRole::kAreaCode)
       checkAreaCode(place, value);
-    const bool emptyGroupZero = role == FieldRole::kExchange && node_.count <= 0 && value == 0 &&
-                                (text.empty() || reading.form != NumberForm::kNone);
+    // The group a count of 0 reads, as zdxlist writes an empty node: zeros.
+    const bool emptyGroupZero =
+        role == FieldRole::kExchange && node_.count <= 0 && value == 0 && isPlainDigits(text);
     if (emptyGroupZero)
       return;
     if (text.empty()) {
@@ -489,6 +490,8 @@ class LintEvents {
     }
     if (role == FieldRole::kDialType && !isDialType(value))
       add(place, Severity::kWarning, finding_text::unknownDialType(node_.ref, value));
+    if (role == FieldRole::kCount && value < 0)
+      add(place, Severity::kWarning, finding_text::negativeCount(node_.ref, value));
     if (role == FieldRole::kAreaCode && (value < kLowestAreaCode || value > kHighestAreaCode))
       add(place, Severity::kWarning, finding_text::areaCodeOutside(node_.ref, value));
     if (role != FieldRole::kExchange)

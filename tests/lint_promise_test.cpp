@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/lint_gaps.h"
 #include "tests/support/obvious_reading.h"
 #include "tests/support/random_list.h"
 #include "tests/support/source_file.h"
@@ -94,7 +93,7 @@ TEST(LintPromiseTest, HoldsOnRandomLists) {
   int reported = 0;
   for (long seed = firstSeed; seed < firstSeed + cases && reported < 5; ++seed) {
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
-    const std::string list = randomList(rng, Gaps{});
+    const std::string list = randomList(rng);
     const PromiseCheck check = checkPromise(list);
     if (check.breach == Breach::kNone)
       continue;

@@ -20,7 +20,6 @@
 #include "coverage/memory_source.h"
 #include "coverage/node_table.h"
 #include "linter/lint.h"
-#include "tests/support/lint_gaps.h"
 #include "tests/support/obvious_reading.h"
 
 namespace zdx::testing {
@@ -102,6 +101,20 @@ inline bool tableHolds(const NodeTable& table, const std::vector<ObviousNode>& n
   return true;
 }
 
+namespace promise_detail {
+
+// The lines of a list without a Ctrl-Z that ends with a line end.
+inline std::int64_t lineCount(std::string_view list) {
+  std::int64_t ends = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == '\n' || (list[i] == '\r' && (i + 1 == list.size() || list[i + 1] != '\n')))
+      ++ends;
+  }
+  return ends;
+}
+
+}  // namespace promise_detail
+
 inline PromiseCheck checkPromise(std::string_view list) {
   PromiseCheck check;
   {
@@ -127,6 +140,13 @@ inline PromiseCheck checkPromise(std::string_view list) {
   }
   check.obvious = obviousReading(list, &check.doubt);
 
+  // zdxmake names the line after a last line end where the list ends there;
+  // zdxlint points at the last line, which is there (a Ctrl-Z is a byte of
+  // its own line).
+  std::int64_t errorLine = check.failureLine;
+  if (list.find('\x1A') == std::string_view::npos && !list.empty() &&
+      (list.back() == '\r' || list.back() == '\n'))
+    errorLine = std::min(errorLine, promise_detail::lineCount(list));
   const bool fails = check.failed || check.table.count == 0;
   const auto firstError =
       std::find_if(check.findings.begin(), check.findings.end(),
@@ -136,27 +156,13 @@ inline PromiseCheck checkPromise(std::string_view list) {
     check.breach = Breach::kFailureWithoutError;
   else if (!fails && check.summary.errors > 0)
     check.breach = Breach::kErrorWithoutFailure;
-  else if (check.failed && firstError != check.findings.end() &&
-           firstError->line != check.failureLine)
+  else if (check.failed && firstError != check.findings.end() && firstError->line != errorLine)
     check.breach = Breach::kErrorLine;
   else if (silent && check.obvious && !tableHolds(check.table, *check.obvious))
     check.breach = Breach::kSilentLoss;
   else if (silent && !check.obvious && check.summary.notes == 0)
     check.breach = Breach::kSilentDoubt;
   return check;
-}
-
-// Whether the breach is of a kind that a gap still open names, so that the
-// fuzz target lets it pass.
-inline bool excusedByOpenGap(const PromiseCheck& check, const Gaps& gaps) {
-  switch (check.breach) {
-    case Breach::kErrorLine:
-      return gaps.endAfterLineEnd && check.failureKind == FailureKind::kUnexpectedEnd;
-    case Breach::kSilentDoubt:
-      return gaps.zeroGroupForms && check.doubt.count && *check.doubt.count <= 0;
-    default:
-      return false;
-  }
 }
 
 namespace promise_detail {

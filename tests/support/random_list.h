@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/lint_gaps.h"
-
 namespace zdx::testing {
 
 namespace random_list_detail {
@@ -37,7 +35,7 @@ struct NodeDraft {
 
 class Writer {
  public:
-  Writer(std::mt19937& rng, const Gaps& gaps) : rng_(rng), gaps_(gaps) {}
+  explicit Writer(std::mt19937& rng) : rng_(rng) {}
 
   std::string list() {
     const int lineEnds = uniform(0, 7);
@@ -74,19 +72,11 @@ class Writer {
     }
     if (chance(20))
       text.pop_back();  // no line end after the last line, or only the CR of a CR LF
-    if (cutShort_ && gaps_.endAfterLineEnd) {
-      while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    }
     if (chance(10))
       text += '\x1A';
     if (chance(30)) {
       // A Ctrl-Z inside the list.
       auto at = static_cast<std::size_t>(uniform(0, static_cast<int>(text.size())));
-      if (gaps_.endAfterLineEnd) {
-        while (at > 0 && (text[at - 1] == '\r' || text[at - 1] == '\n' || text[at - 1] == ' '))
-          --at;
-      }
       text.insert(at, "\x1A");
     }
     return text;
@@ -247,8 +237,6 @@ class Writer {
   }
 
   void mistake(NodeDraft& d, std::vector<std::string>& before, std::vector<NodeDraft>& all) {
-    if (d.empty && gaps_.zeroGroupForms)
-      return;
     // A node already cut short takes no more mistakes.
     for (Role role : {Role::kDialType, Role::kCount, Role::kAreaCode, Role::kExchange}) {
       if (withRole(d, role).empty())
@@ -377,7 +365,6 @@ class Writer {
       case 11:  // a header that follows the last field on its line
         if (chance(2)) {
           d.tokens[last].text += " *" + name(0);
-          cutShort_ = true;
         } else
           d.joinNext = true;
         break;
@@ -445,13 +432,11 @@ class Writer {
       case 21:  // a node without fields, or a list ending inside one
         if (chance(2)) {
           d.tokens.resize(static_cast<std::size_t>(uniform(0, 2)));
-          cutShort_ = true;
         } else {
           NodeDraft& end = all.back();
           end.tokens.resize(
               static_cast<std::size_t>(uniform(1, static_cast<int>(end.tokens.size()) - 1)));
           end.after.clear();
-          cutShort_ = true;
         }
         break;
       case 22:  // a blank line where a field is due
@@ -461,7 +446,6 @@ class Writer {
       case 23:  // the fields on the header line
         d.header += " " + d.tokens[0].text + " " + d.tokens[1].text;
         d.tokens.erase(d.tokens.begin(), d.tokens.begin() + 2);
-        cutShort_ = true;
         break;
       default:  // a count one too high, so that the next header is read as a field
         addToCount(d, 1);
@@ -495,20 +479,17 @@ class Writer {
   }
 
   std::mt19937& rng_;
-  const Gaps& gaps_;
   std::string lineEnd_;
   std::string separator_;
   std::vector<std::string> separators_;
   std::size_t rendered_ = 0;
-  bool cutShort_ = false;  // a node may be cut short, and the list end inside it
 };
 
 }  // namespace random_list_detail
 
-// A list of 1 to 80 nodes, about half of them with one to three mistakes,
-// none of a kind the gaps say zdxlint does not yet report.
-inline std::string randomList(std::mt19937& rng, const Gaps& gaps = {}) {
-  return random_list_detail::Writer(rng, gaps).list();
+// A list of 1 to 80 nodes, about half of them with one to three mistakes.
+inline std::string randomList(std::mt19937& rng) {
+  return random_list_detail::Writer(rng).list();
 }
 
 }  // namespace zdx::testing
