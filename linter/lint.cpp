@@ -18,6 +18,7 @@
 #include "coverage/number_reading.h"
 #include "coverage/quoted_text.h"
 #include "linter/finding_text.h"
+#include "linter/leftover_numbers.h"
 #include "linter/list_end_watch.h"
 
 namespace zdx {
@@ -27,60 +28,6 @@ namespace {
 // Characters kept of a line between nodes: enough to tell a header's
 // look-alike.
 constexpr std::size_t kLineHeadKept = kMinHeaderLength;
-
-// Whether a field's text holds a number: one too large for 16 bits does.
-bool holdsNumber(std::string_view text) {
-  try {
-    return readNumber(text).form != NumberForm::kNone;
-  } catch (const Failure&) {
-    return true;
-  }
-}
-
-// Counts the fields that hold a number on a line between nodes whose first
-// field holds one: numbers a node's count left out, however the line goes
-// on. A line that begins otherwise is a remark, decided at its first field.
-class LeftoverNumbers {
- public:
-  void operator()(std::string_view run) {
-    for (const char c : run) {
-      if (decided_ && !numbersLine_)
-        return;
-      if (c == kFieldComma || c == kFieldBlank) {
-        endField();
-      } else {
-        field_.push(c);
-        inField_ = true;
-      }
-    }
-  }
-
-  // The count at the end of the line; 0 for a remark.
-  std::int64_t finish() {
-    endField();
-    return numbersLine_ ? numbers_ : 0;
-  }
-
- private:
-  void endField() {
-    if (!inField_ || (decided_ && !numbersLine_))
-      return;
-    const bool number = holdsNumber(field_.text());
-    if (!decided_) {
-      decided_ = true;
-      numbersLine_ = number;
-    }
-    numbers_ += number ? 1 : 0;
-    field_.clear();
-    inField_ = false;
-  }
-
-  FieldText field_;
-  bool inField_ = false;
-  bool decided_ = false;
-  bool numbersLine_ = false;
-  std::int64_t numbers_ = 0;
-};
 
 bool isDialType(std::int16_t value) {
   return value == kDialNumber || value == kDialAreaCodeAndNumber ||
