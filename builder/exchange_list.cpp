@@ -174,18 +174,11 @@ class ProgressEvents {
 }  // namespace
 
 std::int16_t fieldValue(std::string_view text, std::int64_t line) {
-  bool converted = false;
-  try {
-    const double value = parseNumber(text);
-    converted = true;
-    return roundToInt16(value);
-  } catch (const Failure& failure) {
-    if (failure.kind() != FailureKind::kBadNumber)
-      throw;
-    throw Failure(FailureKind::kBadNumber,
-                  std::string(converted ? messages::kNumberTooLarge : messages::kNoValidNumber),
-                  line);
-  }
+  return readInt16(text, [line](bool tooLarge) {
+    return Failure(FailureKind::kBadNumber,
+                   std::string(tooLarge ? messages::kNumberTooLarge : messages::kNoValidNumber),
+                   line);
+  });
 }
 
 std::int16_t readListField(ListInput& list) {

@@ -19,18 +19,11 @@ namespace messages = zdxseek_messages;
 // A number that does not convert or fit 16 bits is a Failure whose detail is
 // the line that says which.
 std::int16_t readTypedNumber(const std::string& line) {
-  bool converted = false;
-  try {
-    const double value = parseNumber(line);
-    converted = true;
-    return roundToInt16(value);
-  } catch (const Failure& failure) {
-    if (failure.kind() != FailureKind::kBadNumber)
-      throw;
-    throw Failure(FailureKind::kBadNumber,
-                  fillIn(converted ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
-                         messages::kTextPlaceholder, quotedText(line)));
-  }
+  return readInt16(line, [&line](bool tooLarge) {
+    return Failure(FailureKind::kBadNumber,
+                   fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
+                          messages::kTextPlaceholder, quotedText(line)));
+  });
 }
 
 // The line printNodeLine prints at the start of a line, kept.

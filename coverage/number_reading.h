@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "coverage/failure.h"
+
 namespace zdx {
 
 // A decimal's digits that parseNumber keeps; it counts those past them in the
@@ -47,5 +49,22 @@ NumberReading readNumber(std::string_view text);
 // Rounds to the nearest integer, halves to the even neighbour. Throws
 // Failure(kBadNumber) when the result lies outside -32768 to 32767.
 std::int16_t roundToInt16(double value);
+
+// roundToInt16(parseNumber(text)); where that throws Failure(kBadNumber),
+// throws instead what explain(tooLarge) returns, tooLarge telling a number
+// that converts but does not fit 16 bits from one the reading rejects.
+template <typename Explain>
+std::int16_t readInt16(std::string_view text, const Explain& explain) {
+  bool converted = false;
+  try {
+    const double value = parseNumber(text);
+    converted = true;
+    return roundToInt16(value);
+  } catch (const Failure& failure) {
+    if (failure.kind() != FailureKind::kBadNumber)
+      throw;
+    throw explain(converted);
+  }
+}
 
 }  // namespace zdx
