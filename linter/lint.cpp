@@ -365,7 +365,8 @@ class LintEvents {
   // The findings held, at the end of the list or where zdxmake stops.
   void finish() {
     endLine();
-    release();
+    if (!endedInNode_)
+      release();  // else at the list's end, with what it adds about the node
     endSkip();
   }
 
