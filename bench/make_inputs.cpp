@@ -4,6 +4,7 @@
 //   make_inputs remarks BYTES   a list of four small nodes with about BYTES of
 //                               remark lines between them
 //   make_inputs blanks BYTES    the same with empty lines
+//   make_inputs findings        one node of 32767 exchange fields, all 220
 //   make_inputs dense           76 nodes, each with a count of 32767 and all
 //                               its exchange fields, 15 to a line
 //   make_inputs table           76 nodes over 19 area codes, four to each,
@@ -108,6 +109,15 @@ void gaps(long long bytes, std::string_view line) {
   }
 }
 
+// One node whose 32767 exchange fields all name 220: a finding for each
+// but the first.
+void findings() {
+  emit("*FN000\r\n7,32767");
+  for (int field = 0; field < 32767; ++field)
+    emit(field % kPerGroup == 0 ? "\r\n201\r\n220" : ",220");
+  emit("\r\n");
+}
+
 void dense() {
   for (int node = 0; node < kNodes; ++node)
     emitNode("DN", node, kDialTypes[node % 3], 201 + 9 * node, "32767", 32767, 0);
@@ -167,7 +177,7 @@ void queries(long long n) {
 }
 
 int usage() {
-  std::fputs("usage: make_inputs remarks BYTES | blanks BYTES | dense | table | heavy | queries N\n", stderr);
+  std::fputs("usage: make_inputs remarks BYTES | blanks BYTES | findings | dense | table | heavy | queries N\n", stderr);
   return 2;
 }
 
@@ -182,6 +192,8 @@ int main(int argc, char** argv) {
     gaps(size, "Remarks between the nodes: opening hours, history and the like.\r\n");
   } else if (kind == "blanks" && argc == 3) {
     gaps(size, "\r\n");
+  } else if (kind == "findings" && argc == 2) {
+    findings();
   } else if (kind == "dense" && argc == 2) {
     dense();
   } else if (kind == "table" && argc == 2) {
