@@ -211,7 +211,8 @@ TEST(LintTest, QuotesLongFieldsAsTheyStand) {
             "4 and writes no data file\n");
 }
 
-// A finding at the list's end points at its last byte, never past it.
+// A finding at the list's end points at its last byte, never past it: the
+// line end that closes the last line, if one does.
 TEST(LintTest, TheListsEndIsItsLastByte) {
   struct Case {
     std::string list;
@@ -219,10 +220,10 @@ TEST(LintTest, TheListsEndIsItsLastByte) {
   };
   const Case cases[] = {
       {"*BZKOG\n ", "EXCH.LST:2:1: error"},
-      {"*BZKOG\r\n7\r\n", "EXCH.LST:2:1: error"},
+      {"*BZKOG\r\n7\r\n", "EXCH.LST:2:2: error"},
       {"*BZKOG\r\n7 3 201 220\r\n\r\n", "EXCH.LST:3:1: error"},
-      {"*BZKOG\r\n7 3 201 220 221\r\n", "EXCH.LST:2:15: error"},
-      {"*BZKOG\r", "EXCH.LST:1:6: error"},
+      {"*BZKOG\r\n7 3 201 220 221\r\n", "EXCH.LST:2:16: error"},
+      {"*BZKOG\r", "EXCH.LST:1:7: error"},
       {"", "EXCH.LST: error"},
   };
   for (const Case& c : cases) {

@@ -63,9 +63,9 @@ void ListEndWatch::followLines(const char* bytes, std::size_t size) {
 }
 
 std::int64_t ListEndWatch::lastLineEndColumn() const {
-  const std::int64_t length =
-      endsWithLineEnd() ? endedLineEnd_ - endedLineStart_ : listBytes_ - openLineStart_;
-  return std::max<std::int64_t>(length, 1);
+  if (endsWithLineEnd())
+    return endedLineEnd_ - endedLineStart_ + 1;
+  return listBytes_ - openLineStart_;
 }
 
 void ListEndWatch::drain() {

@@ -26,9 +26,9 @@ class ListEndWatch : public ByteSource {
   std::int64_t linesAfter() const;
   bool markFound() const { return found_; }
 
-  // The 1-based column of the last byte of the list's last line (1 for an
-  // empty line), and whether a line end follows it: then the reader's line
-  // number at the end is one past that line. Only meaningful when the list
+  // The 1-based column of the list's last byte on its last line: the first
+  // of the line end that closes it, if one does (then the reader's line
+  // number at the end is one past that line). Only meaningful when the list
   // holds a byte.
   std::int64_t lastLineEndColumn() const;
   bool endsWithLineEnd() const { return listBytes_ > 0 && openLineStart_ == listBytes_; }
