@@ -18,12 +18,15 @@ namespace messages = zdxseek_messages;
 
 // A number that does not convert or fit 16 bits is a Failure whose detail is
 // the line that says which.
-std::int16_t readTypedNumber(const std::string& line) {
-  return readInt16(line, [&line](bool tooLarge) {
-    return Failure(FailureKind::kBadNumber,
-                   fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
-                          messages::kTextPlaceholder, quotedText(line)));
-  });
+// Out of line: its strings would cost every query a stack guard.
+[[gnu::noinline]] Failure typedNumberFailure(const std::string& line, bool tooLarge) {
+  return Failure(FailureKind::kBadNumber,
+                 fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
+                        messages::kTextPlaceholder, quotedText(line)));
+}
+
+[[gnu::always_inline]] inline std::int16_t readTypedNumber(const std::string& line) {
+  return readInt16(line, [&line](bool tooLarge) { return typedNumberFailure(line, tooLarge); });
 }
 
 // The line printNodeLine prints at the start of a line, kept.

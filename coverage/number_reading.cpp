@@ -187,7 +187,7 @@ std::size_t takeSuffix(std::string_view text, std::size_t pos, const Reading& re
 // exchanges); their value needs none of the general reading.
 constexpr std::size_t kMaxPlainDigits = 9;
 
-bool readPlainDigits(std::string_view text, double& value) {
+[[gnu::always_inline]] inline bool readPlainDigits(std::string_view text, double& value) {
   if (text.empty() || text.size() > kMaxPlainDigits)
     return false;
   std::uint32_t digits = 0;
@@ -202,10 +202,20 @@ bool readPlainDigits(std::string_view text, double& value) {
 
 }  // namespace
 
+namespace {
+
+// Out of line, so that parseNumber keeps no frame for a reading it returns
+// only the value of.
+[[gnu::noinline]] double readValue(std::string_view text) {
+  return readNumber(text).value;
+}
+
+}  // namespace
+
 double parseNumber(std::string_view text) {
   if (double value; readPlainDigits(text, value))
     return value;
-  return readNumber(text).value;
+  return readValue(text);
 }
 
 NumberReading readNumber(std::string_view text) {

@@ -54,7 +54,8 @@ std::int16_t roundToInt16(double value);
 // throws instead what explain(tooLarge) returns, tooLarge telling a number
 // that converts but does not fit 16 bits from one the reading rejects.
 template <typename Explain>
-std::int16_t readInt16(std::string_view text, const Explain& explain) {
+[[gnu::always_inline]] inline std::int16_t readInt16(std::string_view text,
+                                                     const Explain& explain) {
   bool converted = false;
   try {
     const double value = parseNumber(text);
