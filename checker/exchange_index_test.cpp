@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "tests/support/node_fixtures.h"
@@ -43,6 +45,31 @@ TEST(ExchangeIndexTest, NodesOfTheAreaCodeAndOfEachExchangeInTableOrder) {
     EXPECT_EQ(members(index.reaching(c.exchange)), c.nodes) << c.exchange;
   EXPECT_EQ(members(index.reaching(999) & index.nodesOf(303)), (std::vector<int>{63, 75}));
   EXPECT_TRUE((index.reaching(999) & index.nodesOf(415)).empty());
+}
+
+// A set whose nodes all stand past the 64th is not empty: here the area code
+// is served by nodes 70 to 75 alone, and an exchange they reach is answered
+// by them, not with "No".
+TEST(ExchangeIndexTest, AreaCodeServedOnlyByNodesPastThe64th) {
+  NodeTable table;
+  table.count = kMaxNodes;
+  for (int node = 0; node < kMaxNodes; ++node)
+    table.records[static_cast<std::size_t>(node)] = makeNode(415, 7, "N", {220, 500});
+  const std::vector<int> high = {70, 71, 72, 73, 74, 75};
+  for (const int node : high)
+    table.records[static_cast<std::size_t>(node)] = makeNode(303, 7, "HIGH", {220, 999});
+  const ExchangeIndex index(table);
+
+  const NodeSet nodes = index.nodesOf(303);
+  EXPECT_FALSE(nodes.empty());
+  EXPECT_EQ(members(nodes), high);
+  for (const std::int16_t exchange : std::initializer_list<std::int16_t>{220, 999}) {
+    const NodeSet reached = index.reaching(exchange) & nodes;
+    EXPECT_FALSE(reached.empty()) << exchange;
+    EXPECT_EQ(members(reached), high) << exchange;
+  }
+  EXPECT_TRUE((index.reaching(500) & nodes).empty());
+  EXPECT_FALSE(index.reaching(500).empty());
 }
 
 // Records past the count are no part of the data, and a count below zero is

@@ -18,11 +18,14 @@ class LineInput {
   virtual ~LineInput() = default;
 
   // Prints the prompt at the cursor, lets the user type and edit one line and
-  // returns it, without the Enter, when Enter is pressed. Writes no line end:
-  // the console's column is left where the cursor stands. Throws
+  // returns it, without the Enter, when Enter is pressed, wherever the cursor
+  // was: the cursor is first moved to the end of the text. Writes no line
+  // end: the console's column is left after the typed text. The end of the
+  // input on an empty line (nothing typed, or all of it erased) is Enter, so
+  // that this and every later call return an empty line. Throws
   // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends
-  // (its detail zdxseek_messages::kInputEnded), after showing the text typed
-  // so far.
+  // inside a typed line (its detail zdxseek_messages::kInputEnded), after
+  // showing the text typed so far.
   virtual std::string readPromptedLine(std::string_view prompt) = 0;
 
   // True when standard input and standard output are both a terminal.

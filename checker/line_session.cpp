@@ -20,16 +20,20 @@ LineSession::Step LineSession::run(std::string& out) {
     if (result.bell)
       out.push_back(kBell);
     if (result.outcome == LineEditor::Outcome::kEnter)
-      return finish(Outcome::kEnter, editor_.cursor(), out);
+      return finish(Outcome::kEnter, out);
     if (result.outcome == LineEditor::Outcome::kBreak)
-      return finish(Outcome::kBreak, editor_.line().size(), out);
+      return finish(Outcome::kBreak, out);
     // The stop key edits nothing. Checked last, where Enter and Ctrl-C,
     // which leave the loop, do not pass.
     if (key->code == KeyCode::kStop && setup_.stoppable)
       return suspend(KeySource::StopBy::kKey, out);
   }
+  // The end of the input on an empty line (nothing typed, or all of it
+  // erased) is Enter: each prompt after it takes an empty line, and the
+  // dialogue ends as after Enter pressed at each. Inside a typed line it is
+  // no Enter.
   if (keys_.ended())
-    return finish(Outcome::kEnded, editor_.line().size(), out);
+    return finish(editor_.line().empty() ? Outcome::kEnter : Outcome::kEnded, out);
   return {};
 }
 
@@ -45,7 +49,7 @@ LineSession::Step LineSession::handle(const InputEvent& event, std::string& out)
       keys_.end();
       break;
     case InputEvent::Kind::kInterrupt:
-      return finish(Outcome::kBreak, editor_.line().size(), out);
+      return finish(Outcome::kBreak, out);
     case InputEvent::Kind::kStop:
       if (setup_.stoppable)
         return suspend(KeySource::StopBy::kSignal, out);
@@ -73,10 +77,9 @@ void LineSession::show(int width, std::string& out) {
   out.append(renderer_->update(editor_.line(), editor_.cursor()));
 }
 
-LineSession::Step LineSession::finishLive(Outcome outcome, std::size_t cursor, std::string& out) {
-  out.append(renderer_->update(editor_.line(), cursor));
-  return {outcome, KeySource::StopBy::kSignal, Console::columnAfter(setup_.promptColumn, cursor),
-          false};
+LineSession::Step LineSession::finishLive(Outcome outcome, std::string& out) {
+  out.append(renderer_->update(editor_.line(), editor_.line().size()));
+  return {outcome, KeySource::StopBy::kSignal, endColumn(), false};
 }
 
 // The screen is left below the whole text for the shell's lines.

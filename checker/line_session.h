@@ -36,17 +36,19 @@ class LineSession {
 
   enum class Outcome {
     kEditing,  // wait for the next event
-    kEnter,    // line() is the line
+    kEnter,    // line() is the line: Enter, or the input's end on an empty line
     kBreak,    // Ctrl-C or SIGINT
-    kEnded,    // the input ended within the line
+    kEnded,    // the input ended inside a typed line
     kStop,     // stop the program as stopBy says, then resume()
   };
 
   struct Step {
     Outcome outcome = Outcome::kEditing;
     KeySource::StopBy stopBy = KeySource::StopBy::kSignal;  // kStop
-    // kEnter, kBreak, kEnded: the console's column, where the cursor stands
-    // once out is written, and, when echo is set, line() after it as text.
+    // kEnter, kBreak, kEnded: the console's column once out is written, and,
+    // when echo is set, line() after it as text. The cursor then stands after
+    // the whole line, wherever it was in it, so that what follows is written
+    // after the text and never over it.
     int column = 0;
     bool echo = false;
   };
@@ -75,15 +77,16 @@ class LineSession {
 
  private:
   Step run(std::string& out);
-  // The line has ended with the cursor before character cursor.
-  Step finish(Outcome outcome, std::size_t cursor, std::string& out) {
+  // The line has ended: the cursor goes to its end.
+  Step finish(Outcome outcome, std::string& out) {
     if (renderer_)
-      return finishLive(outcome, cursor, out);
+      return finishLive(outcome, out);
     // Not copied into out: the echo is written straight from the line.
-    return {outcome, KeySource::StopBy::kSignal,
-            Console::columnAfter(setup_.promptColumn, editor_.line().size()), true};
+    return {outcome, KeySource::StopBy::kSignal, endColumn(), true};
   }
-  Step finishLive(Outcome outcome, std::size_t cursor, std::string& out);
+  Step finishLive(Outcome outcome, std::string& out);
+  // The console's column after the whole line.
+  int endColumn() const { return Console::columnAfter(setup_.promptColumn, editor_.line().size()); }
   Step suspend(KeySource::StopBy by, std::string& out);
   void redraw(bool onFreshRow, int width, std::string& out);
   // For a screen of width, its cursor count characters into its row.

@@ -121,7 +121,11 @@ TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
        6},
       {{bytes("abc"), InputEvent::of(Kind::kInterrupt)}, Outcome::kBreak, "abc", 6},
       {{bytes("abc"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "abc", 6},
-      {{bytes("abc\x1b"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "", 3},
+      {{bytes("abc\x1b[D"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "abc", 6},
+      // The end on an empty line is Enter: nothing typed, or all of it erased.
+      {{InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
+      {{bytes("ab\x7f\x7f"), InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
+      {{bytes("abc\x1b"), InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
       {{bytes("abc\x1b["), InputEvent::of(Kind::kEnd)},
        Outcome::kEnded,
        "\x07"
@@ -160,7 +164,7 @@ TEST(LineSessionTest, KeysAfterEnterWaitForTheNextLine) {
   EXPECT_EQ(fourth.session.line(), "6");
 }
 
-TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndLeftWhereEnterWasPressed) {
+TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndEnterLeavesTheCursorAtItsEnd) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abcd\x1b[D\x1b[D"));
@@ -172,7 +176,78 @@ TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndLeftWhereEnterWasPresse
   EXPECT_EQ(line.out, "");  // nothing changed
   line.feed(bytes("\r"));
   EXPECT_EQ(line.step.outcome, Outcome::kEnter);
-  EXPECT_EQ(line.step.column, 5);  // at the cursor, not at the end
+  // Before anything else is written, the cursor goes to the end of the text,
+  // as for Ctrl-C: what follows goes after the text, never over it.
+  EXPECT_EQ(line.out, "\x1b[2C");
+  EXPECT_EQ(line.step.column, 7);
+  EXPECT_FALSE(line.step.echo);
+}
+
+// The cursor may stand rows above the end of the text: it goes down to it.
+TEST(LineSessionTest, EnterOnAnEarlierRowOfTheLineMovesDownToItsEnd) {
+  KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+  Line line(keys, kLive);
+  line.feed(bytes("abcdefghijkl\x1b[HX"));
+  line.session.show(10, line.out);
+  // "P> Xbcdefg" on the first row, "hijkl" on the second, the cursor back on
+  // the first, after the X.
+  ASSERT_EQ(line.out, "Xbcdefghijkl\x1b[1A\r\x1b[4C");
+  line.out.clear();
+  line.feed(bytes("\r"));
+  EXPECT_EQ(line.step.outcome, Outcome::kEnter);
+  EXPECT_EQ(line.session.line(), "Xbcdefghijkl");
+  EXPECT_EQ(line.out, "\n\r\x1b[5C");
+  EXPECT_EQ(line.step.column, 15);  // the 80-column count after the whole line
+}
+
+// At the keyboard as from a pipe: the end on an empty line is Enter, and
+// inside a typed line it ends the line with the cursor after the text.
+TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
+  {
+    KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+    Line line(keys, kLive);
+    line.feed(bytes("ab\x15"));
+    line.session.show(10, line.out);
+    line.out.clear();
+    line.feed(InputEvent::of(Kind::kEnd));
+    EXPECT_EQ(line.step.outcome, Outcome::kEnter);
+    EXPECT_EQ(line.session.line(), "");
+    EXPECT_EQ(line.out, "");
+    EXPECT_EQ(line.step.column, 3);
+  }
+  {
+    KeyQueue keys{KeyDecoder(Source::kKeyboard)};
+    Line line(keys, kLive);
+    line.feed(bytes("abc\x1b[D\x1b[D"));
+    line.session.show(10, line.out);
+    line.out.clear();
+    line.feed(InputEvent::of(Kind::kEnd));
+    EXPECT_EQ(line.step.outcome, Outcome::kEnded);
+    EXPECT_EQ(line.out, "\x1b[2C");
+    EXPECT_EQ(line.step.column, 6);
+  }
+}
+
+// Once the input has ended, every line after it is an empty Enter at once,
+// without a wait: the prompts that follow end the dialogue.
+TEST(LineSessionTest, LinesAfterTheEndOfInputAreEmptyEnters) {
+  for (const LineSession::Setup& setup : {kPlain, kLive}) {
+    KeyQueue keys{KeyDecoder(setup.live ? Source::kKeyboard : Source::kStream)};
+    Line first(keys, setup);
+    first.feed(bytes("12\r"));
+    ASSERT_EQ(first.step.outcome, Outcome::kEnter);
+    Line second(keys, setup);
+    ASSERT_EQ(second.step.outcome, Outcome::kEditing);
+    second.feed(InputEvent::of(Kind::kEnd));
+    EXPECT_EQ(second.step.outcome, Outcome::kEnter);
+    for (int i = 0; i < 2; ++i) {
+      const Line later(keys, setup);
+      EXPECT_EQ(later.step.outcome, Outcome::kEnter);
+      EXPECT_EQ(later.session.line(), "");
+      EXPECT_EQ(later.written(), "");
+      EXPECT_EQ(later.step.column, 3);
+    }
+  }
 }
 
 TEST(LineSessionTest, ResizeInMidLineDrawsTheLineAgainAtTheNewWidth) {

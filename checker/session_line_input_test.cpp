@@ -154,6 +154,19 @@ TEST(SessionLineInputTest, EndsOfALineAreThrownWithTheTextShown) {
   }
 }
 
+// The end of the input on an empty line is Enter, and so is every line after
+// it, without the source being asked again.
+TEST(SessionLineInputTest, EndOfInputOnAnEmptyLineIsEnterForEveryLineAfterIt) {
+  Fixture f(false);
+  f.source->add(Kind::kBytes, "1\r");
+  EXPECT_EQ(f.input->readPromptedLine("? "), "1");
+  EXPECT_EQ(f.input->readPromptedLine("? "), "");
+  EXPECT_EQ(f.input->readPromptedLine("? "), "");
+  EXPECT_EQ(f.calls, (Calls{"next -1", "next -1"}));
+  EXPECT_EQ(f.sink.bytes(), "? 1? ? ");
+  EXPECT_EQ(f.console.column(), 7);
+}
+
 TEST(SessionLineInputTest, OutputThatIsGoneEndsTheLineBeforeTheInputIsWaitedOn) {
   Fixture f(true);
   f.source->add(Kind::kBytes, "1\r2\r");

@@ -483,40 +483,54 @@ TEST(ZdxseekFaultsTest, UnreadableDataFile) {
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
 }
 
-// The input ends just as each kind of prompt is shown: the message follows the
-// prompt at the cursor.
-TEST(ZdxseekFaultsTest, InputEndsAtEachPrompt) {
+// The input ends just as each kind of prompt is shown: that prompt, with
+// nothing typed, takes the end as Enter, and so does each prompt after it.
+// With a character typed there, the end is inside a line: the failure
+// follows the text at the cursor.
+TEST(ZdxseekFaultsTest, InputEndingAtEachPrompt) {
+  const std::string atAreaCode = "\r\n\r\nNormal termination\r\n";
+  const std::string atExchange = "\r\n\r\nArea Code: (" + atAreaCode;
   const struct {
     const char* input;
-    const char* screen;
+    const char* screen;  // up to the prompt
+    const std::string& rest;
   } cases[] = {
-      {"303\r", "Area Code: (303)\r\n  Exch: "},
+      {"303\r", "Area Code: (303)\r\n  Exch: ", atExchange},
       {"303\r220\r",
-       "Area Code: (303)\r\n  Exch: 220     Yes, via NODEA  (dial number)\r\n  Exch: "},
-      {"303\r221\r", "Area Code: (303)\r\n  Exch: 221     No\r\n  Exch: "},
-      {"303\r1000\r", "Area Code: (303)\r\n  Exch: 1000\a\r\n  Exch: "},
-      {"303\r\r", "Area Code: (303)\r\n  Exch: \r\n\r\nArea Code: ("},
-      {"412\r", "Area Code: (412)   No\r\n\r\n\r\nArea Code: ("},
-      {"99\r", "Area Code: (99\a\r\nArea Code: ("},
+       "Area Code: (303)\r\n  Exch: 220     Yes, via NODEA  (dial number)\r\n  Exch: ", atExchange},
+      {"303\r221\r", "Area Code: (303)\r\n  Exch: 221     No\r\n  Exch: ", atExchange},
+      {"303\r1000\r", "Area Code: (303)\r\n  Exch: 1000\a\r\n  Exch: ", atExchange},
+      {"303\r\r", "Area Code: (303)\r\n  Exch: \r\n\r\nArea Code: (", atAreaCode},
+      {"412\r", "Area Code: (412)   No\r\n\r\n\r\nArea Code: (", atAreaCode},
+      {"99\r", "Area Code: (99\a\r\nArea Code: (", atAreaCode},
   };
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("ZDXEXCH.DAT", oneNodeFile());
     const ProgramResult result = runProgram(zdxseekPath(), dir.path(), withInput(c.input));
-    EXPECT_EQ(result.output, kSeekStart + c.screen + kAborts) << c.input;
-    EXPECT_EQ(result.status, 1) << c.input;
+    EXPECT_EQ(result.output, kSeekStart + c.screen + c.rest) << c.input;
+    EXPECT_EQ(result.errors, "") << c.input;
+    EXPECT_EQ(result.status, 0) << c.input;
+    const ProgramResult inside =
+        runProgram(zdxseekPath(), dir.path(), withInput(std::string(c.input) + "2"));
+    EXPECT_EQ(inside.output, kSeekStart + c.screen + "2" + kAborts) << c.input;
+    EXPECT_EQ(inside.errors, "zdxseek: standard input ended inside a line\n") << c.input;
+    EXPECT_EQ(inside.status, 1) << c.input;
     EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
   }
 }
 
+// A closed standard input cannot be read, which is taken for its end: at
+// the first prompt, with nothing typed, the end is Enter.
 TEST(ZdxseekFaultsTest, ClosedInputIsTheEndOfInput) {
   TempDir dir;
   dir.write("ZDXEXCH.DAT", oneNodeFile());
   testing::RunOptions options;
   options.closedInput = true;
   const ProgramResult result = runProgram(zdxseekPath(), dir.path(), options);
-  EXPECT_EQ(result.output, kSeekStart + "Area Code: (" + kAborts);
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.output, kSeekStart + "Area Code: (\r\n\r\nNormal termination\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZDXEXCH.DAT"});
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
 }

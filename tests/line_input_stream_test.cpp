@@ -66,9 +66,8 @@ TEST(LineInputStreamTest, EndOfInputWithinALineShowsTheTextThenFails) {
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {"", ""},
       {"abc", "abc"},
-      {"abc\x1b", ""},  // ESC at the end is the Esc key
+      {"abc\x1b[D", "abc"},  // the whole line, wherever the cursor was
       {"abc\x1b[",
        "\x07"
        "abc"},  // a cut-off sequence is one unsupported key
@@ -79,6 +78,15 @@ TEST(LineInputStreamTest, EndOfInputWithinALineShowsTheTextThenFails) {
                                  "Unspecified error.  Program aborts.\r\n")
         << c.input;
     EXPECT_EQ(result.status, 1) << c.input;
+  }
+}
+
+// On an empty line, nothing typed or all of it erased, the end is Enter.
+TEST(LineInputStreamTest, EndOfInputOnAnEmptyLineIsEnter) {
+  for (const std::string input : {"", "abc\x7f\x7f\x7f", "abc\x15", "abc\x1b"}) {
+    const testing::ProgramResult result = runLineEcho("first\r" + input);
+    EXPECT_EQ(result.output, got("first", "first") + kLast) << ::testing::PrintToString(input);
+    EXPECT_EQ(result.status, 0) << ::testing::PrintToString(input);
   }
 }
 

@@ -329,20 +329,73 @@ TEST(ZdxseekTest, NumberThatDoesNotFitAbortsAtTheCursor) {
   }
 }
 
-TEST(ZdxseekTest, EndOfInputAtAPromptAborts) {
+// The end of the input at a prompt whose line is empty (nothing typed, or
+// all of it erased) is Enter, at that prompt and every one after it: a script
+// may leave out the empty lines that end the dialogue.
+TEST(ZdxseekTest, EndOfInputAtAnEmptyPromptActsAsEnter) {
+  const std::string answer220 =
+      "  Exch: 220     Yes, via NODEA  (dial number)\r\n"
+      "                 and via NODEC  (dial 303 + number)\r\n";
+  const std::string toTheEnd = "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n";
+  const struct {
+    const char* input;
+    std::string screen;
+  } cases[] = {
+      {"", "Area Code: (\r\n\r\nNormal termination\r\n"},
+      {"303\n220\n\n", "Area Code: (303)\r\n" + answer220 + toTheEnd},  // at the area code
+      {"303\n220\n", "Area Code: (303)\r\n" + answer220 + toTheEnd},    // at an exchange
+      {"303\r\n220\r\n", "Area Code: (303)\r\n" + answer220 + toTheEnd},
+      {"303\n220\n22\x7f\x7f", "Area Code: (303)\r\n" + answer220 + toTheEnd},  // erased
+      {"303\n220\n555\x15", "Area Code: (303)\r\n" + answer220 + toTheEnd},
+      {"303\n220\n9\x1b", "Area Code: (303)\r\n" + answer220 + toTheEnd},  // Esc erases
+      {"412\n", "Area Code: (412)   No\r\n\r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = seek(exampleFile(), c.input);
+    EXPECT_EQ(result.output, kStart + c.screen) << ::testing::PrintToString(c.input);
+    EXPECT_EQ(result.errors, "") << ::testing::PrintToString(c.input);
+    EXPECT_EQ(result.status, 0) << ::testing::PrintToString(c.input);
+  }
+}
+
+// A here-document, as a shell gives it, that ends after its last query with
+// one empty line: the area code prompt that follows takes the end as Enter.
+TEST(ZdxseekTest, HereDocumentEndingAfterItsLastQueryEndsNormally) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleFile());
+  testing::RunOptions options;
+  options.args = {"-c", "\"$0\" <<EOF\n303\n555\n\nEOF\n", zdxseekPath()};
+  const ProgramResult result = runProgram("/bin/sh", dir.path(), options);
+  EXPECT_EQ(result.output, kStart +
+                               "Area Code: (303)\r\n"
+                               "  Exch: 555     Yes, via NODED  (dial 1 + 303 + number)\r\n"
+                               "  Exch: \r\n\r\nArea Code: (\r\n\r\nNormal termination\r\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// Inside a typed line the end is no Enter: the program ends after the text
+// typed so far, whole, wherever the cursor was.
+TEST(ZdxseekTest, EndOfInputInsideATypedLineAborts) {
   const struct {
     const char* input;
     const char* screen;
   } cases[] = {
-      {"", "Area Code: ("},
       {"30", "Area Code: (30"},
       {"303\r22", "Area Code: (303)\r\n  Exch: 22"},
+      {"303\n220\n22\x1b[D",
+       "Area Code: (303)\r\n"
+       "  Exch: 220     Yes, via NODEA  (dial number)\r\n"
+       "                 and via NODEC  (dial 303 + number)\r\n"
+       "  Exch: 22"},
+      {"303\n\n4\x01", "Area Code: (303)\r\n  Exch: \r\n\r\nArea Code: (4"},
   };
   for (const auto& c : cases) {
     const ProgramResult result = seek(exampleFile(), c.input);
     EXPECT_EQ(result.output, kStart + c.screen + "Unspecified error.  Program aborts.\r\n")
-        << c.input;
-    EXPECT_EQ(result.errors, "zdxseek: standard input ended inside a line\n") << c.input;
+        << ::testing::PrintToString(c.input);
+    EXPECT_EQ(result.errors, "zdxseek: standard input ended inside a line\n")
+        << ::testing::PrintToString(c.input);
     EXPECT_EQ(result.status, 1);
   }
 }

@@ -105,15 +105,15 @@ TEST_F(LineEchoTest, LongLineEditedInItsMiddleInInsertAndOverwrite) {
   EXPECT_EQ(p.screen().lines(), (std::vector<std::string>{shown.substr(0, 80), shown.substr(80)}));
   EXPECT_EQ(p.screen().cursor(), (ScreenPosition{0, 50}));
 
-  // Enter in mid-line: the next output starts at the cursor, over the text.
+  // Enter in mid-line: the cursor goes to the end of the text, on its second
+  // row, and the next output starts there; the text stays whole.
   p.send("\r");
   ASSERT_TRUE(p.waitFor("]\nLine:"));
   p.settle(50);
-  std::string first = shown.substr(0, 80);
-  first[50] = '|';
   const std::string got = "got [" + line + "]";
   EXPECT_EQ(p.screen().lines(),
-            (std::vector<std::string>{first, got.substr(0, 80), got.substr(80), "Line:"}));
+            (std::vector<std::string>{shown.substr(0, 80), shown.substr(80) + "|",
+                                      got.substr(0, 80), got.substr(80), "Line:"}));
   p.send("\r");
   expectEndRestoresModes(0);
 }
@@ -367,6 +367,61 @@ TEST(ZdxseekTerminalTest, WorkedExampleScreen) {
   EXPECT_EQ(lines, expected) << p.screen().text();
   EXPECT_EQ(p.screen().cursor(), (ScreenPosition{static_cast<int>(p.screen().lines().size()), 0}));
   EXPECT_EQ(p.screen().bells(), 2);
+}
+
+// Enter with the cursor inside the typed text: the cursor goes to the end of
+// the text first, so the answer follows the whole line, and the line-fit rule
+// counts from there.
+TEST(ZdxseekTerminalTest, EnterInsideTheTypedTextAnswersAfterTheWholeLine) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram p(testing::zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.send("303\r");
+  ASSERT_TRUE(p.waitFor("  Exch:")) << p.screen().text();
+  p.send("221" + kHome + "9\r");  // overwrite mode: 921
+  ASSERT_TRUE(p.waitFor("     No")) << p.screen().text();
+  p.settle(50);
+  std::vector<std::string> lines = p.screen().lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "  Exch: 921     No") << p.screen().text();
+  EXPECT_EQ(lines.back(), "  Exch:");
+
+  // 66 characters after the prompt's 8 leave 6 columns, too few for "     No":
+  // the answer starts a new line, as it would after Enter at the end.
+  p.send("221" + std::string(63, ' ') + kHome + "9\r");
+  ASSERT_TRUE(p.waitUntil([&p] {
+    const std::vector<std::string> now = p.screen().lines();
+    return now.size() >= 3 && now.back() == "  Exch:" && now[now.size() - 2] == "     No";
+  })) << p.screen().text();
+  p.settle(50);
+  lines = p.screen().lines();
+  EXPECT_EQ(lines[lines.size() - 3], "  Exch: 921") << p.screen().text();
+  p.send("\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+}
+
+// In raw mode Ctrl-D is no end of the input but a key, Del: at an empty
+// prompt it deletes nothing, rings no bell, and the prompt waits on.
+TEST(ZdxseekTerminalTest, CtrlDAtAnEmptyPromptIsDelAndEndsNothing) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram p(testing::zdxseekPath(), dir.path());
+  ASSERT_TRUE(p.waitFor("Area Code: (")) << p.screen().text();
+  p.settle(50);
+  p.send("\x04\x04");
+  p.settle(300);
+  EXPECT_EQ(::kill(p.pid(), 0), 0) << "Ctrl-D ended the program";
+  EXPECT_EQ(p.screen().lines().back(), "Area Code: (");
+  EXPECT_EQ(p.screen().bells(), 0);
+  // Del at the end deletes nothing; at the start "30" is made "0", then typed over.
+  p.send("30\x04" + kHome + "\x04" + "303\r");
+  ASSERT_TRUE(p.waitFor("Area Code: (303)")) << p.screen().text();
+  p.send("\r\r");
+  ASSERT_TRUE(p.waitFor("Normal termination")) << p.screen().text();
+  EXPECT_EQ(p.finish(), 0);
 }
 
 TEST(ZdxseekTerminalTest, CtrlCPausesForOneKeyAndRestoresTheTerminal) {

@@ -60,7 +60,10 @@ class PlainLineInput final : public LineInput {
         decoder_.finish(keys);
         ended_ = true;
       } else {
+        // The end on an empty line is Enter; inside a typed line, a failure.
         echo(editor.line(), promptColumn);
+        if (editor.line().empty())
+          return {};
         throw Failure(FailureKind::kUnexpectedEnd);
       }
     }
