@@ -175,6 +175,187 @@ TEST(ManPagesTest, FooterNamesThePackageAndItsVersion) {
   }
 }
 
+// A macro line of a page split into its arguments as mdoc reads them: at
+// blanks, except an escaped one and those inside double quotes. quoted says
+// which arguments stood in double quotes.
+struct MacroLine {
+  std::vector<std::string> words;
+  std::vector<bool> quoted;
+};
+
+MacroLine macroWords(std::string_view line) {
+  MacroLine result;
+  std::size_t i = 1;  // after the dot
+  while (i < line.size()) {
+    if (line[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    const bool quoted = line[i] == '"';
+    if (quoted)
+      ++i;
+    for (; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        word += line.substr(i, 2);
+        ++i;
+      } else if (quoted && line[i] == '"') {
+        if (i + 1 < line.size() && line[i + 1] == '"') {
+          word += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      } else if (!quoted && line[i] == ' ') {
+        break;
+      } else {
+        word += line[i];
+      }
+    }
+    result.words.push_back(word);
+    result.quoted.push_back(quoted);
+  }
+  return result;
+}
+
+// An argument as it prints: the escapes the pages use made what they stand for.
+std::string printed(std::string_view word) {
+  std::string text;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '\\' || i + 1 == word.size()) {
+      text += word[i];
+      continue;
+    }
+    switch (word[++i]) {
+      case '&':
+        break;
+      case 'e':
+        text += '\\';
+        break;
+      case '-':
+        text += '-';
+        break;
+      case ' ':
+        text += ' ';
+        break;
+      default:
+        text += word.substr(i - 1, 2);
+    }
+  }
+  return text;
+}
+
+// Delimiters that mdoc sets before or after the quotes rather than inside.
+bool isDelimiter(std::string_view word, std::string_view delimiters) {
+  return word.size() == 1 && delimiters.find(word[0]) != std::string::npos;
+}
+constexpr std::string_view kOpening = "([";
+constexpr std::string_view kClosing = ".,;:?!)]";
+
+// What a quoted phrase of a page's source must render as: the phrase between
+// the quotes of its macro, one of several spellings.
+struct Phrase {
+  std::string source;  // the line it comes from
+  std::vector<std::string> spellings;
+};
+
+std::vector<Phrase> quotedPhrases(const std::string& source) {
+  static const std::map<std::string, std::vector<std::pair<std::string, std::string>>> kQuotes = {
+      {"Dq", {{"\"", "\""}}},
+      {"Qq", {{"\"", "\""}}},
+      {"Ql", {{"`", "'"}, {"'", "'"}}},
+      {"Sq", {{"`", "'"}, {"'", "'"}}},
+  };
+  std::vector<Phrase> phrases;
+  for (const std::string& line : linesOf(source)) {
+    if (!line.starts_with(".") || line.starts_with(".\\\""))
+      continue;
+    const MacroLine macro = macroWords(line);
+    for (std::size_t i = 0; i < macro.words.size(); ++i) {
+      const auto quotes = kQuotes.find(macro.words[i]);
+      if (quotes == kQuotes.end() || macro.quoted[i]) {
+        if (macro.quoted[i])
+          phrases.push_back({line, {printed(macro.words[i])}});
+        continue;
+      }
+      // Its arguments run to the end of the line or to the next quote, less
+      // the delimiters that mdoc sets outside the quotes.
+      std::size_t first = i + 1;
+      std::size_t end = first;
+      while (end < macro.words.size() && (macro.quoted[end] || !kQuotes.contains(macro.words[end])))
+        ++end;
+      while (first < end && !macro.quoted[first] && isDelimiter(macro.words[first], kOpening))
+        ++first;
+      std::size_t last = end;
+      while (last > first && !macro.quoted[last - 1] &&
+             isDelimiter(macro.words[last - 1], kClosing))
+        --last;
+      std::string phrase;
+      for (std::size_t k = first; k < last; ++k)
+        phrase += (k > first ? " " : "") + printed(macro.words[k]);
+      Phrase wanted{line, {}};
+      for (const auto& [open, close] : quotes->second)
+        wanted.spellings.push_back(open + phrase + close);
+      phrases.push_back(wanted);
+      i = end - 1;
+    }
+  }
+  return phrases;
+}
+
+// A word of a quoted message that is also a macro's name (No, In, Ar ...)
+// is taken for the macro unless escaped, and the reader loses it: every
+// quoted phrase of a page's source stands whole in the page as rendered.
+TEST(ManPagesTest, EveryQuotedPhraseRendersWhole) {
+  for (const Renderer& renderer : kRenderers) {
+    for (const Page& page : pages()) {
+      const std::string text = render(renderer, page);
+      if (text.empty())
+        continue;
+      const std::vector<Phrase> phrases = quotedPhrases(sourceFile("man/" + page.name));
+      EXPECT_FALSE(phrases.empty()) << page.name;
+      for (const Phrase& phrase : phrases) {
+        const bool shown = std::ranges::any_of(phrase.spellings, [&](const std::string& spelling) {
+          return text.find(spelling) != std::string::npos;
+        });
+        if (!shown)
+          ADD_FAILURE() << page.name << " as " << renderer.name << " renders it does not show "
+                        << phrase.spellings.front() << " of\n  " << phrase.source;
+      }
+    }
+  }
+}
+
+// SEE ALSO of each page names every other program of the package.
+TEST(ManPagesTest, SeeAlsoNamesEveryOtherProgram) {
+  for (const Renderer& renderer : kRenderers) {
+    for (const Page& page : pages()) {
+      const std::string text = render(renderer, page);
+      if (text.empty())
+        continue;
+      std::string seeAlso;
+      bool inside = false;
+      for (const std::string& line : linesOf(text)) {
+        if (!line.empty() && line[0] != ' ')  // a section heading
+          inside = line == "SEE ALSO";
+        else if (inside)
+          seeAlso += line + "\n";
+      }
+      ASSERT_FALSE(seeAlso.empty()) << page.name << " as " << renderer.name << " has no SEE ALSO";
+      for (const Page& other : pages()) {
+        if (other.name == page.name)
+          continue;
+        const std::string reference = other.name.substr(0, other.name.find('.')) + "(1)";
+        EXPECT_NE(seeAlso.find(reference), std::string::npos)
+            << page.name << "'s SEE ALSO as " << renderer.name << " renders it does not name "
+            << reference << ":\n"
+            << seeAlso;
+      }
+    }
+  }
+}
+
 // The command the page gives, "$ printf '...' | zdxseek", its argument with
 // the \n escapes made line feeds.
 std::string pagesQueries(const std::vector<std::string>& lines) {

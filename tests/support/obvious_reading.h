@@ -1,6 +1,6 @@
 // What an exchange list appears to say, read as a person reads it: the
 // plain reading that zdxlint's silence is held to. It knows the format only
-// as the README tells it and shares no code with the reader, so that the
+// as zdxmake(1) tells it and shares no code with the reader, so that the
 // two can disagree.
 //
 // The text ends at its first Ctrl-Z and falls into lines at CR LF, CR or
