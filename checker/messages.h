@@ -42,11 +42,15 @@ inline constexpr std::string_view kInputEnded = "zdxseek: standard input ended i
 // (kTypedOutOfRange, kTypedNoNumber, kInputEnded, kCannotWriteOutput).
 inline constexpr std::string_view kCause = "CAUSE";
 
+// On standard error after an unknown option, whose line is
+// coverage/command_line.h's unknownOptionError("zdxseek", OPTION).
+inline constexpr std::string_view kUsage = "Usage: zdxseek [--help] [--version]";
+
 inline constexpr std::array kAll = {
     kLoading,           kCannotOpen,    kEndedEarly,         kTooManyNodes,
     kUnspecified,       kBreak,         kHitAnyKey,          kNormalEnd,
     kCannotWriteOutput, kFileError,     kEndsBeforeLastNode, kHoldsTooManyNodes,
-    kTypedOutOfRange,   kTypedNoNumber, kInputEnded,
+    kTypedOutOfRange,   kTypedNoNumber, kInputEnded,         kUsage,
 };
 
 inline constexpr std::string_view kHelp =
@@ -56,14 +60,14 @@ inline constexpr std::string_view kHelp =
     "exchanges in it, and answers each exchange with every node that reaches it\n"
     "and how to dial it. An empty exchange asks for the next area code; an empty\n"
     "area code ends the program. Reads the keyboard, or lines from a pipe;\n"
-    "writes no file. zdxseek takes no arguments; any other argument is ignored\n"
-    "with a warning.\n"
+    "writes no file. zdxseek takes no arguments: an unknown option is refused,\n"
+    "any other argument is ignored with a warning.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 1 after any\n"
-    "other end.\n"
+    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 2 after an\n"
+    "unknown option, 1 after any other end.\n"
     "See zdxseek(1) for the keys and every message.\n";
 
 }  // namespace zdx::zdxseek_messages

@@ -1,6 +1,7 @@
 // zdxseek: loads the coverage data file and answers, for typed area codes and
 // exchanges, which nodes reach them and how to dial. Takes no arguments but
-// the requests for help and the version; any other is ignored with a warning.
+// the requests for help and the version; an unknown option is refused, any
+// other argument is ignored with a warning.
 // The program itself is in checker/seek_program.h.
 #include <optional>
 
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
   namespace messages = zdx::zdxseek_messages;
   if (const std::optional<int> answered =
-          zdx::takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp}))
+          zdx::takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
     return *answered;
   zdx::FdSink out(1);
   zdx::UnbufferedFdSink errors(2);

@@ -131,28 +131,25 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  std::vector<std::string_view> names;
-  bool options = true;
-  for (std::string_view arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
-    } else if (options && arg == "--version") {
-      return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
-                                                                 : LintEnd::kLostOutput);
-    } else if (options && arg == "--pedantic") {
-      settings.lint.pedantic = true;
-    } else if (options && (arg == "--quiet" || arg == "-q")) {
-      settings.quiet = true;
-    } else if (options && arg.size() > 1 && arg.front() == '-') {
-      Outcome outcome = ended(LintEnd::kUnknownOption);
-      outcome.option = arg;
-      return outcome;
-    } else {
-      names.push_back(arg);
-    }
+  constexpr std::array<std::string_view, 3> kOptions = {"--pedantic", "--quiet", "-q"};
+  const Arguments read = readArguments(args, kOptions);
+  if (read.request == Request::kHelp)
+    return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
+  if (read.request == Request::kVersion)
+    return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
+                                                               : LintEnd::kLostOutput);
+  if (!read.unknownOption.empty()) {
+    Outcome outcome = ended(LintEnd::kUnknownOption);
+    outcome.option = read.unknownOption;
+    return outcome;
   }
+  for (std::string_view option : read.options) {
+    if (option == "--pedantic")
+      settings.lint.pedantic = true;
+    else
+      settings.quiet = true;
+  }
+  const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
   return lint(out, files, names.empty() ? std::string_view() : names[0], settings);

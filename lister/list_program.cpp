@@ -25,7 +25,6 @@ namespace {
 namespace messages = zdxlist_messages;
 
 constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
 
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
@@ -124,38 +123,34 @@ Outcome list(ByteSink& out, FileSystem& files, const std::string& name, Form for
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  std::vector<std::string_view> names;
-  Form form = Form::kList;
-  bool options = true;
-  for (std::string_view arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
-    } else if (options && arg == "--version") {
-      return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
-                                                                 : ListEnd::kLostOutput);
-    } else if (options && arg == kFormatOption) {
-      return ended(ListEnd::kFormatWithoutValue);
-    } else if (options && arg.starts_with(kFormatPrefix)) {
-      const std::string_view value = arg.substr(kFormatPrefix.size());
-      const auto known = std::find_if(std::begin(kForms), std::end(kForms),
-                                      [&](const auto& f) { return f.value == value; });
-      if (known == std::end(kForms)) {
-        Outcome outcome = ended(ListEnd::kUnknownFormat);
-        outcome.option = value;
-        return outcome;
-      }
-      // The last one given counts.
-      form = known->form;
-    } else if (options && arg.size() > 1 && arg.front() == '-') {
-      Outcome outcome = ended(ListEnd::kUnknownOption);
-      outcome.option = arg;
-      return outcome;
-    } else {
-      names.push_back(arg);
-    }
+  constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
+  const Arguments read = readArguments(args, kOptions);
+  if (read.request == Request::kHelp)
+    return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
+  if (read.request == Request::kVersion)
+    return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
+                                                               : ListEnd::kLostOutput);
+  if (!read.unknownOption.empty()) {
+    Outcome outcome = ended(ListEnd::kUnknownOption);
+    outcome.option = read.unknownOption;
+    return outcome;
   }
+  Form form = Form::kList;
+  for (std::string_view option : read.options) {
+    if (option == kFormatOption)
+      return ended(ListEnd::kFormatWithoutValue);
+    const std::string_view value = option.substr(kFormatPrefix.size());
+    const auto known = std::find_if(std::begin(kForms), std::end(kForms),
+                                    [&](const auto& f) { return f.value == value; });
+    if (known == std::end(kForms)) {
+      Outcome outcome = ended(ListEnd::kUnknownFormat);
+      outcome.option = value;
+      return outcome;
+    }
+    // The last one given counts.
+    form = known->form;
+  }
+  const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
   return list(

@@ -59,6 +59,8 @@ inline constexpr std::string_view kHelp =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
+    "Exit status: 0 when written, 1 when the data file cannot be listed or\n"
+    "standard output written, 2 after an unknown option or a bad argument.\n"
     "See zdxlist(1) for the three forms and every message.\n";
 
 }  // namespace zdx::zdxlist_messages

@@ -84,8 +84,11 @@ TEST(ZdxlistTest, PrintsTheListOfADataFile) {
 }
 
 TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
-  for (const char* option : {"--help", "-h"}) {
-    const ProgramResult help = list("", {option});
+  // A request anywhere before "--" outranks every bad argument.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"--format=bogus", "-x", "a", "b", "-h"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ProgramResult help = list("", args);
     EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json] [FILE]\n"))
         << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
@@ -112,9 +115,8 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       {{"--format="}, "zdxlist: unknown format '': --format takes list, csv or json\n"},
       {{"--format=csv,json"},
        "zdxlist: unknown format 'csv,json': --format takes list, csv or json\n"},
-      // The first bad argument decides, even before --help.
-      {{"--format=bogus", "--help"},
-       "zdxlist: unknown format 'bogus': --format takes list, csv or json\n"},
+      // An unknown option outranks a bad format.
+      {{"--format=bogus", "-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--format=csv", "-x"}, "zdxlist: unknown option '-x'\n"},
       // The value is not taken from the next argument, which may be a FILE.
       {{"--format", "csv"},
