@@ -13,7 +13,7 @@
 #include "coverage/message_text.h"
 #include "linter/lint.h"
 #include "linter/messages.h"
-#include "linter/standard_input.h"
+#include "coverage/standard_input.h"
 
 namespace zdx {
 

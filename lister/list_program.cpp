@@ -13,6 +13,7 @@
 #include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "coverage/standard_input.h"
 #include "lister/csv_writer.h"
 #include "lister/json_writer.h"
 #include "lister/list_writer.h"
@@ -94,19 +95,40 @@ ExchangeList written(const NodeTable& table, Form form) {
   return listExchanges(table);
 }
 
-Outcome list(ByteSink& out, FileSystem& files, const std::string& name, Form form) {
+// Reads the table from the file, or from standard input; an end other than
+// a complete table.
+std::optional<ListEnd> load(FileSystem& files, std::string_view given, const std::string& name,
+                            NodeTable& table) {
+  LoadResult loaded = LoadResult::kComplete;
+  if (given == messages::kStandardInput) {
+    StandardInput input(files, name);
+    loaded = readCoverageFile(input, table);
+  } else {
+    InputFile file(files, name);
+    loaded = readCoverageFile(file, table);
+    if (loaded == LoadResult::kComplete)
+      file.close();
+  }
+  switch (loaded) {
+    case LoadResult::kEndedEarly:
+      return ListEnd::kEndedEarly;
+    case LoadResult::kTooManyNodes:
+      return ListEnd::kTooManyNodes;
+    case LoadResult::kComplete:
+      break;
+  }
+  return std::nullopt;
+}
+
+Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
+  const std::string name = given == messages::kStandardInput
+                               ? std::string(messages::kStandardInputName)
+                           : given.empty() ? findFileIgnoringCase(files, kCoverageFileName)
+                                           : std::string(given);
   NodeTable table;
   try {
-    InputFile file(files, name);
-    switch (readCoverageFile(file, table)) {
-      case LoadResult::kEndedEarly:
-        return ended(ListEnd::kEndedEarly, name);
-      case LoadResult::kTooManyNodes:
-        return ended(ListEnd::kTooManyNodes, name);
-      case LoadResult::kComplete:
-        break;
-    }
-    file.close();
+    if (const std::optional<ListEnd> end = load(files, given, name, table))
+      return ended(*end, name);
   } catch (const Failure& failure) {
     Outcome outcome = ended(
         failure.kind() == FailureKind::kOpen ? ListEnd::kCannotOpen : ListEnd::kCannotRead, name);
@@ -153,9 +175,7 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
-  return list(
-      out, files,
-      names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]), form);
+  return list(out, files, names.empty() ? std::string_view() : names[0], form);
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {
@@ -175,12 +195,13 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
     writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
   } else if (outcome.end == ListEnd::kUnknownFormat) {
     writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
+  } else if (ending.reason) {
+    const bool said = outcome.failure && *outcome.failure->what() != '\0';
+    writeErrorLine(errors, fillIn(ending.error, messages::kFileErrorPlaceholder,
+                                  said ? std::string(outcome.failure->what()) : outcome.file));
   } else if (!ending.error.empty()) {
     writeErrorLine(errors, aboutFile(ending.error, outcome.file));
   }
-  if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
-    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
-                                  outcome.failure->what()));
   if (ending.usage)
     writeErrorLine(errors, messages::kUsage);
   errors.flush();

@@ -35,7 +35,7 @@ struct ListEnding {
   // The line on standard error, FILE, N, OPTION and FORMAT standing for the
   // file's name, a record, the argument and the value of --format; empty: none.
   std::string_view error;
-  // The Failure's detail follows, as "zdxlist: FILE: REASON".
+  // The line ends with the Failure's detail, "FILE: REASON".
   bool reason;
   // The usage line follows.
   bool usage;
