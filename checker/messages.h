@@ -19,6 +19,8 @@ inline constexpr std::string_view kUnspecified = "Unspecified error.  Program ab
 inline constexpr std::string_view kBreak = "*Break*";
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 inline constexpr std::string_view kNormalEnd = "Normal termination";
+// On standard error, alone: saying more could need memory too.
+inline constexpr std::string_view kOutOfMemory = "zdxseek: out of memory";
 // On standard error, after any end, when standard output could not be
 // written; as coverage/command_line.h's cannotWriteOutput("zdxseek").
 inline constexpr std::string_view kCannotWriteOutput = "zdxseek: cannot write standard output";
@@ -47,10 +49,12 @@ inline constexpr std::string_view kCause = "CAUSE";
 inline constexpr std::string_view kUsage = "Usage: zdxseek [--help] [--version]";
 
 inline constexpr std::array kAll = {
-    kLoading,           kCannotOpen,    kEndedEarly,         kTooManyNodes,
-    kUnspecified,       kBreak,         kHitAnyKey,          kNormalEnd,
-    kCannotWriteOutput, kFileError,     kEndsBeforeLastNode, kHoldsTooManyNodes,
-    kTypedOutOfRange,   kTypedNoNumber, kInputEnded,         kUsage,
+    kLoading,           kCannotOpen,      kEndedEarly,
+    kTooManyNodes,      kUnspecified,     kBreak,
+    kHitAnyKey,         kNormalEnd,       kCannotWriteOutput,
+    kOutOfMemory,       kFileError,       kEndsBeforeLastNode,
+    kHoldsTooManyNodes, kTypedOutOfRange, kTypedNoNumber,
+    kInputEnded,        kUsage,
 };
 
 inline constexpr std::string_view kHelp =

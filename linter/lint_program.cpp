@@ -2,18 +2,21 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "builder/messages.h"
 #include "coverage/command_line.h"
+#include "coverage/console.h"
 #include "coverage/failure.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 #include "coverage/message_text.h"
+#include "coverage/standard_input.h"
 #include "linter/lint.h"
 #include "linter/messages.h"
-#include "coverage/standard_input.h"
 
 namespace zdx {
 
@@ -25,7 +28,7 @@ constexpr int kFound = 1;
 constexpr int kFailed = 2;
 
 // In the order of LintEnd.
-constexpr std::array<LintEnding, 8> kEndings = {{
+constexpr std::array<LintEnding, 9> kEndings = {{
     // end, error, reason, usage, summary, status
     {LintEnd::kClean, {}, false, false, true, 0},
     {LintEnd::kFindings, {}, false, false, true, kFound},
@@ -35,6 +38,7 @@ constexpr std::array<LintEnding, 8> kEndings = {{
     {LintEnd::kLostOutput, messages::kCannotWriteOutput, false, false, false, kFailed},
     {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kFailed},
     {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kFailed},
+    {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kFailed},
 }};
 
 constexpr bool inEndOrder() {
@@ -199,8 +203,25 @@ const LintEnding& lintEnding(LintEnd end) {
 int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files) {
   Settings settings;
-  const Outcome outcome = run(args, out, files, settings);
-  return printEnd(errors, outcome, settings);
+  try {
+    const Outcome outcome = run(args, out, files, settings);
+    return printEnd(errors, outcome, settings);
+  } catch (const std::bad_alloc&) {
+    return printEnd(errors, ended(LintEnd::kOutOfMemory), settings);
+  }
+}
+
+int runZdxlint(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    FdSink out(1);
+    PosixFileSystem files;
+    return runLint(args, out, errors, files);
+  } catch (const std::bad_alloc&) {
+    // Before the run had its arguments or its output.
+    return printEnd(errors, ended(LintEnd::kOutOfMemory), Settings());
+  }
 }
 
 }  // namespace zdx

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "coverage/command_line.h"
+#include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
@@ -30,7 +33,7 @@ constexpr int kFailed = 1;
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 // In the order of ListEnd.
-constexpr std::array<ListEnding, 11> kEndings = {{
+constexpr std::array<ListEnding, 12> kEndings = {{
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, 0},
     {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
@@ -43,6 +46,7 @@ constexpr std::array<ListEnding, 11> kEndings = {{
     {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
     {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
     {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
+    {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailed},
 }};
 
 constexpr bool inEndOrder() {
@@ -195,6 +199,8 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
     writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
   } else if (outcome.end == ListEnd::kUnknownFormat) {
     writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
+  } else if (outcome.end == ListEnd::kOutOfMemory) {
+    writeErrorLine(errors, ending.error);  // filling in nothing, it allocates nothing
   } else if (ending.reason) {
     const bool said = outcome.failure && *outcome.failure->what() != '\0';
     writeErrorLine(errors, fillIn(ending.error, messages::kFileErrorPlaceholder,
@@ -216,7 +222,24 @@ const ListEnding& listEnding(ListEnd end) {
 
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files) {
-  return printEnd(errors, run(args, out, files));
+  try {
+    return printEnd(errors, run(args, out, files));
+  } catch (const std::bad_alloc&) {
+    return printEnd(errors, ended(ListEnd::kOutOfMemory));
+  }
+}
+
+int runZdxlist(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    FdSink out(1);
+    PosixFileSystem files;
+    return runList(args, out, errors, files);
+  } catch (const std::bad_alloc&) {
+    // Before the run had its arguments or its output.
+    return printEnd(errors, ended(ListEnd::kOutOfMemory));
+  }
 }
 
 }  // namespace zdx

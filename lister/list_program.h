@@ -28,6 +28,7 @@ enum class ListEnd {
   kTooManyArguments,    // more than one FILE
   kUnknownFormat,       // --format= with a value that names no form
   kFormatWithoutValue,  // --format alone
+  kOutOfMemory,         // std::bad_alloc, anywhere in the run
 };
 
 struct ListEnding {
@@ -49,5 +50,9 @@ const ListEnding& listEnding(ListEnd end);
 // written to out, every message to errors. Returns the exit status.
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files);
+
+// zdxlist's main(): runList() on standard output and standard error, out of
+// memory included.
+int runZdxlist(int argc, char** argv);
 
 }  // namespace zdx

@@ -34,6 +34,8 @@ inline constexpr std::string_view kUnlistableName =
     "zdxlist: FILE: record N: the node name holds a CR, LF or Ctrl-Z that a list cannot carry";
 // As coverage/command_line.h's cannotWriteOutput("zdxlist").
 inline constexpr std::string_view kCannotWriteOutput = "zdxlist: cannot write standard output";
+// Alone: nothing else is said, as saying it could need memory too.
+inline constexpr std::string_view kOutOfMemory = "zdxlist: out of memory";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
 inline constexpr std::string_view kUnknownFormat =
@@ -45,9 +47,9 @@ inline constexpr std::string_view kUsage =
     "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,     kCannotRead,         kEndedEarly,    kTooManyNodes,
-    kUnlistableName, kCannotWriteOutput,  kUnknownOption, kTooManyArguments,
-    kUnknownFormat,  kFormatWithoutValue, kUsage,
+    kCannotOpen,       kCannotRead,        kEndedEarly,         kTooManyNodes,
+    kUnlistableName,   kCannotWriteOutput, kOutOfMemory,        kUnknownOption,
+    kTooManyArguments, kUnknownFormat,     kFormatWithoutValue, kUsage,
 };
 
 inline constexpr std::string_view kHelp =

@@ -1,0 +1,107 @@
+// Each program on a real case, with its allocations failed one at a time and,
+// again, every one from some call on (tests/support/failing_malloc.cpp): a
+// run either succeeds as without failures or ends with its out-of-memory
+// line and status, never by a signal, and leaves the data file old or new and
+// no temporary file behind. zdxseek reads piped queries, with no terminal.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/source_file.h"
+
+namespace zdx {
+namespace {
+
+using testing::ProgramResult;
+using testing::RunOptions;
+using testing::runProgram;
+using testing::TempDir;
+
+const std::string kOldData = "an old data file";
+
+struct Case {
+  std::string name;
+  std::string path;
+  std::vector<std::string> args;
+  std::string input;
+  int outOfMemoryStatus;
+};
+
+// The program run with the Nth allocation failed (0: none), or every one
+// from the Nth on; count gets the allocations it asked for.
+ProgramResult runFailing(const Case& c, const TempDir& dir, const TempDir& countDir,
+                         unsigned long n, bool fromThenOn, unsigned long& count) {
+  RunOptions options;
+  options.input = c.input;
+  options.args = {"LD_PRELOAD=" FAILING_MALLOC_PATH, "ZDX_FAIL_ALLOCATION=" + std::to_string(n),
+                  std::string("ZDX_FAIL_FROM_THEN_ON=") + (fromThenOn ? "1" : "0"),
+                  "ZDX_ALLOCATION_COUNT=" + countDir.path() + "/count", c.path};
+  options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+  const ProgramResult result = runProgram("/usr/bin/env", dir.path(), options);
+  std::ifstream in(countDir.path() + "/count");
+  count = 0;
+  in >> count;
+  return result;
+}
+
+TEST(OutOfMemoryTest, EveryAllocationThatFailsEndsTheRunCleanly) {
+  const std::string list = testing::sourceFile("examples/EXCH.LST");
+  std::string data;
+  {
+    TempDir dir;
+    dir.write("EXCH.LST", list);
+    ASSERT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
+    data = dir.read("ZDXEXCH.DAT");
+  }
+  const Case cases[] = {
+      {"zdxmake", testing::zdxmakePath(), {}, "", 1},
+      {"zdxseek", testing::zdxseekPath(), {}, "201\r258\r768\r\r\r", 1},
+      {"zdxlist", ZDXLIST_PATH, {}, "", 1},
+      {"zdxlist", ZDXLIST_PATH, {"--format=json", "-"}, data, 1},
+      {"zdxlint", ZDXLINT_PATH, {"--pedantic"}, "", 2},
+  };
+  for (const Case& c : cases) {
+    const bool makes = c.name == "zdxmake";
+    const std::string before = makes ? kOldData : data;
+    TempDir countDir;
+    unsigned long count = 0;
+    ProgramResult normal;
+    {
+      TempDir dir;
+      dir.write("EXCH.LST", list);
+      dir.write("ZDXEXCH.DAT", before);
+      normal = runFailing(c, dir, countDir, 0, false, count);
+      ASSERT_LT(normal.status, 2) << c.name << ": " << normal.errors;
+    }
+    ASSERT_GT(count, 0u) << c.name << ": the allocations are not counted";
+    for (const bool fromThenOn : {false, true}) {
+      for (unsigned long n = 1;; ++n) {
+        SCOPED_TRACE(c.name + ::testing::PrintToString(c.args) + " allocation " +
+                     std::to_string(n) + (fromThenOn ? " and on" : " alone"));
+        TempDir dir;
+        dir.write("EXCH.LST", list);
+        dir.write("ZDXEXCH.DAT", before);
+        const ProgramResult result = runFailing(c, dir, countDir, n, fromThenOn, count);
+        if (result.status == normal.status) {
+          EXPECT_EQ(result.output, normal.output);
+          EXPECT_EQ(result.errors, normal.errors);
+        } else {
+          ASSERT_EQ(result.status, c.outOfMemoryStatus) << result.errors;
+          EXPECT_TRUE(result.errors.ends_with(c.name + ": out of memory\n")) << result.errors;
+        }
+        const std::string after = dir.read("ZDXEXCH.DAT");
+        EXPECT_TRUE(after == before || (makes && after == data));
+        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+        if (count < n)
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zdx
