@@ -131,16 +131,14 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
   }
   console.flush();
   input.reset();
-  if (console.outputLost() && outcome.end != SeekEnd::kOutOfMemory) {
+  if (console.outputLost()) {
     const SeekEnding& lost = seekEnding(SeekEnd::kLostOutput);
     writeErrorLine(errors, lost.error);
     return lost.status;
   }
   const std::string_view value =
       outcome.failure ? std::string_view(outcome.failure->what()) : outcome.file;
-  if (ending.errorPlaceholder.empty() && !ending.error.empty())
-    writeErrorLine(errors, ending.error);
-  else if (!ending.error.empty() && !value.empty())
+  if (!ending.error.empty() && !value.empty())
     writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, value));
   return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
 }
@@ -166,15 +164,8 @@ const SeekEnding& seekEnding(SeekEnd end) {
 int runSeek(Console& console, ByteSink& errors, FileSystem& files,
             const LineInputOpener& openInput) {
   std::unique_ptr<LineInput> input;
-  try {
-    const Outcome outcome = seek(console, files, openInput, input);
-    return printEnd(console, errors, outcome, input);
-  } catch (const std::bad_alloc&) {
-    // The line input, if open, restores the terminal as printEnd closes it.
-    Outcome outOfMemory;
-    outOfMemory.end = SeekEnd::kOutOfMemory;
-    return printEnd(console, errors, outOfMemory, input);
-  }
+  const Outcome outcome = seek(console, files, openInput, input);
+  return printEnd(console, errors, outcome, input);
 }
 
 int runZdxseek(int argc, char** argv) {
@@ -188,7 +179,8 @@ int runZdxseek(int argc, char** argv) {
     PosixFileSystem files;
     return runSeek(console, errors, files, [&console] { return openStandardLineInput(console); });
   } catch (const std::bad_alloc&) {
-    // Before the run had its console.
+    // The unwinding has flushed standard output and closed the line input,
+    // which restores the terminal, before this line is written.
     writeErrorLine(errors, seekEnding(SeekEnd::kOutOfMemory).error);
     return seekEnding(SeekEnd::kOutOfMemory).status;
   }

@@ -35,7 +35,7 @@ enum class SeekEnd {
   kDialogueFailure,  // a Failure in the dialogue: the input ended, a number too large
   kBreak,            // Ctrl-C at a prompt
   kLostOutput,       // standard output could not be written, whatever the end before
-  kOutOfMemory,      // std::bad_alloc, anywhere in the run; outranks lost output
+  kOutOfMemory,      // std::bad_alloc, anywhere in the run: its line alone
 };
 
 SeekEnd seekEndOf(SeekPhase phase);

@@ -203,12 +203,8 @@ const LintEnding& lintEnding(LintEnd end) {
 int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files) {
   Settings settings;
-  try {
-    const Outcome outcome = run(args, out, files, settings);
-    return printEnd(errors, outcome, settings);
-  } catch (const std::bad_alloc&) {
-    return printEnd(errors, ended(LintEnd::kOutOfMemory), settings);
-  }
+  const Outcome outcome = run(args, out, files, settings);
+  return printEnd(errors, outcome, settings);
 }
 
 int runZdxlint(int argc, char** argv) {
@@ -219,7 +215,7 @@ int runZdxlint(int argc, char** argv) {
     PosixFileSystem files;
     return runLint(args, out, errors, files);
   } catch (const std::bad_alloc&) {
-    // Before the run had its arguments or its output.
+    // Standard output, flushed as it was unwound, keeps the findings so far.
     return printEnd(errors, ended(LintEnd::kOutOfMemory), Settings());
   }
 }

@@ -222,11 +222,7 @@ const ListEnding& listEnding(ListEnd end) {
 
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files) {
-  try {
-    return printEnd(errors, run(args, out, files));
-  } catch (const std::bad_alloc&) {
-    return printEnd(errors, ended(ListEnd::kOutOfMemory));
-  }
+  return printEnd(errors, run(args, out, files));
 }
 
 int runZdxlist(int argc, char** argv) {
@@ -237,7 +233,7 @@ int runZdxlist(int argc, char** argv) {
     PosixFileSystem files;
     return runList(args, out, errors, files);
   } catch (const std::bad_alloc&) {
-    // Before the run had its arguments or its output.
+    // Standard output, flushed as it was unwound, keeps what was delivered.
     return printEnd(errors, ended(ListEnd::kOutOfMemory));
   }
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,59 +47,83 @@ ProgramResult runFailing(const Case& c, const TempDir& dir, const TempDir& count
   return result;
 }
 
-TEST(OutOfMemoryTest, EveryAllocationThatFailsEndsTheRunCleanly) {
-  const std::string list = testing::sourceFile("examples/EXCH.LST");
-  std::string data;
+const std::string& exampleList() {
+  static const std::string list = testing::sourceFile("examples/EXCH.LST");
+  return list;
+}
+
+// The data file that zdxmake makes of the example list.
+const std::string& exampleData() {
+  static const std::string data = [] {
+    TempDir dir;
+    dir.write("EXCH.LST", exampleList());
+    EXPECT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
+    return dir.read("ZDXEXCH.DAT");
+  }();
+  return data;
+}
+
+// Runs c for N = 1, 2, ... until a run asks for fewer than N allocations,
+// failing the Nth alone and then every one from the Nth on, in a directory
+// with the example list and a data file: the old one, for zdxmake to replace.
+void expectCleanEnds(const Case& c) {
+  const std::string& list = exampleList();
+  const std::string& data = exampleData();
+  const bool makes = c.name == "zdxmake";
+  const std::string before = makes ? kOldData : data;
+  TempDir countDir;
+  unsigned long count = 0;
+  ProgramResult normal;
   {
     TempDir dir;
     dir.write("EXCH.LST", list);
-    ASSERT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
-    data = dir.read("ZDXEXCH.DAT");
+    dir.write("ZDXEXCH.DAT", before);
+    normal = runFailing(c, dir, countDir, 0, false, count);
+    ASSERT_LT(normal.status, 2) << c.name << ": " << normal.errors;
   }
-  const Case cases[] = {
-      {"zdxmake", testing::zdxmakePath(), {}, "", 1},
-      {"zdxseek", testing::zdxseekPath(), {}, "201\r258\r768\r\r\r", 1},
-      {"zdxlist", ZDXLIST_PATH, {}, "", 1},
-      {"zdxlist", ZDXLIST_PATH, {"--format=json", "-"}, data, 1},
-      {"zdxlint", ZDXLINT_PATH, {"--pedantic"}, "", 2},
-  };
-  for (const Case& c : cases) {
-    const bool makes = c.name == "zdxmake";
-    const std::string before = makes ? kOldData : data;
-    TempDir countDir;
-    unsigned long count = 0;
-    ProgramResult normal;
-    {
+  ASSERT_GT(count, 0u) << c.name << ": the allocations are not counted";
+  for (const bool fromThenOn : {false, true}) {
+    for (unsigned long n = 1;; ++n) {
+      SCOPED_TRACE(c.name + ::testing::PrintToString(c.args) + " allocation " + std::to_string(n) +
+                   (fromThenOn ? " and on" : " alone"));
       TempDir dir;
       dir.write("EXCH.LST", list);
       dir.write("ZDXEXCH.DAT", before);
-      normal = runFailing(c, dir, countDir, 0, false, count);
-      ASSERT_LT(normal.status, 2) << c.name << ": " << normal.errors;
-    }
-    ASSERT_GT(count, 0u) << c.name << ": the allocations are not counted";
-    for (const bool fromThenOn : {false, true}) {
-      for (unsigned long n = 1;; ++n) {
-        SCOPED_TRACE(c.name + ::testing::PrintToString(c.args) + " allocation " +
-                     std::to_string(n) + (fromThenOn ? " and on" : " alone"));
-        TempDir dir;
-        dir.write("EXCH.LST", list);
-        dir.write("ZDXEXCH.DAT", before);
-        const ProgramResult result = runFailing(c, dir, countDir, n, fromThenOn, count);
-        if (result.status == normal.status) {
-          EXPECT_EQ(result.output, normal.output);
-          EXPECT_EQ(result.errors, normal.errors);
-        } else {
-          ASSERT_EQ(result.status, c.outOfMemoryStatus) << result.errors;
-          EXPECT_TRUE(result.errors.ends_with(c.name + ": out of memory\n")) << result.errors;
-        }
-        const std::string after = dir.read("ZDXEXCH.DAT");
-        EXPECT_TRUE(after == before || (makes && after == data));
-        EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
-        if (count < n)
-          break;
+      const ProgramResult result = runFailing(c, dir, countDir, n, fromThenOn, count);
+      if (result.status == normal.status) {
+        EXPECT_EQ(result.output, normal.output);
+        EXPECT_EQ(result.errors, normal.errors);
+      } else {
+        ASSERT_EQ(result.status, c.outOfMemoryStatus) << result.errors;
+        EXPECT_TRUE(result.errors.ends_with(c.name + ": out of memory\n")) << result.errors;
       }
+      const std::string after = dir.read("ZDXEXCH.DAT");
+      EXPECT_TRUE(after == before || (makes && after == data));
+      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+      if (count < n)
+        break;
     }
   }
+}
+
+TEST(OutOfMemoryTest, Zdxmake) {
+  expectCleanEnds({"zdxmake", testing::zdxmakePath(), {}, "", 1});
+}
+
+TEST(OutOfMemoryTest, Zdxseek) {
+  expectCleanEnds({"zdxseek", testing::zdxseekPath(), {}, "201\r258\r768\r\r\r", 1});
+  // The warning on an ignored argument.
+  expectCleanEnds({"zdxseek", testing::zdxseekPath(), {"x"}, "201\r258\r\r\r", 1});
+}
+
+TEST(OutOfMemoryTest, Zdxlist) {
+  expectCleanEnds({"zdxlist", ZDXLIST_PATH, {}, "", 1});
+  expectCleanEnds({"zdxlist", ZDXLIST_PATH, {"--format=json", "-"}, exampleData(), 1});
+}
+
+TEST(OutOfMemoryTest, Zdxlint) {
+  expectCleanEnds({"zdxlint", ZDXLINT_PATH, {"--pedantic"}, "", 2});
+  expectCleanEnds({"zdxlint", ZDXLINT_PATH, {"-"}, exampleList(), 2});
 }
 
 }  // namespace
