@@ -92,12 +92,16 @@ inline constexpr std::string_view kNoCompleteNodeCause =
 // kEndWhereFieldDue).
 inline constexpr std::string_view kCause = "CAUSE";
 
+// On standard error after an unknown option, whose line is
+// coverage/command_line.h's unknownOptionError("zdxmake", OPTION).
+inline constexpr std::string_view kUsage = "Usage: zdxmake [--help] [--version]";
+
 inline constexpr std::array kAll = {
     kProgress,       kFormatError,       kTooManyNodes,     kNoCompleteNode,      kNormalEnd,
     kCannotOpen,     kCannotRead,        kCannotWrite,      kBadNumber,           kUnexpectedEnd,
     kOutOfMemory,    kDanglingLink,      kFileError,        kCannotWriteOutput,   kHeaderAsDialType,
     kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,    kEndsInsideNode,      kRunZdxlint,
-    kNumberTooLarge, kNoValidNumber,     kEndWhereFieldDue, kNoCompleteNodeCause,
+    kNumberTooLarge, kNoValidNumber,     kEndWhereFieldDue, kNoCompleteNodeCause, kUsage,
 };
 
 inline constexpr std::string_view kHelp =
@@ -106,12 +110,14 @@ inline constexpr std::string_view kHelp =
     "coverage data file ZDXEXCH.DAT beside it, which zdxseek reads. Both names\n"
     "are found without regard to letter case. The data file is replaced only\n"
     "when the list holds at least one complete node, and never half written.\n"
-    "zdxmake takes no arguments; any other argument is ignored with a warning.\n"
+    "zdxmake takes no arguments: an unknown option is refused, any other\n"
+    "argument is ignored with a warning.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 after \"Normal termination\", 1 after any other end.\n"
+    "Exit status: 0 after \"Normal termination\", 2 after an unknown option,\n"
+    "1 after any other end.\n"
     "See zdxmake(1) for the list's format and every message.\n";
 
 }  // namespace zdx::zdxmake_messages

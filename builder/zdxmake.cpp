@@ -1,6 +1,7 @@
 // zdxmake: compiles the exchange list EXCH.LST into the coverage data file
 // ZDXEXCH.DAT, both in the current directory. Takes no arguments but the
-// requests for help and the version; any other is ignored with a warning.
+// requests for help and the version; an unknown option is refused, any other
+// argument is ignored with a warning.
 // The program itself is in builder/make_program.h.
 #include "builder/make_program.h"
 

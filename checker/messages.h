@@ -19,6 +19,8 @@ inline constexpr std::string_view kUnspecified = "Unspecified error.  Program ab
 inline constexpr std::string_view kBreak = "*Break*";
 inline constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 inline constexpr std::string_view kNormalEnd = "Normal termination";
+// On standard error, alone: saying more could need memory too.
+inline constexpr std::string_view kOutOfMemory = "zdxseek: out of memory";
 // On standard error, after any end, when standard output could not be
 // written; as coverage/command_line.h's cannotWriteOutput("zdxseek").
 inline constexpr std::string_view kCannotWriteOutput = "zdxseek: cannot write standard output";
@@ -42,11 +44,17 @@ inline constexpr std::string_view kInputEnded = "zdxseek: standard input ended i
 // (kTypedOutOfRange, kTypedNoNumber, kInputEnded, kCannotWriteOutput).
 inline constexpr std::string_view kCause = "CAUSE";
 
+// On standard error after an unknown option, whose line is
+// coverage/command_line.h's unknownOptionError("zdxseek", OPTION).
+inline constexpr std::string_view kUsage = "Usage: zdxseek [--help] [--version]";
+
 inline constexpr std::array kAll = {
-    kLoading,           kCannotOpen,    kEndedEarly,         kTooManyNodes,
-    kUnspecified,       kBreak,         kHitAnyKey,          kNormalEnd,
-    kCannotWriteOutput, kFileError,     kEndsBeforeLastNode, kHoldsTooManyNodes,
-    kTypedOutOfRange,   kTypedNoNumber, kInputEnded,
+    kLoading,           kCannotOpen,      kEndedEarly,
+    kTooManyNodes,      kUnspecified,     kBreak,
+    kHitAnyKey,         kNormalEnd,       kCannotWriteOutput,
+    kOutOfMemory,       kFileError,       kEndsBeforeLastNode,
+    kHoldsTooManyNodes, kTypedOutOfRange, kTypedNoNumber,
+    kInputEnded,        kUsage,
 };
 
 inline constexpr std::string_view kHelp =
@@ -56,14 +64,14 @@ inline constexpr std::string_view kHelp =
     "exchanges in it, and answers each exchange with every node that reaches it\n"
     "and how to dial it. An empty exchange asks for the next area code; an empty\n"
     "area code ends the program. Reads the keyboard, or lines from a pipe;\n"
-    "writes no file. zdxseek takes no arguments; any other argument is ignored\n"
-    "with a warning.\n"
+    "writes no file. zdxseek takes no arguments: an unknown option is refused,\n"
+    "any other argument is ignored with a warning.\n"
     "\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 1 after any\n"
-    "other end.\n"
+    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 2 after an\n"
+    "unknown option, 1 after any other end.\n"
     "See zdxseek(1) for the keys and every message.\n";
 
 }  // namespace zdx::zdxseek_messages

@@ -1,12 +1,17 @@
 #include "checker/seek_program.h"
 
 #include <array>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "checker/line_input.h"
 #include "checker/lookup.h"
 #include "checker/messages.h"
+#include "coverage/command_line.h"
+#include "coverage/console.h"
 #include "coverage/coverage_file.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
@@ -21,7 +26,7 @@ constexpr int kError = 1;
 constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 
 // In the order of SeekEnd.
-constexpr std::array<SeekEnding, 8> kEndings = {{
+constexpr std::array<SeekEnding, 9> kEndings = {{
     // end, output, error, error placeholder, status
     {SeekEnd::kNormal, {}, {}, {}, 0},
     // Standard error says why the file could not be opened or read.
@@ -36,6 +41,7 @@ constexpr std::array<SeekEnding, 8> kEndings = {{
     {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause, kError},
     {SeekEnd::kBreak, messages::kBreak, {}, {}, kInterrupted},
     {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kError},
+    {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kError},
 }};
 
 constexpr bool inEndOrder() {
@@ -160,6 +166,24 @@ int runSeek(Console& console, ByteSink& errors, FileSystem& files,
   std::unique_ptr<LineInput> input;
   const Outcome outcome = seek(console, files, openInput, input);
   return printEnd(console, errors, outcome, input);
+}
+
+int runZdxseek(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    if (const std::optional<int> answered = takeCommandLine(
+            argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
+      return *answered;
+    FdSink out(1);
+    Console console(out);
+    PosixFileSystem files;
+    return runSeek(console, errors, files, [&console] { return openStandardLineInput(console); });
+  } catch (const std::bad_alloc&) {
+    // The unwinding has flushed standard output and closed the line input,
+    // which restores the terminal, before this line is written.
+    writeErrorLine(errors, seekEnding(SeekEnd::kOutOfMemory).error);
+    return seekEnding(SeekEnd::kOutOfMemory).status;
+  }
 }
 
 }  // namespace zdx

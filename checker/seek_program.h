@@ -35,6 +35,7 @@ enum class SeekEnd {
   kDialogueFailure,  // a Failure in the dialogue: the input ended, a number too large
   kBreak,            // Ctrl-C at a prompt
   kLostOutput,       // standard output could not be written, whatever the end before
+  kOutOfMemory,      // std::bad_alloc, anywhere in the run: its line alone
 };
 
 SeekEnd seekEndOf(SeekPhase phase);
@@ -63,5 +64,9 @@ using LineInputOpener = std::function<std::unique_ptr<LineInput>()>;
 // Returns the exit status.
 int runSeek(Console& console, ByteSink& errors, FileSystem& files,
             const LineInputOpener& openInput);
+
+// zdxseek's main(): the command line, then runSeek() on the standard streams,
+// out of memory included.
+int runZdxseek(int argc, char** argv);
 
 }  // namespace zdx

@@ -1,20 +1,52 @@
 #include "coverage/command_line.h"
 
+#include <algorithm>
+
 #include "coverage/files.h"
 #include "coverage/version.h"
 
 namespace zdx {
 
-CommandLine readCommandLine(std::span<const std::string_view> args) {
-  CommandLine commandLine;
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    commandLine.request = Request::kHelp;
-  } else if (args.size() == 1 && args[0] == "--version") {
-    commandLine.request = Request::kVersion;
-  } else {
-    commandLine.ignored.assign(args.begin(), args.end());
+namespace {
+
+bool isKnown(std::string_view arg, std::span<const std::string_view> known) {
+  return std::any_of(known.begin(), known.end(), [arg](std::string_view option) {
+    return option.ends_with('=') ? arg.starts_with(option) : arg == option;
+  });
+}
+
+}  // namespace
+
+Arguments readArguments(std::span<const std::string_view> args,
+                        std::span<const std::string_view> known) {
+  Arguments read;
+  bool options = true;
+  for (std::string_view arg : args) {
+    if (!options || arg == "-" || !arg.starts_with('-')) {
+      read.operands.push_back(arg);
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help" || arg == "-h" || arg == "--version") {
+      if (read.request == Request::kRun)
+        read.request = arg == "--version" ? Request::kVersion : Request::kHelp;
+    } else if (isKnown(arg, known)) {
+      read.options.push_back(arg);
+    } else if (read.unknownOption.empty()) {
+      read.unknownOption = arg;
+    }
   }
-  return commandLine;
+  return read;
+}
+
+std::vector<std::string_view> argumentsOf(int argc, char** argv) {
+  std::vector<std::string_view> args;
+  if (argc > 1)
+    args.assign(argv + 1, argv + argc);
+  return args;
+}
+
+std::string unknownOptionError(std::string_view program, std::string_view option) {
+  return std::string(program) + ": unknown option '" + std::string(option) + "'";
 }
 
 std::string ignoredArgumentWarning(std::string_view program, std::string_view readsFile,
@@ -55,13 +87,16 @@ int answerRequest(Request request, std::string_view program, std::string_view he
 }  // namespace
 
 std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program) {
-  std::vector<std::string_view> args;
-  if (argc > 1)
-    args.assign(argv + 1, argv + argc);
-  const CommandLine commandLine = readCommandLine(args);
-  if (commandLine.request != Request::kRun)
-    return answerRequest(commandLine.request, program.name, program.help);
-  for (std::string_view arg : commandLine.ignored)
+  const std::vector<std::string_view> args = argumentsOf(argc, argv);
+  const Arguments read = readArguments(args);
+  if (read.request != Request::kRun)
+    return answerRequest(read.request, program.name, program.help);
+  if (!read.unknownOption.empty()) {
+    writeAll(2, unknownOptionError(program.name, read.unknownOption) + "\n" +
+                    std::string(program.usage) + "\n");
+    return kBadUsage;
+  }
+  for (std::string_view arg : read.operands)
     writeAll(2, ignoredArgumentWarning(program.name, program.readsFile, arg) + "\n");
   return std::nullopt;
 }

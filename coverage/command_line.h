@@ -1,6 +1,8 @@
-// The command line of the programs that work on fixed file names. They take
-// no arguments, so an argument changes nothing but a warning, except the
-// one-word requests for help and for the version, which touch no file.
+// The command line of every program. One reading sorts the arguments: the
+// requests for help and for the version, which touch no file wherever they
+// stand, the options a program takes, unknown options, and operands. The
+// programs that work on fixed file names take no operands, so an operand
+// changes nothing but a warning.
 #pragma once
 
 #include <optional>
@@ -13,14 +15,25 @@ namespace zdx {
 
 enum class Request { kRun, kHelp, kVersion };
 
-struct CommandLine {
-  Request request = Request::kRun;
-  std::vector<std::string_view> ignored;  // arguments the run goes on without
+struct Arguments {
+  Request request = Request::kRun;         // the first request, which outranks the rest
+  std::vector<std::string_view> options;   // the known options, in their order
+  std::string_view unknownOption;          // the first unknown one; empty when none
+  std::vector<std::string_view> operands;  // in their order
 };
 
-// Exactly one argument "--help" or "-h" asks for help, exactly "--version"
-// for the version; anything else is ignored as a whole.
-CommandLine readCommandLine(std::span<const std::string_view> args);
+// Before "--", an argument that begins with a dash, but "-" alone, is an
+// option: "--help" or "-h" asks for help, "--version" for the version, and
+// any other is known when it stands in known or, for an entry that ends in
+// '=', begins with it. The first "--" ends the options and is dropped.
+Arguments readArguments(std::span<const std::string_view> args,
+                        std::span<const std::string_view> known = {});
+
+// main()'s arguments after the program's name.
+std::vector<std::string_view> argumentsOf(int argc, char** argv);
+
+// The line for an unknown option, without its line end.
+std::string unknownOptionError(std::string_view program, std::string_view option);
 
 // The warning for an ignored argument, a line without its line end.
 std::string ignoredArgumentWarning(std::string_view program, std::string_view readsFile,
@@ -33,15 +46,19 @@ std::string versionText(std::string_view program);
 // its line end.
 std::string cannotWriteOutput(std::string_view program);
 
+// The exit status of a command line that cannot be run.
+inline constexpr int kBadUsage = 2;
+
 struct FixedNameProgram {
   std::string_view name;
   std::string_view readsFile;
   std::string_view help;
+  std::string_view usage;  // the line after an unknown option
 };
 
-// The command line of main(argc, argv): answers a request and gives its exit
-// status, or warns on standard error about each argument the run goes on
-// without and gives nothing.
+// The command line of main(argc, argv): answers a request, or refuses an
+// unknown option, and gives its exit status; or warns on standard error about
+// each operand the run goes on without and gives nothing.
 std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program);
 
 }  // namespace zdx

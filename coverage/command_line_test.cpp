@@ -8,38 +8,50 @@
 namespace zdx {
 namespace {
 
-TEST(CommandLineTest, OnlyALoneRequestIsAnswered) {
+using Args = std::vector<std::string_view>;
+
+TEST(CommandLineTest, ArgumentsAreSortedAsOptionsAndOperands) {
+  const std::vector<std::string_view> known = {"--quiet", "--format="};
   const struct {
-    std::vector<std::string_view> args;
+    Args args;
     Request request;
-    std::size_t ignored;
+    Args options;
+    std::string_view unknown;
+    Args operands;
   } cases[] = {
-      {{}, Request::kRun, 0},
-      {{"--help"}, Request::kHelp, 0},
-      {{"-h"}, Request::kHelp, 0},
-      {{"--version"}, Request::kVersion, 0},
-      {{"-V"}, Request::kRun, 1},
-      {{"--help", "--version"}, Request::kRun, 2},
-      {{"EXCH.LST", "-h"}, Request::kRun, 2},
-      {{"--he"}, Request::kRun, 1},
-      {{""}, Request::kRun, 1},
+      {{}, Request::kRun, {}, "", {}},
+      {{"--help"}, Request::kHelp, {}, "", {}},
+      {{"-h"}, Request::kHelp, {}, "", {}},
+      {{"--version"}, Request::kVersion, {}, "", {}},
+      // A request anywhere outranks what else is there; the first one counts.
+      {{"x", "-V", "--help", "--version"}, Request::kHelp, {}, "-V", {"x"}},
+      {{"--version", "-h"}, Request::kVersion, {}, "", {}},
+      {{"--he", "-x"}, Request::kRun, {}, "--he", {}},
+      // "-" is an operand, and so is all after the first "--".
+      {{"-", "--", "--help", "--", "-x"}, Request::kRun, {}, "", {"-", "--help", "--", "-x"}},
+      {{"", "a b"}, Request::kRun, {}, "", {"", "a b"}},
+      // A known entry ending in '=' takes what follows it.
+      {{"--quiet", "--format=", "--format=csv", "--format", "--quiet="},
+       Request::kRun,
+       {"--quiet", "--format=", "--format=csv"},
+       "--format",
+       {}},
   };
   for (const auto& c : cases) {
-    const CommandLine commandLine = readCommandLine(c.args);
-    EXPECT_EQ(commandLine.request, c.request) << testing::PrintToString(c.args);
-    EXPECT_EQ(commandLine.ignored.size(), c.ignored) << testing::PrintToString(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Arguments read = readArguments(c.args, known);
+    EXPECT_EQ(read.request, c.request);
+    EXPECT_EQ(read.options, c.options);
+    EXPECT_EQ(read.unknownOption, c.unknown);
+    EXPECT_EQ(read.operands, c.operands);
   }
 }
 
-TEST(CommandLineTest, IgnoredArgumentsKeepTheirOrder) {
-  const std::vector<std::string_view> args = {"b", "a"};
-  EXPECT_EQ(readCommandLine(args).ignored, args);
-}
-
 TEST(CommandLineTest, WarningNamesTheArgumentAndTheFileRead) {
-  EXPECT_EQ(ignoredArgumentWarning("zdxmake", "EXCH.LST", "-f"),
-            "zdxmake: ignoring argument '-f': zdxmake reads EXCH.LST in the current directory "
+  EXPECT_EQ(ignoredArgumentWarning("zdxmake", "EXCH.LST", "f"),
+            "zdxmake: ignoring argument 'f': zdxmake reads EXCH.LST in the current directory "
             "(see zdxmake --help)");
+  EXPECT_EQ(unknownOptionError("zdxseek", "-v"), "zdxseek: unknown option '-v'");
 }
 
 }  // namespace

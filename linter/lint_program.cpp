@@ -2,18 +2,21 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "builder/messages.h"
 #include "coverage/command_line.h"
+#include "coverage/console.h"
 #include "coverage/failure.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 #include "coverage/message_text.h"
+#include "coverage/standard_input.h"
 #include "linter/lint.h"
 #include "linter/messages.h"
-#include "linter/standard_input.h"
 
 namespace zdx {
 
@@ -25,7 +28,7 @@ constexpr int kFound = 1;
 constexpr int kFailed = 2;
 
 // In the order of LintEnd.
-constexpr std::array<LintEnding, 8> kEndings = {{
+constexpr std::array<LintEnding, 9> kEndings = {{
     // end, error, reason, usage, summary, status
     {LintEnd::kClean, {}, false, false, true, 0},
     {LintEnd::kFindings, {}, false, false, true, kFound},
@@ -35,6 +38,7 @@ constexpr std::array<LintEnding, 8> kEndings = {{
     {LintEnd::kLostOutput, messages::kCannotWriteOutput, false, false, false, kFailed},
     {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kFailed},
     {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kFailed},
+    {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kFailed},
 }};
 
 constexpr bool inEndOrder() {
@@ -131,28 +135,25 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  std::vector<std::string_view> names;
-  bool options = true;
-  for (std::string_view arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
-    } else if (options && arg == "--version") {
-      return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
-                                                                 : LintEnd::kLostOutput);
-    } else if (options && arg == "--pedantic") {
-      settings.lint.pedantic = true;
-    } else if (options && (arg == "--quiet" || arg == "-q")) {
-      settings.quiet = true;
-    } else if (options && arg.size() > 1 && arg.front() == '-') {
-      Outcome outcome = ended(LintEnd::kUnknownOption);
-      outcome.option = arg;
-      return outcome;
-    } else {
-      names.push_back(arg);
-    }
+  constexpr std::array<std::string_view, 3> kOptions = {"--pedantic", "--quiet", "-q"};
+  const Arguments read = readArguments(args, kOptions);
+  if (read.request == Request::kHelp)
+    return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
+  if (read.request == Request::kVersion)
+    return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
+                                                               : LintEnd::kLostOutput);
+  if (!read.unknownOption.empty()) {
+    Outcome outcome = ended(LintEnd::kUnknownOption);
+    outcome.option = read.unknownOption;
+    return outcome;
   }
+  for (std::string_view option : read.options) {
+    if (option == "--pedantic")
+      settings.lint.pedantic = true;
+    else
+      settings.quiet = true;
+  }
+  const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
   return lint(out, files, names.empty() ? std::string_view() : names[0], settings);
@@ -204,6 +205,19 @@ int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& err
   Settings settings;
   const Outcome outcome = run(args, out, files, settings);
   return printEnd(errors, outcome, settings);
+}
+
+int runZdxlint(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    FdSink out(1);
+    PosixFileSystem files;
+    return runLint(args, out, errors, files);
+  } catch (const std::bad_alloc&) {
+    // Standard output, flushed as it was unwound, keeps the findings so far.
+    return printEnd(errors, ended(LintEnd::kOutOfMemory), Settings());
+  }
 }
 
 }  // namespace zdx

@@ -25,6 +25,7 @@ enum class LintEnd {
   kLostOutput,        // standard output could not be written
   kUnknownOption,     // an argument that looks like an option and is none
   kTooManyArguments,  // more than one FILE
+  kOutOfMemory,       // std::bad_alloc, anywhere in the run
 };
 
 struct LintEnding {
@@ -48,5 +49,9 @@ const LintEnding& lintEnding(LintEnd end);
 // exit status.
 int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files);
+
+// zdxlint's main(): runLint() on standard output and standard error, out of
+// memory included.
+int runZdxlint(int argc, char** argv);
 
 }  // namespace zdx

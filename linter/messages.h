@@ -24,6 +24,8 @@ inline constexpr std::string_view kOptionPlaceholder = "OPTION";
 inline constexpr std::string_view kFileError = "zdxlint: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 // As coverage/command_line.h's cannotWriteOutput("zdxlint").
+// Alone: nothing else is said, as saying it could need memory too.
+inline constexpr std::string_view kOutOfMemory = "zdxlint: out of memory";
 inline constexpr std::string_view kCannotWriteOutput = "zdxlint: cannot write standard output";
 inline constexpr std::string_view kUnknownOption = "zdxlint: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlint: too many arguments";
@@ -47,8 +49,8 @@ inline constexpr std::string_view kError = "error";
 inline constexpr std::string_view kNode = "node";
 
 inline constexpr std::array kAll = {
-    kFileError, kCannotWriteOutput, kUnknownOption,   kTooManyArguments,
-    kUsage,     kSummary,           kPedanticSummary,
+    kFileError,        kOutOfMemory, kCannotWriteOutput, kUnknownOption,
+    kTooManyArguments, kUsage,       kSummary,           kPedanticSummary,
 };
 
 inline constexpr std::string_view kHelp =

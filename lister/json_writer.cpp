@@ -28,22 +28,32 @@ std::string latin1AsUtf8(std::string_view bytes) {
   return text;
 }
 
+// The name as a JSON string. A string alone: destroying a JSON array or
+// object allocates, and out of memory that would end the program.
+std::string jsonName(std::string_view name) {
+  try {
+    // The library decides what is UTF-8 (overlong forms and surrogates are not).
+    return Json(std::string(name)).dump(kNoIndent, ' ', false, Json::error_handler_t::strict);
+  } catch (const Json::type_error&) {
+    return Json(latin1AsUtf8(name)).dump(kNoIndent, ' ', true);
+  }
+}
+
 }  // namespace
 
 std::string jsonNode(const NodeRecord& record) {
-  const std::string_view name(record.nodeName.data(), record.nodeName.size());
-  Json node = {{"name", std::string(name)},
-               {"dial_type", record.dialType},
-               {"area_code", record.areaCode},
-               {"exchanges", exchangesOf(record.exchangeBits)}};
-  try {
-    // The library decides what is UTF-8 (overlong forms and surrogates are not).
-    return node.dump(kNoIndent, ' ', false, Json::error_handler_t::strict);
-  } catch (const Json::type_error&) {
-    // Everything but the name is ASCII, so ensure_ascii escapes the name alone.
-    node["name"] = latin1AsUtf8(name);
-    return node.dump(kNoIndent, ' ', true);
+  std::string text = "{\"name\":";
+  text += jsonName(std::string_view(record.nodeName.data(), record.nodeName.size()));
+  text += ",\"dial_type\":" + std::to_string(record.dialType);
+  text += ",\"area_code\":" + std::to_string(record.areaCode);
+  text += ",\"exchanges\":[";
+  const char* separator = "";
+  for (int exchange : exchangesOf(record.exchangeBits)) {
+    text += separator + std::to_string(exchange);
+    separator = ",";
   }
+  text += "]}";
+  return text;
 }
 
 std::string jsonOfNodes(const NodeTable& table) {

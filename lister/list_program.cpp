@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "coverage/command_line.h"
+#include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
+#include "coverage/file_system.h"
 #include "coverage/files.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "coverage/standard_input.h"
 #include "lister/csv_writer.h"
 #include "lister/json_writer.h"
 #include "lister/list_writer.h"
@@ -25,12 +29,11 @@ namespace {
 namespace messages = zdxlist_messages;
 
 constexpr int kFailed = 1;
-constexpr int kBadUsage = 2;
 
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 // In the order of ListEnd.
-constexpr std::array<ListEnding, 11> kEndings = {{
+constexpr std::array<ListEnding, 12> kEndings = {{
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, 0},
     {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
@@ -43,6 +46,7 @@ constexpr std::array<ListEnding, 11> kEndings = {{
     {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
     {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
     {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
+    {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailed},
 }};
 
 constexpr bool inEndOrder() {
@@ -95,19 +99,40 @@ ExchangeList written(const NodeTable& table, Form form) {
   return listExchanges(table);
 }
 
-Outcome list(ByteSink& out, FileSystem& files, const std::string& name, Form form) {
+// Reads the table from the file, or from standard input; an end other than
+// a complete table.
+std::optional<ListEnd> load(FileSystem& files, std::string_view given, const std::string& name,
+                            NodeTable& table) {
+  LoadResult loaded = LoadResult::kComplete;
+  if (given == messages::kStandardInput) {
+    StandardInput input(files, name);
+    loaded = readCoverageFile(input, table);
+  } else {
+    InputFile file(files, name);
+    loaded = readCoverageFile(file, table);
+    if (loaded == LoadResult::kComplete)
+      file.close();
+  }
+  switch (loaded) {
+    case LoadResult::kEndedEarly:
+      return ListEnd::kEndedEarly;
+    case LoadResult::kTooManyNodes:
+      return ListEnd::kTooManyNodes;
+    case LoadResult::kComplete:
+      break;
+  }
+  return std::nullopt;
+}
+
+Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
+  const std::string name = given == messages::kStandardInput
+                               ? std::string(messages::kStandardInputName)
+                           : given.empty() ? findFileIgnoringCase(files, kCoverageFileName)
+                                           : std::string(given);
   NodeTable table;
   try {
-    InputFile file(files, name);
-    switch (readCoverageFile(file, table)) {
-      case LoadResult::kEndedEarly:
-        return ended(ListEnd::kEndedEarly, name);
-      case LoadResult::kTooManyNodes:
-        return ended(ListEnd::kTooManyNodes, name);
-      case LoadResult::kComplete:
-        break;
-    }
-    file.close();
+    if (const std::optional<ListEnd> end = load(files, given, name, table))
+      return ended(*end, name);
   } catch (const Failure& failure) {
     Outcome outcome = ended(
         failure.kind() == FailureKind::kOpen ? ListEnd::kCannotOpen : ListEnd::kCannotRead, name);
@@ -124,43 +149,37 @@ Outcome list(ByteSink& out, FileSystem& files, const std::string& name, Form for
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  std::vector<std::string_view> names;
-  Form form = Form::kList;
-  bool options = true;
-  for (std::string_view arg : args) {
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && (arg == "--help" || arg == "-h")) {
-      return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
-    } else if (options && arg == "--version") {
-      return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
-                                                                 : ListEnd::kLostOutput);
-    } else if (options && arg == kFormatOption) {
-      return ended(ListEnd::kFormatWithoutValue);
-    } else if (options && arg.starts_with(kFormatPrefix)) {
-      const std::string_view value = arg.substr(kFormatPrefix.size());
-      const auto known = std::find_if(std::begin(kForms), std::end(kForms),
-                                      [&](const auto& f) { return f.value == value; });
-      if (known == std::end(kForms)) {
-        Outcome outcome = ended(ListEnd::kUnknownFormat);
-        outcome.option = value;
-        return outcome;
-      }
-      // The last one given counts.
-      form = known->form;
-    } else if (options && arg.size() > 1 && arg.front() == '-') {
-      Outcome outcome = ended(ListEnd::kUnknownOption);
-      outcome.option = arg;
-      return outcome;
-    } else {
-      names.push_back(arg);
-    }
+  constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
+  const Arguments read = readArguments(args, kOptions);
+  if (read.request == Request::kHelp)
+    return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
+  if (read.request == Request::kVersion)
+    return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
+                                                               : ListEnd::kLostOutput);
+  if (!read.unknownOption.empty()) {
+    Outcome outcome = ended(ListEnd::kUnknownOption);
+    outcome.option = read.unknownOption;
+    return outcome;
   }
+  Form form = Form::kList;
+  for (std::string_view option : read.options) {
+    if (option == kFormatOption)
+      return ended(ListEnd::kFormatWithoutValue);
+    const std::string_view value = option.substr(kFormatPrefix.size());
+    const auto known = std::find_if(std::begin(kForms), std::end(kForms),
+                                    [&](const auto& f) { return f.value == value; });
+    if (known == std::end(kForms)) {
+      Outcome outcome = ended(ListEnd::kUnknownFormat);
+      outcome.option = value;
+      return outcome;
+    }
+    // The last one given counts.
+    form = known->form;
+  }
+  const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
-  return list(
-      out, files,
-      names.empty() ? findFileIgnoringCase(files, kCoverageFileName) : std::string(names[0]), form);
+  return list(out, files, names.empty() ? std::string_view() : names[0], form);
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {
@@ -180,12 +199,15 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
     writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
   } else if (outcome.end == ListEnd::kUnknownFormat) {
     writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
+  } else if (outcome.end == ListEnd::kOutOfMemory) {
+    writeErrorLine(errors, ending.error);  // filling in nothing, it allocates nothing
+  } else if (ending.reason) {
+    const bool said = outcome.failure && *outcome.failure->what() != '\0';
+    writeErrorLine(errors, fillIn(ending.error, messages::kFileErrorPlaceholder,
+                                  said ? std::string(outcome.failure->what()) : outcome.file));
   } else if (!ending.error.empty()) {
     writeErrorLine(errors, aboutFile(ending.error, outcome.file));
   }
-  if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
-    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
-                                  outcome.failure->what()));
   if (ending.usage)
     writeErrorLine(errors, messages::kUsage);
   errors.flush();
@@ -201,6 +223,19 @@ const ListEnding& listEnding(ListEnd end) {
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files) {
   return printEnd(errors, run(args, out, files));
+}
+
+int runZdxlist(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    FdSink out(1);
+    PosixFileSystem files;
+    return runList(args, out, errors, files);
+  } catch (const std::bad_alloc&) {
+    // Standard output, flushed as it was unwound, keeps what was delivered.
+    return printEnd(errors, ended(ListEnd::kOutOfMemory));
+  }
 }
 
 }  // namespace zdx

@@ -28,6 +28,7 @@ enum class ListEnd {
   kTooManyArguments,    // more than one FILE
   kUnknownFormat,       // --format= with a value that names no form
   kFormatWithoutValue,  // --format alone
+  kOutOfMemory,         // std::bad_alloc, anywhere in the run
 };
 
 struct ListEnding {
@@ -35,7 +36,7 @@ struct ListEnding {
   // The line on standard error, FILE, N, OPTION and FORMAT standing for the
   // file's name, a record, the argument and the value of --format; empty: none.
   std::string_view error;
-  // The Failure's detail follows, as "zdxlist: FILE: REASON".
+  // The line ends with the Failure's detail, "FILE: REASON".
   bool reason;
   // The usage line follows.
   bool usage;
@@ -49,5 +50,9 @@ const ListEnding& listEnding(ListEnd end);
 // written to out, every message to errors. Returns the exit status.
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
             FileSystem& files);
+
+// zdxlist's main(): runList() on standard output and standard error, out of
+// memory included.
+int runZdxlist(int argc, char** argv);
 
 }  // namespace zdx

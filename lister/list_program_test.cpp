@@ -85,8 +85,7 @@ TEST_F(RunListTest, FormatPicksTheForm) {
   }
 }
 
-// A file that cannot be opened is named; one that cannot be read is named,
-// and the reason follows.
+// A file that cannot be opened or read is named with the reason, on one line.
 TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
   const struct {
     const char* what;
@@ -97,15 +96,15 @@ TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
       {"refused",
        {},
        {FileCall::kOpen, EACCES, "ZDXEXCH.DAT"},
-       "zdxlist: cannot open ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: Permission denied\n"},
+       "zdxlist: cannot open ZDXEXCH.DAT: Permission denied\n"},
       {"unreadable",
        {},
        {FileCall::kRead, EIO, "ZDXEXCH.DAT"},
-       "zdxlist: cannot read ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: cannot read ZDXEXCH.DAT: Input/output error\n"},
       {"fails on closing",
        {"./ZDXEXCH.DAT"},
        {FileCall::kClose, EIO, "./ZDXEXCH.DAT"},
-       "zdxlist: cannot read ./ZDXEXCH.DAT\nzdxlist: ./ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: cannot read ./ZDXEXCH.DAT: Input/output error\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

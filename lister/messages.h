@@ -8,6 +8,11 @@ namespace zdx::zdxlist_messages {
 
 inline constexpr std::string_view kProgram = "zdxlist";
 
+// The FILE argument that stands for standard input, and its name in the
+// lines below.
+inline constexpr std::string_view kStandardInput = "-";
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
 // FILE is the data file's name as given, or as found without regard to case.
 inline constexpr std::string_view kFilePlaceholder = "FILE";
 // N is the index of a record, counted from 0.
@@ -17,8 +22,11 @@ inline constexpr std::string_view kOptionPlaceholder = "OPTION";
 // FORMAT is what follows "--format=", as given.
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
 
-inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE";
-inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE";
+// REASON is the system's word for the error ("Input/output error"); a
+// failure that has none leaves FILE alone.
+inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE: REASON";
+inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE: REASON";
+inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
 inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last record";
 inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
 // Fill in N before FILE: a file name may hold an N of its own.
@@ -26,9 +34,8 @@ inline constexpr std::string_view kUnlistableName =
     "zdxlist: FILE: record N: the node name holds a CR, LF or Ctrl-Z that a list cannot carry";
 // As coverage/command_line.h's cannotWriteOutput("zdxlist").
 inline constexpr std::string_view kCannotWriteOutput = "zdxlist: cannot write standard output";
-// After kCannotRead: the system's reason ("Input/output error").
-inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
-inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
+// Alone: nothing else is said, as saying it could need memory too.
+inline constexpr std::string_view kOutOfMemory = "zdxlist: out of memory";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
 inline constexpr std::string_view kUnknownFormat =
@@ -40,9 +47,9 @@ inline constexpr std::string_view kUsage =
     "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,     kCannotRead,         kEndedEarly,    kTooManyNodes,
-    kUnlistableName, kCannotWriteOutput,  kUnknownOption, kTooManyArguments,
-    kUnknownFormat,  kFormatWithoutValue, kUsage,         kFileError,
+    kCannotOpen,       kCannotRead,        kEndedEarly,         kTooManyNodes,
+    kUnlistableName,   kCannotWriteOutput, kOutOfMemory,        kUnknownOption,
+    kTooManyArguments, kUnknownFormat,     kFormatWithoutValue, kUsage,
 };
 
 inline constexpr std::string_view kHelp =
@@ -51,7 +58,7 @@ inline constexpr std::string_view kHelp =
     "output, in the form that zdxmake compiles back into the same file, or\n"
     "its nodes as CSV or JSON.\n"
     "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
-    "regard to letter case.\n"
+    "regard to letter case; with FILE -, reads standard input.\n"
     "\n"
     "  --format=list  the exchange list, lines ending CR LF (the default)\n"
     "  --format=csv   one row per exchange: node,dial_type,area_code,exchange\n"
@@ -59,6 +66,8 @@ inline constexpr std::string_view kHelp =
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
+    "Exit status: 0 when written, 1 when the data file cannot be listed or\n"
+    "standard output written, 2 after an unknown option or a bad argument.\n"
     "See zdxlist(1) for the three forms and every message.\n";
 
 }  // namespace zdx::zdxlist_messages

@@ -1,6 +1,7 @@
-// The command line of zdxmake and zdxseek, run for real: a lone request for
-// help or the version is answered and touches no file; any other argument is
-// warned about and changes nothing else.
+// The command line of the programs, run for real: a request for help or the
+// version, wherever it stands, is answered and touches no file; an unknown
+// option is refused and touches no file; any other argument of zdxmake and
+// zdxseek is warned about and changes nothing else.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "builder/messages.h"
 #include "checker/messages.h"
+#include "linter/messages.h"
+#include "lister/messages.h"
 #include "tests/support/run_program.h"
 
 namespace zdx {
@@ -49,17 +52,20 @@ TEST(CommandLineTest, HelpAndVersionAnswerAndTouchNoFile) {
     const std::string version =
         program.name + " (ZDX Coverage Tools) " ZDX_TEST_VERSION ", MIT licence\n";
     const struct {
-      std::string arg;
+      std::vector<std::string> args;
       std::string output;
-    } cases[] = {{"--help", std::string(program.help)},
-                 {"-h", std::string(program.help)},
-                 {"--version", version}};
+    } cases[] = {{{"--help"}, std::string(program.help)},
+                 {{"-h"}, std::string(program.help)},
+                 {{"--version"}, version},
+                 {{"EXCH.LST", "--help"}, std::string(program.help)},
+                 {{"-v", "--version", "-h"}, version},
+                 {{"-h", "--", "x"}, std::string(program.help)}};
     for (const auto& c : cases) {
-      SCOPED_TRACE(program.name + " " + c.arg);
+      SCOPED_TRACE(program.name + " " + ::testing::PrintToString(c.args));
       TempDir dir;
       dir.write("EXCH.LST", kList);
       dir.write("ZDXEXCH.DAT", kOldData);
-      const ProgramResult result = runIn(dir, program, {c.arg});
+      const ProgramResult result = runIn(dir, program, c.args);
       EXPECT_EQ(result.output, c.output);
       EXPECT_EQ(result.errors, "");
       EXPECT_EQ(result.status, 0);
@@ -106,7 +112,7 @@ TEST(CommandLineTest, AnyOtherArgumentsAreWarnedAboutAndChangeNothingElse) {
     ASSERT_EQ(plain.errors, "");
 
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"EXCH.LST"}, {"-f"}, {"--help", "--version"}, {""}, {"-h", "x y"}}) {
+             {"EXCH.LST"}, {"-"}, {"--", "-f", "--help"}, {""}, {"x y", "z"}}) {
       SCOPED_TRACE(program.name + " " + ::testing::PrintToString(args));
       TempDir dir;
       dir.write("EXCH.LST", kList);
@@ -114,6 +120,8 @@ TEST(CommandLineTest, AnyOtherArgumentsAreWarnedAboutAndChangeNothingElse) {
       const ProgramResult result = runIn(dir, program, args);
       std::string warnings;
       for (const std::string& arg : args) {
+        if (arg == "--" && &arg == &args.front())
+          continue;
         warnings += program.name + ": ignoring argument '" + arg + "': " + program.name +
                     " reads " + program.reads + " in the current directory (see " + program.name +
                     " --help)\n";
@@ -124,6 +132,49 @@ TEST(CommandLineTest, AnyOtherArgumentsAreWarnedAboutAndChangeNothingElse) {
       EXPECT_EQ(dir.read("ZDXEXCH.DAT"), data);
       EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
     }
+  }
+}
+
+// Every program: an unknown option is a usage error that reads and writes no
+// file, however many other arguments there are; only the first one is named.
+TEST(CommandLineTest, AnUnknownOptionIsAUsageError) {
+  const std::string makeUsage = std::string(zdxmake_messages::kUsage) + "\n";
+  const std::string seekUsage = std::string(zdxseek_messages::kUsage) + "\n";
+  const std::string listUsage = std::string(zdxlist_messages::kUsage) + "\n";
+  const std::string lintUsage = std::string(zdxlint_messages::kUsage) + "\n";
+  const struct {
+    std::string path;
+    std::vector<std::string> args;
+    std::string errors;
+  } cases[] = {
+      {testing::zdxmakePath(), {"-v"}, "zdxmake: unknown option '-v'\n" + makeUsage},
+      {testing::zdxmakePath(),
+       {"EXCH.LST", "--verbose=1", "-x"},
+       "zdxmake: unknown option '--verbose=1'\n" + makeUsage},
+      {testing::zdxmakePath(), {"--he"}, "zdxmake: unknown option '--he'\n" + makeUsage},
+      {testing::zdxseekPath(), {"-", "-q"}, "zdxseek: unknown option '-q'\n" + seekUsage},
+      {testing::zdxseekPath(), {"---"}, "zdxseek: unknown option '---'\n" + seekUsage},
+      {ZDXLIST_PATH, {"-x"}, "zdxlist: unknown option '-x'\n" + listUsage},
+      {ZDXLIST_PATH,
+       {"--format=bogus", "ZDXEXCH.DAT", "--csv"},
+       "zdxlist: unknown option '--csv'\n" + listUsage},
+      {ZDXLINT_PATH, {"--bogus"}, "zdxlint: unknown option '--bogus'\n" + lintUsage},
+      {ZDXLINT_PATH, {"EXCH.LST", "-Q"}, "zdxlint: unknown option '-Q'\n" + lintUsage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + ::testing::PrintToString(c.args));
+    TempDir dir;
+    dir.write("EXCH.LST", kList);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    RunOptions options;
+    options.input = kQueries;
+    options.args = c.args;
+    const ProgramResult result = runProgram(c.path, dir.path(), options);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
+    EXPECT_EQ(dir.read("ZDXEXCH.DAT"), kOldData);
   }
 }
 

@@ -19,6 +19,7 @@ namespace zdx {
 namespace {
 
 using testing::ProgramResult;
+using testing::RunOptions;
 using testing::runProgram;
 using testing::sourceFile;
 using testing::tableOf;
@@ -84,8 +85,11 @@ TEST(ZdxlistTest, PrintsTheListOfADataFile) {
 }
 
 TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
-  for (const char* option : {"--help", "-h"}) {
-    const ProgramResult help = list("", {option});
+  // A request anywhere before "--" outranks every bad argument.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"--format=bogus", "-x", "a", "b", "-h"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ProgramResult help = list("", args);
     EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json] [FILE]\n"))
         << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
@@ -112,9 +116,8 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       {{"--format="}, "zdxlist: unknown format '': --format takes list, csv or json\n"},
       {{"--format=csv,json"},
        "zdxlist: unknown format 'csv,json': --format takes list, csv or json\n"},
-      // The first bad argument decides, even before --help.
-      {{"--format=bogus", "--help"},
-       "zdxlist: unknown format 'bogus': --format takes list, csv or json\n"},
+      // An unknown option outranks a bad format.
+      {{"--format=bogus", "-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--format=csv", "-x"}, "zdxlist: unknown option '-x'\n"},
       // The value is not taken from the next argument, which may be a FILE.
       {{"--format", "csv"},
@@ -157,16 +160,13 @@ TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
     std::string message;
   };
   const Case cases[] = {
-      // An open that fails is followed by the system's reason.
-      {"x",
-       "OTHER",
-       {},
-       "zdxlist: cannot open ZDXEXCH.DAT\nzdxlist: ZDXEXCH.DAT: No such file or directory\n"},
+      // An open that fails gives the system's reason.
+      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT: No such file or directory\n"},
       {"x",
        "OTHER",
        {"missing.dat"},
-       "zdxlist: cannot open missing.dat\nzdxlist: missing.dat: No such file or directory\n"},
-      {"x", "OTHER", {"."}, "zdxlist: cannot open .\nzdxlist: .: Is a directory\n"},
+       "zdxlist: cannot open missing.dat: No such file or directory\n"},
+      {"x", "OTHER", {"."}, "zdxlist: cannot open .: Is a directory\n"},
       {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
       {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
       {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
@@ -184,6 +184,61 @@ TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
       EXPECT_EQ(result.errors, c.message);
       EXPECT_EQ(result.status, 1);
     }
+  }
+}
+
+// "-" is standard input, read as the file would be, never a file of that
+// name; a failure names it <stdin>, on one line.
+TEST(ZdxlistTest, ADashReadsTheDataFileFromStandardInput) {
+  const std::string data = encodeCoverageFile(
+      tableOf({makeNode(303, 7, "NODEA", {220, 221}), makeNode(415, 10, "NODEB", {555})}));
+  for (const std::vector<std::string>& form :
+       std::vector<std::vector<std::string>>{{}, {"--format=csv"}, {"--format=json"}}) {
+    SCOPED_TRACE(::testing::PrintToString(form));
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", data);
+    dir.write("-", "not the data");
+    RunOptions options;
+    options.args = form;
+    options.args.push_back("ZDXEXCH.DAT");
+    const ProgramResult named = runProgram(ZDXLIST_PATH, dir.path(), options);
+    ASSERT_EQ(named.status, 0);
+    for (const std::vector<std::string>& dash :
+         std::vector<std::vector<std::string>>{{"-"}, {"--", "-"}}) {
+      options.args = form;
+      options.args.insert(options.args.end(), dash.begin(), dash.end());
+      options.input = data;
+      const ProgramResult piped = runProgram(ZDXLIST_PATH, dir.path(), options);
+      EXPECT_EQ(piped.output, named.output);
+      EXPECT_EQ(piped.errors, "");
+      EXPECT_EQ(piped.status, 0);
+    }
+  }
+
+  TempDir dir;
+  RunOptions shortInput;
+  shortInput.args = {"-"};
+  shortInput.input = data.substr(0, data.size() - 3);
+  RunOptions closedInput;
+  closedInput.args = {"-"};
+  closedInput.closedInput = true;
+  RunOptions directory;
+  directory.args = {"-c", "exec \"$0\" - </", ZDXLIST_PATH};
+  const struct {
+    std::string path;
+    RunOptions options;
+    std::string errors;
+  } failures[] = {
+      {ZDXLIST_PATH, shortInput, "zdxlist: <stdin> ends before its last record\n"},
+      {ZDXLIST_PATH, closedInput, "zdxlist: cannot read <stdin>: Bad file descriptor\n"},
+      {"/bin/sh", directory, "zdxlist: cannot read <stdin>: Is a directory\n"},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.errors);
+    const ProgramResult result = runProgram(c.path, dir.path(), c.options);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, 1);
   }
 }
 

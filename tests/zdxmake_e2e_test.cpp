@@ -107,7 +107,7 @@ TEST(ZdxmakeTest, IgnoresArguments) {
   TempDir dir;
   dir.write("EXCH.LST", kTwoNodes);
   RunOptions options;
-  options.args = {"--help", "OTHER.LST"};
+  options.args = {"OTHER.LST", "--", "--help"};
   const auto result = runZdxmake(dir, options);
   EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kNormalEnd);
   EXPECT_EQ(result.status, 0);

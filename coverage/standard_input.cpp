@@ -1,4 +1,4 @@
-#include "linter/standard_input.h"
+#include "coverage/standard_input.h"
 
 #include <poll.h>
 #include <unistd.h>

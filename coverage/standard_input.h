@@ -1,4 +1,4 @@
-// Standard input as a list to read: the descriptor the program was given,
+// Standard input as a file to read: the descriptor the program was given,
 // read through the file-system seam and never closed.
 #pragma once
 
