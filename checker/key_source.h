@@ -12,7 +12,8 @@ struct InputEvent {
   enum class Kind : std::uint8_t {
     kBytes,      // bytes arrived
     kQuiet,      // no byte within the wait asked for
-    kEnd,        // the input ended, or cannot be read
+    kEnd,        // the input ended
+    kReadError,  // the input cannot be read: error holds the errno
     kInterrupt,  // SIGINT
     kStop,       // SIGTSTP: the program is to stop
     kContinue,   // continued after a stop that was not the program's own
@@ -21,10 +22,12 @@ struct InputEvent {
   Kind kind = Kind::kEnd;
   std::string_view bytes;  // kBytes: valid until the source is called again
   int width = 0;           // kContinue, kResize: the screen's columns now
+  int error = 0;           // kReadError
 
   static InputEvent of(Kind kind, std::string_view bytes = {}, int width = 0) {
-    return {kind, bytes, width};
+    return {kind, bytes, width, 0};
   }
+  static InputEvent readError(int error) { return {Kind::kReadError, {}, 0, error}; }
 };
 
 class KeySource {

@@ -48,6 +48,12 @@ LineSession::Step LineSession::handle(const InputEvent& event, std::string& out)
     case InputEvent::Kind::kEnd:
       keys_.end();
       break;
+    case InputEvent::Kind::kReadError: {
+      // Not the end of a script: an input that fails ends the dialogue.
+      Step failed = finish(Outcome::kFailed, out);
+      failed.error = event.error;
+      return failed;
+    }
     case InputEvent::Kind::kInterrupt:
       return finish(Outcome::kBreak, out);
     case InputEvent::Kind::kStop:

@@ -39,6 +39,7 @@ class LineSession {
     kEnter,    // line() is the line: Enter, or the input's end on an empty line
     kBreak,    // Ctrl-C or SIGINT
     kEnded,    // the input ended inside a typed line
+    kFailed,   // the input cannot be read: Step::error holds the errno
     kStop,     // stop the program as stopBy says, then resume()
   };
 
@@ -51,6 +52,7 @@ class LineSession {
     // after the text and never over it.
     int column = 0;
     bool echo = false;
+    int error = 0;  // kFailed
   };
 
   // keys must outlive the session. Inline: a piped line costs little more

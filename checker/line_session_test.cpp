@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,9 @@ TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
        "abc",
        6},
       {{bytes(fullRow)}, Outcome::kEnter, std::string(80, 'x'), 3},
+      // An input that cannot be read fails the line, empty or not.
+      {{InputEvent::readError(EBADF)}, Outcome::kFailed, "", 3},
+      {{bytes("abc\x1b[D"), InputEvent::readError(EIO)}, Outcome::kFailed, "abc", 6},
   };
   for (const Case& c : cases) {
     KeyQueue keys{KeyDecoder(Source::kStream)};

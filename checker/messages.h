@@ -40,8 +40,12 @@ inline constexpr std::string_view kTypedOutOfRange =
 inline constexpr std::string_view kTypedNoNumber = "zdxseek: 'TEXT' is no valid number";
 inline constexpr std::string_view kTextPlaceholder = "'TEXT'";
 inline constexpr std::string_view kInputEnded = "zdxseek: standard input ended inside a line";
+// REASON is the system's word for the error ("Bad file descriptor").
+inline constexpr std::string_view kCannotReadInput = "zdxseek: cannot read standard input: REASON";
+inline constexpr std::string_view kReasonPlaceholder = "REASON";
 // The end table's stand-in for a line that the Failure's detail holds whole
-// (kTypedOutOfRange, kTypedNoNumber, kInputEnded, kCannotWriteOutput).
+// (kTypedOutOfRange, kTypedNoNumber, kInputEnded, kCannotReadInput,
+// kCannotWriteOutput).
 inline constexpr std::string_view kCause = "CAUSE";
 
 // On standard error after an unknown option, whose line is
@@ -49,12 +53,11 @@ inline constexpr std::string_view kCause = "CAUSE";
 inline constexpr std::string_view kUsage = "Usage: zdxseek [--help] [--version]";
 
 inline constexpr std::array kAll = {
-    kLoading,           kCannotOpen,      kEndedEarly,
-    kTooManyNodes,      kUnspecified,     kBreak,
-    kHitAnyKey,         kNormalEnd,       kCannotWriteOutput,
-    kOutOfMemory,       kFileError,       kEndsBeforeLastNode,
-    kHoldsTooManyNodes, kTypedOutOfRange, kTypedNoNumber,
-    kInputEnded,        kUsage,
+    kLoading,           kCannotOpen,      kEndedEarly,    kTooManyNodes,
+    kUnspecified,       kBreak,           kHitAnyKey,     kNormalEnd,
+    kCannotWriteOutput, kOutOfMemory,     kFileError,     kEndsBeforeLastNode,
+    kHoldsTooManyNodes, kTypedOutOfRange, kTypedNoNumber, kInputEnded,
+    kCannotReadInput,   kUsage,
 };
 
 inline constexpr std::string_view kHelp =

@@ -1,10 +1,12 @@
 #include "checker/session_line_input.h"
 
+#include <cstring>
 #include <utility>
 
 #include "checker/line_session.h"
 #include "checker/messages.h"
 #include "coverage/failure.h"
+#include "coverage/message_text.h"
 
 namespace zdx {
 
@@ -34,6 +36,11 @@ std::string SessionLineInput::readPromptedLine(std::string_view prompt) {
       case LineSession::Outcome::kEnded:
         writeEnd(out_, step, session.line());
         throw Failure(FailureKind::kUnexpectedEnd, std::string(zdxseek_messages::kInputEnded));
+      case LineSession::Outcome::kFailed:
+        writeEnd(out_, step, session.line());
+        throw Failure(FailureKind::kRead,
+                      fillIn(zdxseek_messages::kCannotReadInput,
+                             zdxseek_messages::kReasonPlaceholder, std::strerror(step.error)));
       case LineSession::Outcome::kStop:
         write(out_);
         console_.flush();
@@ -63,6 +70,7 @@ void SessionLineInput::closingPause() {
     switch (source_->next(-1).kind) {
       case InputEvent::Kind::kBytes:
       case InputEvent::Kind::kEnd:
+      case InputEvent::Kind::kReadError:
       case InputEvent::Kind::kInterrupt:
         return;
       case InputEvent::Kind::kStop:

@@ -20,7 +20,9 @@ InputEvent StreamKeySource::next(int) {
     // A non-blocking input with nothing yet: waited on, never its end.
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(fd_))
       continue;
-    return InputEvent::of(InputEvent::Kind::kEnd);  // the end, or an input that cannot be read
+    if (n < 0)
+      return InputEvent::readError(errno);  // a closed input, a read that fails
+    return InputEvent::of(InputEvent::Kind::kEnd);
   }
 }
 

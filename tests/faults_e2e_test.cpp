@@ -522,15 +522,16 @@ TEST(ZdxseekFaultsTest, InputEndingAtEachPrompt) {
 
 // A closed standard input cannot be read, which is taken for its end: at
 // the first prompt, with nothing typed, the end is Enter.
-TEST(ZdxseekFaultsTest, ClosedInputIsTheEndOfInput) {
+// A closed input is no script that has ended: it cannot be read at all.
+TEST(ZdxseekFaultsTest, ClosedInputIsAReadFailure) {
   TempDir dir;
   dir.write("ZDXEXCH.DAT", oneNodeFile());
   testing::RunOptions options;
   options.closedInput = true;
   const ProgramResult result = runProgram(zdxseekPath(), dir.path(), options);
-  EXPECT_EQ(result.output, kSeekStart + "Area Code: (\r\n\r\nNormal termination\r\n");
-  EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kSeekStart + "Area Code: (" + kAborts);
+  EXPECT_EQ(result.errors, "zdxseek: cannot read standard input: Bad file descriptor\n");
+  EXPECT_EQ(result.status, 1);
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"ZDXEXCH.DAT"});
   EXPECT_EQ(dir.read("ZDXEXCH.DAT"), oneNodeFile());
 }
