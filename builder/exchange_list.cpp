@@ -1,6 +1,5 @@
 #include "builder/exchange_list.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -129,7 +128,7 @@ class ProgressEvents {
   // much, else by the field's text.
   void headerRead(const ListInput& list, std::string_view start, std::int64_t line,
                   FieldRole role) {
-    if (std::any_of(start.begin(), start.end(), [](char c) { return isLineEnd(c); }))
+    if (!beginsHeaderLine(start))
       return;
     if (start.size() < kMinHeaderLength) {
       if (list.lastFieldLength() < static_cast<std::int64_t>(kMinHeaderLength))

@@ -40,4 +40,16 @@ constexpr bool continuesLineEnd(char first, char second) {
   return first == kCarriageReturn && second == kLineFeed;
 }
 
+// Whether bytes, where a line starts, begin a header line as far as they
+// go: the mark, then no line end within the header's length.
+constexpr bool beginsHeaderLine(std::string_view bytes) {
+  if (bytes.empty() || bytes.front() != kHeaderMark)
+    return false;
+  for (char c : bytes.substr(0, kMinHeaderLength)) {
+    if (isLineEnd(c))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace zdx

@@ -147,23 +147,23 @@ class LintEvents {
   }
 
   ListLine readLine(ListInput& list) {
-    leftover_.emplace();
     const std::string_view ahead = list.ahead();
-    if (!ahead.empty() && ahead.front() == kHeaderMark) {
-      // A header's fields start on the next line: numbers after its name
-      // are not read.
-      std::size_t name = kMinHeaderLength;
-      return list.readListLine(kLineHeadKept, [this, &name](std::string_view run) {
-        const std::size_t skipped = std::min(name, run.size());
-        name -= skipped;
-        (*leftover_)(run.substr(skipped));
-      });
-    }
-    if (!skip_) {
-      leftover_.reset();
+    const bool mark = !ahead.empty() && ahead.front() == kHeaderMark;
+    if (!mark && !skip_) {
+      leftover_.reset();  // nothing left out is looked for here
       return list.readListLine(kLineHeadKept);
     }
-    return list.readListLine(kLineHeadKept, *leftover_);
+    leftover_.emplace();
+    if (!mark)
+      return list.readListLine(kLineHeadKept, *leftover_);
+    // A header's fields start on the next line: numbers after its name are
+    // not read.
+    std::size_t name = kMinHeaderLength;
+    return list.readListLine(kLineHeadKept, [this, &name](std::string_view run) {
+      const std::size_t skipped = std::min(name, run.size());
+      name -= skipped;
+      (*leftover_)(run.substr(skipped));
+    });
   }
 
   void passedLine(const ListLine& line, std::int64_t lineNumber, std::int64_t column) {
@@ -232,7 +232,9 @@ class LintEvents {
       node_.fieldLine = line;
     }
     const std::string_view ahead = list.ahead();
-    const bool headerHere = place.column == 1 && startsHeaderLine(ahead);
+    // A field's text runs on to its line's end, so a buffer that ends within
+    // the header's length leaves the line taken for a header.
+    const bool headerHere = place.column == 1 && beginsHeaderLine(ahead);
     // The bytes from here on the line, in case a run of text starts here.
     std::array<char, kQuotedBytes> runHead;
     std::size_t runHeadSize = 0;
@@ -388,16 +390,6 @@ class LintEvents {
   }
 
  private:
-  // Whether the characters ahead, where a line starts, are a header line.
-  // When the buffer ends first with fewer than the header's length, the
-  // line is taken for one: a field's text runs on to its end.
-  static bool startsHeaderLine(std::string_view ahead) {
-    if (ahead.empty() || ahead.front() != kHeaderMark)
-      return false;
-    const std::string_view start = ahead.substr(0, kMinHeaderLength);
-    return std::none_of(start.begin(), start.end(), [](char c) { return isLineEnd(c); });
-  }
-
   void classify(const SeenField& seen, FieldRole role, const NumberReading& reading,
                 std::int16_t value) {
     const FieldPlace place = seen.place;
