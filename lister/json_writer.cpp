@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "lister/name_text.h"
 #include "lister/node_exchanges.h"
 
 namespace zdx {
@@ -14,29 +15,10 @@ using Json = nlohmann::ordered_json;  // the keys in the order written
 
 constexpr int kNoIndent = -1;
 
-std::string latin1AsUtf8(std::string_view bytes) {
-  std::string text;
-  for (char c : bytes) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80) {
-      text.push_back(c);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-  return text;
-}
-
-// The name as a JSON string. A string alone: destroying a JSON array or
-// object allocates, and out of memory that would end the program.
+// The name as a JSON string: UTF-8 as it is, Latin-1 escaped as \u00XX.
 std::string jsonName(std::string_view name) {
-  try {
-    // The library decides what is UTF-8 (overlong forms and surrogates are not).
-    return Json(std::string(name)).dump(kNoIndent, ' ', false, Json::error_handler_t::strict);
-  } catch (const Json::type_error&) {
-    return Json(latin1AsUtf8(name)).dump(kNoIndent, ' ', true);
-  }
+  const NameText text = nameText(name);
+  return Json(text.utf8).dump(kNoIndent, ' ', text.latin1);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "lister/list_program.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <ctime>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -18,6 +22,7 @@
 #include "coverage/node_table.h"
 #include "coverage/standard_input.h"
 #include "lister/csv_writer.h"
+#include "lister/html_writer.h"
 #include "lister/json_writer.h"
 #include "lister/list_writer.h"
 #include "lister/messages.h"
@@ -59,7 +64,7 @@ constexpr bool inEndOrder() {
 static_assert(inEndOrder(), "listEnding() finds a row by its end");
 
 // What --format names; kList unless it is given.
-enum class Form { kList, kCsv, kJson };
+enum class Form { kList, kCsv, kJson, kHtml };
 
 constexpr std::string_view kFormatOption = "--format";
 constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
@@ -67,7 +72,8 @@ constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
 constexpr struct {
   std::string_view value;
   Form form;
-} kForms[] = {{"list", Form::kList}, {"csv", Form::kCsv}, {"json", Form::kJson}};
+} kForms[] = {
+    {"list", Form::kList}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"html", Form::kHtml}};
 
 // How a run ended, with what its lines name.
 struct Outcome {
@@ -86,9 +92,11 @@ Outcome ended(ListEnd end, std::string file = {}) {
 }
 
 // The table in the form asked for; names that a list cannot carry leave
-// unlistable filled and the text empty. CSV and JSON carry every name.
-ExchangeList written(const NodeTable& table, Form form) {
+// unlistable filled and the text empty. CSV, JSON and HTML carry every name.
+ExchangeList written(const NodeTable& table, Form form, const PageSource& source) {
   switch (form) {
+    case Form::kHtml:
+      return {htmlOfNodes(table, source), {}};
     case Form::kCsv:
       return {csvOfNodes(table), {}};
     case Form::kJson:
@@ -124,6 +132,17 @@ std::optional<ListEnd> load(FileSystem& files, std::string_view given, const std
   return std::nullopt;
 }
 
+// When the data file was last changed; none for standard input that is no file.
+std::optional<std::time_t> modified(FileSystem& files, std::string_view given,
+                                    const std::string& name) {
+  struct stat st;
+  const int result = given == messages::kStandardInput ? files.fstat(STDIN_FILENO, &st)
+                                                       : files.stat(name.c_str(), &st);
+  if (result != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return st.st_mtime;
+}
+
 Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
   const std::string name = given == messages::kStandardInput
                                ? std::string(messages::kStandardInputName)
@@ -139,7 +158,7 @@ Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form
     outcome.failure = failure;
     return outcome;
   }
-  ExchangeList exchangeList = written(table, form);
+  ExchangeList exchangeList = written(table, form, {name, modified(files, given, name)});
   if (!exchangeList.unlistable.empty()) {
     Outcome outcome = ended(ListEnd::kUnlistable, name);
     outcome.records = std::move(exchangeList.unlistable);

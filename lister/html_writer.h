@@ -1,0 +1,36 @@
+// A node table as one self-contained HTML page, the coverage map: a
+// summary, a grid of the 800 exchanges of each area code (8 rows of 100),
+// each cell coloured by how many nodes reach it and titled with its exchange
+// and their names, and the table of nodes; the search and the marking of a
+// node's exchanges are the script's (lister/html_page.h). Everything the page
+// shows is in its HTML, so it reads and prints without the script.
+//
+// Names are text: UTF-8 or, failing that, Latin-1 (lister/name_text.h),
+// their control characters shown as the symbols for them (U+2400 to U+2421)
+// and any other character that HTML does not take as U+FFFD.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "coverage/node_table.h"
+
+namespace zdx {
+
+// What the page says of the data file it shows.
+struct PageSource {
+  std::string name;                     // as given, or as found
+  std::optional<std::time_t> modified;  // none when the file has no date (a pipe)
+};
+
+std::string htmlOfNodes(const NodeTable& table, const PageSource& source);
+
+// Bytes as they stand in the page's text or a quoted attribute, by the rule above.
+std::string htmlText(std::string_view bytes);
+
+// "2026-12-21T08:11:13Z".
+std::string isoUtc(std::time_t time);
+
+}  // namespace zdx

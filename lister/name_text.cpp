@@ -1,0 +1,47 @@
+#include "lister/name_text.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zdx {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kNoIndent = -1;
+
+std::string latin1AsUtf8(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80) {
+      text.push_back(c);
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return text;
+}
+
+// A string alone: destroying a JSON array or object allocates, and out of
+// memory that would end the program.
+bool isUtf8(std::string_view bytes) {
+  try {
+    // The library decides what is UTF-8 (overlong forms and surrogates are not).
+    Json(std::string(bytes)).dump(kNoIndent, ' ', false, Json::error_handler_t::strict);
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+NameText nameText(std::string_view bytes) {
+  if (isUtf8(bytes))
+    return {std::string(bytes), false};
+  return {latin1AsUtf8(bytes), true};
+}
+
+}  // namespace zdx
