@@ -85,6 +85,28 @@ TEST_F(RunListTest, FormatPicksTheForm) {
   }
 }
 
+// The page dates the data file by its modification time as the file system
+// tells it, in UTC; a file that has none, or whose time cannot be read, is
+// "unknown".
+TEST_F(RunListTest, ThePageDatesTheFileAsTheFileSystemTellsIt) {
+  class DatedFiles : public FailingFileSystem {
+   public:
+    using FailingFileSystem::FailingFileSystem;
+    int stat(const char* path, struct stat* st) override {
+      const int result = FailingFileSystem::stat(path, st);
+      st->st_mtime = 951782400;  // 2000-02-29T00:00:00Z
+      return result;
+    }
+  };
+  DatedFiles dated;
+  const ListRun result = run({"--format=html"}, dated);
+  EXPECT_NE(result.output.find("<dt>Modified<dd>2000-02-29T00:00:00Z\n"), std::string::npos);
+  EXPECT_EQ(result.status, 0);
+  DatedFiles unknown({{FileCall::kStat, EIO, "ZDXEXCH.DAT"}});
+  EXPECT_NE(run({"--format=html"}, unknown).output.find("<dt>Modified<dd>unknown\n"),
+            std::string::npos);
+}
+
 // A file that cannot be opened or read is named with the reason, on one line.
 TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
   const struct {

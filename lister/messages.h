@@ -39,12 +39,13 @@ inline constexpr std::string_view kOutOfMemory = "zdxlist: out of memory";
 inline constexpr std::string_view kUnknownOption = "zdxlist: unknown option 'OPTION'";
 inline constexpr std::string_view kTooManyArguments = "zdxlist: too many arguments";
 inline constexpr std::string_view kUnknownFormat =
-    "zdxlist: unknown format 'FORMAT': --format takes list, csv or json";
+    "zdxlist: unknown format 'FORMAT': --format takes list, csv, json or html";
 inline constexpr std::string_view kFormatWithoutValue =
-    "zdxlist: --format needs its value after '=': --format=list, --format=csv or --format=json";
+    "zdxlist: --format needs its value after '=': --format=list, --format=csv, --format=json or "
+    "--format=html";
 // Follows each of the four above.
 inline constexpr std::string_view kUsage =
-    "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]";
+    "Usage: zdxlist [--help] [--version] [--format=list|csv|json|html] [FILE]";
 
 inline constexpr std::array kAll = {
     kCannotOpen,       kCannotRead,        kEndedEarly,         kTooManyNodes,
@@ -53,21 +54,22 @@ inline constexpr std::array kAll = {
 };
 
 inline constexpr std::string_view kHelp =
-    "Usage: zdxlist [--format=list|csv|json] [FILE]\n"
+    "Usage: zdxlist [--format=list|csv|json|html] [FILE]\n"
     "Writes the exchange list held in the coverage data file FILE to standard\n"
     "output, in the form that zdxmake compiles back into the same file, or\n"
-    "its nodes as CSV or JSON.\n"
+    "its nodes as CSV or JSON, or as a coverage map in one HTML page.\n"
     "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
     "regard to letter case; with FILE -, reads standard input.\n"
     "\n"
     "  --format=list  the exchange list, lines ending CR LF (the default)\n"
     "  --format=csv   one row per exchange: node,dial_type,area_code,exchange\n"
     "  --format=json  an array of nodes: name, dial_type, area_code, exchanges\n"
+    "  --format=html  a page of a grid of exchanges per area code, the nodes and a search\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
     "Exit status: 0 when written, 1 when the data file cannot be listed or\n"
     "standard output written, 2 after an unknown option or a bad argument.\n"
-    "See zdxlist(1) for the three forms and every message.\n";
+    "See zdxlist(1) for the four forms and every message.\n";
 
 }  // namespace zdx::zdxlist_messages

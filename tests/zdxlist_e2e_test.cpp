@@ -1,7 +1,9 @@
 // zdxlist run for real in a fresh directory: its options and error ends, the
 // round trip through zdxmake, which must give back the data file byte for
 // byte, and the CSV and the JSON as a real parser (python3's) reads them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -27,7 +29,8 @@ using testing::TempDir;
 
 using testing::makeNode;
 
-const std::string kUsage = "Usage: zdxlist [--help] [--version] [--format=list|csv|json] [FILE]\n";
+const std::string kUsage =
+    "Usage: zdxlist [--help] [--version] [--format=list|csv|json|html] [FILE]\n";
 
 NodeRecord withExchanges(NodeRecord r, int first, int last) {
   for (int e = first; e <= last; ++e)
@@ -90,7 +93,7 @@ TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
            {"--help"}, {"-h"}, {"--format=bogus", "-x", "a", "b", "-h"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const ProgramResult help = list("", args);
-    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json] [FILE]\n"))
+    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json|html] [FILE]\n"))
         << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
     EXPECT_EQ(help.errors, "");
@@ -111,21 +114,21 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       {{"-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--bogus", "ZDXEXCH.DAT"}, "zdxlist: unknown option '--bogus'\n"},
       {{"ZDXEXCH.DAT", "ZDXEXCH.DAT"}, "zdxlist: too many arguments\n"},
-      {{"--format=xml"}, "zdxlist: unknown format 'xml': --format takes list, csv or json\n"},
-      {{"--format=CSV"}, "zdxlist: unknown format 'CSV': --format takes list, csv or json\n"},
-      {{"--format="}, "zdxlist: unknown format '': --format takes list, csv or json\n"},
+      {{"--format=xml"}, "zdxlist: unknown format 'xml': --format takes list, csv, json or html\n"},
+      {{"--format=CSV"}, "zdxlist: unknown format 'CSV': --format takes list, csv, json or html\n"},
+      {{"--format="}, "zdxlist: unknown format '': --format takes list, csv, json or html\n"},
       {{"--format=csv,json"},
-       "zdxlist: unknown format 'csv,json': --format takes list, csv or json\n"},
+       "zdxlist: unknown format 'csv,json': --format takes list, csv, json or html\n"},
       // An unknown option outranks a bad format.
       {{"--format=bogus", "-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--format=csv", "-x"}, "zdxlist: unknown option '-x'\n"},
       // The value is not taken from the next argument, which may be a FILE.
       {{"--format", "csv"},
-       "zdxlist: --format needs its value after '=': --format=list, --format=csv or "
-       "--format=json\n"},
+       "zdxlist: --format needs its value after '=': --format=list, --format=csv, "
+       "--format=json or --format=html\n"},
       {{"--format"},
-       "zdxlist: --format needs its value after '=': --format=list, --format=csv or "
-       "--format=json\n"},
+       "zdxlist: --format needs its value after '=': --format=list, --format=csv, "
+       "--format=json or --format=html\n"},
       {{"--formats=csv"}, "zdxlist: unknown option '--formats=csv'\n"},
   };
   for (const Case& c : cases) {
@@ -524,6 +527,82 @@ for node in json.load(sys.stdin):
 )",
                          json.output),
             "201 84 201 32 255\n67 65 70 201\n");
+}
+
+// --- the coverage map ---
+
+// What tidy, an HTML5 checker that runs offline, reports on the page: "" when
+// it finds nothing.
+std::string tidyReport(const std::string& page) {
+  TempDir dir;
+  dir.write("page.html", page);
+  testing::RunOptions options;
+  options.args = {"-q", "-e", "--gnu-emacs", "yes", dir.file("page.html")};
+  const ProgramResult result = runProgram(ZDX_TIDY, dir.path(), options);
+  return result.errors + (result.status == 0 ? "" : "status " + std::to_string(result.status));
+}
+
+#define SKIP_WITHOUT_TIDY()          \
+  if (std::string(ZDX_TIDY).empty()) \
+  GTEST_SKIP() << "tidy is not installed (Debian package tidy, scripts/install-deps)"
+
+TEST(ZdxlistHtmlTest, TheExamplePageIsValidAndDatesItsFile) {
+  SKIP_WITHOUT_TIDY();
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", made(sourceFile("examples/EXCH.LST")));
+  const timespec times[2] = {{0, UTIME_OMIT}, {1766304673, 0}};  // 2025-12-21T08:11:13Z
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.file("ZDXEXCH.DAT").c_str(), times, 0), 0);
+  RunOptions options;
+  options.args = {"--format=html"};
+  const ProgramResult page = runProgram(ZDXLIST_PATH, dir.path(), options);
+  EXPECT_EQ(page.errors, "");
+  EXPECT_EQ(page.status, 0);
+  EXPECT_EQ(tidyReport(page.output), "");
+  for (const char* line :
+       {"<dt>Nodes<dd>13\n", "<dt>Area codes<dd>12\n", "<dt>Data file<dd>ZDXEXCH.DAT\n",
+        "<dt>Modified<dd>2025-12-21T08:11:13Z\n"})
+    EXPECT_NE(page.output.find(line), std::string::npos) << line;
+  // Nothing the page would fetch: no address, no source, no link.
+  for (const char* reference : {"http:", "https:", "://", "src=", "href=", "url(", "@import"})
+    EXPECT_EQ(page.output.find(reference), std::string::npos) << reference;
+
+  // From a pipe it has no date; from a file on standard input, the file's.
+  options.args = {"--format=html", "-"};
+  options.input = dir.read("ZDXEXCH.DAT");
+  const ProgramResult piped = runProgram(ZDXLIST_PATH, dir.path(), options);
+  EXPECT_NE(piped.output.find("<dt>Data file<dd>&lt;stdin&gt;\n<dt>Modified<dd>unknown\n"),
+            std::string::npos);
+  options.input.clear();
+  options.args = {"-c", "exec \"$0\" --format=html - <ZDXEXCH.DAT", ZDXLIST_PATH};
+  const ProgramResult redirected = runProgram("/bin/sh", dir.path(), options);
+  EXPECT_NE(redirected.output.find("<dt>Modified<dd>2025-12-21T08:11:13Z\n"), std::string::npos);
+}
+
+// Every kind of name, markup and bytes HTML does not take among them.
+TEST(ZdxlistHtmlTest, HostileNamesLeaveThePageValid) {
+  SKIP_WITHOUT_TIDY();
+  const NodeTable table = tableOf({
+      makeNode(415, 11, "<b>&\"", {392}),
+      makeNode(415, 10, "</scr", {392, 393}),
+      makeNode(415, 7, "<!--'", {393}),
+      makeNode(-1, -32768, std::string_view("\0\x01\x1A\r\n", 5), {200}),
+      makeNode(32767, 12, "\xC9T\x85 \xFF", {999}),
+      makeNode(201, 7, "\xEF\xBF\xBE\x7F ", {555}),
+  });
+  const ProgramResult page = list(encodeCoverageFile(table), {"--format=html"});
+  EXPECT_EQ(page.status, 0);
+  EXPECT_EQ(tidyReport(page.output), "");
+}
+
+// A full table as real lists are, 76 nodes over 10 area codes, stays within 300 KB.
+TEST(ZdxlistHtmlTest, AFullTableOfTenAreaCodesIsAtMost300KB) {
+  std::mt19937 rng(20261221);
+  for (int round = 0; round < 5; ++round) {
+    const ProgramResult page =
+        list(encodeCoverageFile(testing::coverageLikeTable(rng, kMaxNodes, 10)), {"--format=html"});
+    EXPECT_EQ(page.status, 0);
+    EXPECT_LE(page.output.size(), 300u * 1024) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // with names that a list can carry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "coverage/node_table.h"
 #include "lister/list_writer.h"
@@ -60,6 +63,39 @@ inline NodeTable randomTable(std::mt19937& rng) {
   for (int i = 0; i < count; ++i)
     table.records[static_cast<std::size_t>(i)] = randomRecord(rng);
   table.count = static_cast<std::int16_t>(count);
+  return table;
+}
+
+// A table as real lists are: nodes spread over a few area codes, each with
+// plain names ("N" and four digits) and usual dial types, reaching runs of
+// exchanges, so that nodes of one area code overlap and leave gaps.
+inline NodeTable coverageLikeTable(std::mt19937& rng, int nodes, int areaCodes) {
+  auto uniform = [&rng](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(rng);
+  };
+  std::vector<std::int16_t> codes;
+  while (static_cast<int>(codes.size()) < areaCodes) {
+    const auto code = static_cast<std::int16_t>(uniform(201, 919));
+    if (std::find(codes.begin(), codes.end(), code) == codes.end())
+      codes.push_back(code);
+  }
+  const DialType usual[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber};
+  NodeTable table;
+  for (int i = 0; i < nodes; ++i) {
+    NodeRecord& r = table.records[static_cast<std::size_t>(i)];
+    // Every area code has a node; the rest fall on them at random.
+    r.areaCode = codes[static_cast<std::size_t>(i < areaCodes ? i : uniform(0, areaCodes - 1))];
+    r.dialType = usual[uniform(0, 2)];
+    const std::string name = "N" + std::to_string(1000 + i);
+    std::copy_n(name.begin(), kNodeNameLength, r.nodeName.begin());
+    for (int run = uniform(1, 6); run > 0; --run) {
+      const int first = uniform(kFirstExchange, kLastExchange);
+      const int last = std::min<int>(kLastExchange, first + uniform(0, 60));
+      for (int e = first; e <= last; ++e)
+        setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
+    }
+  }
+  table.count = static_cast<std::int16_t>(nodes);
   return table;
 }
 
