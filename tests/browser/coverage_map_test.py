@@ -1,0 +1,287 @@
+#!/usr/bin/python3
+"""The coverage map (zdxlist --format=html) in a real browser.
+
+Headless Chromium, driven through chromium-driver by Debian's python3-selenium,
+opens the pages made from the example list, from a random full table of 76
+nodes over 10 area codes and from a table of hostile names, and checks them
+against the data files and against zdxseek's own answers. Exits 77 (skipped)
+with the reason when chromium, chromium-driver or python3-selenium is missing.
+"""
+
+import argparse
+import os
+import random
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+SKIPPED = 77
+
+ARGS = None
+
+
+def skip(reason):
+    # As a skipped GoogleTest test reports it, for scripts/check's summary.
+    print(__file__ + ": Skipped")
+    print(reason)
+    sys.exit(SKIPPED)
+
+
+def missing_packages():
+    missing = []
+    if not os.access(CHROMIUM, os.X_OK):
+        missing.append("chromium")
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        missing.append("chromium-driver")
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        missing.append("python3-selenium")
+    return missing
+
+
+# --- the data file, read as zdxseek reads it ---
+
+def read_table(data):
+    count = struct.unpack_from("<h", data)[0]
+    nodes = []
+    for i in range(max(count, 0)):
+        base = 2 + 109 * i
+        area, dial = struct.unpack_from("<hh", data, base)
+        name = data[base + 4:base + 9]
+        words = struct.unpack_from("<50H", data, base + 9)
+        exchanges = {200 + 16 * w + k for w in range(50) for k in range(16) if words[w] >> k & 1}
+        nodes.append({"name": name, "area": area, "dial": dial, "exchanges": exchanges})
+    return nodes
+
+
+def seek(directory, area, exchange):
+    """zdxseek's answer in its piped dialogue: 'range', 'unserved', 'no' or
+    the (name, dialling form) of each node."""
+    typed = "%d\n%d\n\n\n" % (area, exchange)
+    out = subprocess.run([ARGS.zdxseek], cwd=directory, input=typed.encode(),
+                         stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+    after = out.split("Area Code: (%d" % area, 1)[1]
+    if after.startswith("\a"):
+        return "range"
+    if after.startswith(")   No"):
+        return "unserved"
+    after = after.split("Exch: %d" % exchange, 1)[1]
+    if after.startswith("\a"):
+        return "range"
+    answer = after.split("  Exch:", 1)[0]
+    if re.match(r"^ *No\r\n$", answer):
+        return "no"
+    return re.findall(r"(?:Yes,| and) via (.{5})(?:  \(dial (.*?)\))?\r\n", answer)
+
+
+class Pages:
+    """The data files and their pages, made once in a temporary directory."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="zdx-map-")
+        self.example = os.path.join(self.dir, "example")
+        os.mkdir(self.example)
+        shutil.copy(os.path.join(ARGS.examples, "EXCH.LST"), self.example)
+        subprocess.run([ARGS.zdxmake], cwd=self.example, stdout=subprocess.DEVNULL, check=True)
+        self.random = os.path.join(self.dir, "random")
+        os.mkdir(self.random)
+        with open(os.path.join(self.random, "ZDXEXCH.DAT"), "wb") as f:
+            subprocess.run([ARGS.random_data_file, "20261221", "76", "10"], stdout=f, check=True)
+        self.hostile = os.path.join(self.dir, "hostile")
+        os.mkdir(self.hostile)
+        names = [b"<b>&\"", b"</scr", b"<svg/", b"'\"><i", b"<!--x", b"\xc9T\xc9 \xff"]
+        data = struct.pack("<h", len(names))
+        for i, name in enumerate(names):
+            words = [0] * 50
+            words[(392 - 200) // 16] |= 1 << ((392 - 200) % 16)
+            data += struct.pack("<hh", 415, 11 if i == 0 else 7) + name + struct.pack("<50H", *words)
+        with open(os.path.join(self.hostile, "ZDXEXCH.DAT"), "wb") as f:
+            f.write(data)
+        for d in (self.example, self.random, self.hostile):
+            with open(os.path.join(d, "coverage.html"), "wb") as f:
+                subprocess.run([ARGS.zdxlist, "--format=html"], cwd=d, stdout=f, check=True)
+
+    def table(self, directory):
+        with open(os.path.join(directory, "ZDXEXCH.DAT"), "rb") as f:
+            return read_table(f.read())
+
+    def url(self, directory):
+        return "file://" + os.path.join(directory, "coverage.html")
+
+
+class CoverageMapTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
+                         "--disable-dev-shm-usage", "--window-size=1280,1600"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        cls.pages = Pages()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        shutil.rmtree(cls.pages.dir)
+
+    def open(self, directory):
+        self.driver.get_log("performance")  # what came before
+        self.driver.get_log("browser")
+        self.driver.get(self.pages.url(directory))
+
+    def assertNoConsoleError(self):
+        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def cell(self, area, exchange):
+        return self.js("return document.querySelectorAll('#a' + arguments[0] + ' td')"
+                       "[arguments[1] - 200]", area, exchange)
+
+    def page_answer(self, number):
+        box = self.driver.find_element("id", "n")
+        box.clear()
+        box.send_keys(number + "\n")
+        kind, items = self.js("const r = document.getElementById('r');"
+                              "return [r.querySelector('p').className,"
+                              " [...r.querySelectorAll('li')].map((li) => li.textContent)];")
+        if kind != "yes":
+            return kind
+        found = [re.fullmatch(r"(?:Yes,|and) via (.{5})(?: \(dial (.*)\))?", i) for i in items]
+        self.assertTrue(all(found), items)
+        return [(m.group(1), m.group(2) or "") for m in found]
+
+    # --- the checks ---
+
+    def test_cells_carry_their_exchange_and_nodes_as_the_data_file_holds(self):
+        rng = random.Random(7)
+        for directory in (self.pages.example, self.pages.random):
+            self.open(directory)
+            nodes = self.pages.table(directory)
+            for area in sorted({n["area"] for n in nodes}):
+                for exchange in [200, 299, 300, 999] + rng.sample(range(200, 1000), 12):
+                    reaching = [n["name"].decode("latin-1") for n in nodes
+                                if n["area"] == area and exchange in n["exchanges"]]
+                    title = str(exchange) + (": " + ", ".join(reaching) if reaching else "")
+                    kind = ["", "a"][len(reaching)] if len(reaching) < 2 else "b"
+                    cell = self.cell(area, exchange)
+                    with self.subTest(area=area, exchange=exchange):
+                        self.assertEqual(cell.get_attribute("title"), title)
+                        self.assertEqual(cell.get_attribute("class") or "", kind)
+                        self.assertEqual(cell.accessible_name, title)
+            self.assertNoConsoleError()
+
+    def test_the_search_answers_as_zdxseek_does(self):
+        example = [
+            ("415-392", 415, 392), ("415 280", 415, 280), ("(415) 555-1234", 415, 555),
+            ("415.392.1234", 415, 392), ("3035111234", 303, 511), ("1-212-267-0000", 212, 267),
+            ("+1 919 232 1234", 919, 232), ("412-392", 412, 392), ("100-392", 100, 392),
+            ("415-123", 415, 123), ("920 200", 920, 200), ("201-200", 201, 200),
+        ]
+        nodes = self.pages.table(self.pages.random)
+        rng = random.Random(11)
+        spread = []
+        for area in sorted({n["area"] for n in nodes}):
+            for exchange in rng.sample(range(200, 1000), 4):
+                line = "%04d" % rng.randrange(10000)
+                form = rng.choice(["{a}-{e}", "{a} {e}", "({a}) {e}-{l}", "{a}.{e}.{l}",
+                                   "{a}{e}{l}", "1-{a}-{e}-{l}", "+1 {a} {e} {l}"])
+                spread.append((form.format(a=area, e=exchange, l=line), area, exchange))
+        for directory, numbers in ((self.pages.example, example), (self.pages.random, spread)):
+            self.open(directory)
+            for number, area, exchange in numbers:
+                with self.subTest(number=number):
+                    self.assertEqual(self.page_answer(number), seek(directory, area, exchange))
+        for text in ("hello", "415", "415-39", "415-392-123", "2-415-392-1234", "415/392"):
+            with self.subTest(text=text):
+                self.assertEqual(self.page_answer(text), "unread")
+        self.assertNoConsoleError()
+
+    def test_choosing_a_node_marks_exactly_its_exchanges(self):
+        self.open(self.pages.random)
+        nodes = self.pages.table(self.pages.random)
+        buttons = self.driver.find_elements("css selector", "#nodes tbody button")
+        self.assertEqual(len(buttons), len(nodes))
+        marked = ("return [...document.querySelectorAll('.g .m')].map((td) =>"
+                  " [td.closest('section').id, Number(td.title.split(':')[0])]);")
+        for i in (0, 37, 75, 37):
+            buttons[i].click()
+            expected = sorted(["a%d" % nodes[i]["area"], e] for e in nodes[i]["exchanges"])
+            self.assertEqual(sorted(self.js(marked)), expected)
+            self.assertEqual(buttons[i].get_attribute("aria-pressed"), "true")
+        buttons[37].click()  # chosen again: nothing marked
+        self.assertEqual(self.js(marked), [])
+        self.assertNoConsoleError()
+
+    def test_hostile_names_are_text_and_run_nothing(self):
+        from selenium.common.exceptions import NoAlertPresentException
+
+        self.open(self.pages.hostile)
+        names = self.js("return [...document.querySelectorAll('#nodes tbody td:first-child')]"
+                        ".map((td) => td.textContent);")
+        self.assertEqual(names, ["<b>&\"", "</scr", "<svg/", "'\"><i", "<!--x", "\u00c9T\u00c9 \u00ff"])
+        self.assertEqual(self.cell(415, 392).get_attribute("title"), "392: " + ", ".join(names))
+        self.assertEqual(self.page_answer("415-392"),
+                         [(names[0], "1 + 415 + number")] + [(n, "number") for n in names[1:]])
+        # No element of a name's making, no script but the page's, no dialog.
+        self.assertEqual(self.js("return document.querySelectorAll('main b, body b, svg, "
+                                 "i:not(.k i), script').length"), 1)
+        with self.assertRaises(NoAlertPresentException):
+            self.driver.switch_to.alert.text
+        self.assertNoConsoleError()
+
+    def test_no_request_leaves_the_page(self):
+        import json
+
+        for directory in (self.pages.example, self.pages.random, self.pages.hostile):
+            self.open(directory)
+            self.page_answer("415-392")
+            self.driver.find_elements("css selector", "#nodes tbody button")[0].click()
+            requests = [json.loads(e["message"])["message"] for e in self.driver.get_log("performance")]
+            urls = [m["params"]["request"]["url"] for m in requests
+                    if m["method"] == "Network.requestWillBeSent"]
+            self.assertEqual(urls, [self.pages.url(directory)])
+
+    def test_the_example_page_has_no_console_error_and_is_photographed(self):
+        self.open(self.pages.example)
+        self.assertNoConsoleError()
+        height = self.js("return document.documentElement.scrollHeight")
+        self.driver.set_window_size(1280, min(height + 200, 4000))
+        self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
+        self.page_answer("(415) 392-1234")
+        path = os.path.join(ARGS.out, "coverage-map.png")
+        self.assertTrue(self.driver.save_screenshot(path))
+        self.assertGreater(os.path.getsize(path), 10000)
+        self.driver.set_window_size(1280, 1600)
+
+
+def main():
+    global ARGS
+    parser = argparse.ArgumentParser()
+    for option in ("--zdxmake", "--zdxseek", "--zdxlist", "--random-data-file", "--examples",
+                   "--out"):
+        parser.add_argument(option, required=True)
+    ARGS, rest = parser.parse_known_args()
+    missing = missing_packages()
+    if missing:
+        skip("browser tests need the Debian packages " + ", ".join(missing) +
+             " (scripts/ci-extra installs them)")
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
