@@ -5,7 +5,8 @@ Headless Chromium, driven through chromium-driver by Debian's python3-selenium,
 opens the pages made from the example list, from a random full table of 76
 nodes over 10 area codes and from a table of hostile names, and checks them
 against the data files and against zdxseek's own answers. Exits 77 (skipped)
-with the reason when chromium, chromium-driver or python3-selenium is missing.
+with the reason when chromium, chromium-driver or python3-selenium is missing,
+unless ZDX_REQUIRE_BROWSER is set (scripts/ci-extra), when that fails.
 """
 
 import argparse
@@ -277,6 +278,8 @@ def main():
         parser.add_argument(option, required=True)
     ARGS, rest = parser.parse_known_args()
     missing = missing_packages()
+    if missing and os.environ.get("ZDX_REQUIRE_BROWSER"):
+        sys.exit("missing Debian packages: " + ", ".join(missing))
     if missing:
         skip("browser tests need the Debian packages " + ", ".join(missing) +
              " (scripts/ci-extra installs them)")
