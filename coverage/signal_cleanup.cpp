@@ -14,7 +14,7 @@ namespace {
 constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The one record the handler reads. It is written only while the signals are
-// blocked (under a Hold) or before the handler is installed, so the handler
+// blocked (while a Blocked lives) or before the handler is installed, so the handler
 // never sees it half written.
 struct Record {
   volatile sig_atomic_t holding = 0;
@@ -68,7 +68,7 @@ SignalCleanup::SignalCleanup() {
 }
 
 SignalCleanup::~SignalCleanup() {
-  const Hold hold;
+  const Blocked blocked;
   record.holding = 0;
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     if (record.installed[i])
@@ -77,12 +77,12 @@ SignalCleanup::~SignalCleanup() {
   }
 }
 
-SignalCleanup::Hold::Hold() {
+SignalCleanup::Blocked::Blocked() {
   const sigset_t set = endingSignals();
   ::sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
-SignalCleanup::Hold::~Hold() {
+SignalCleanup::Blocked::~Blocked() {
   ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
