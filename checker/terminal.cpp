@@ -93,16 +93,6 @@ bool take(volatile sig_atomic_t& flag) {
   return true;
 }
 
-class SystemSignalActions final : public SignalActions {
- public:
-  bool get(int signal, struct sigaction& current) override {
-    return ::sigaction(signal, nullptr, &current) == 0;
-  }
-  bool set(int signal, const struct sigaction& action) override {
-    return ::sigaction(signal, &action, nullptr) == 0;
-  }
-};
-
 // SIGPIPE ends the program as it would by default (output to a closed pipe),
 // but not before the terminal is restored.
 bool endsTheProgram(int signal) {
@@ -111,42 +101,19 @@ bool endsTheProgram(int signal) {
 
 }  // namespace
 
-SignalActions& systemSignalActions() {
-  static SystemSignalActions actions;
-  return actions;
-}
-
 void SignalTakeover::install(SignalActions& actions, Handler recording, Handler ending) {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    const int signal = kSignals[i];
-    installed_[i] = false;
-    if (!actions.get(signal, previous_[i]))
-      continue;
-    // A signal ignored at the start stays ignored (nohup and the like).
-    if (previous_[i].sa_handler == SIG_IGN)
-      continue;
-    struct sigaction action {};
-    action.sa_handler = endsTheProgram(signal) ? ending : recording;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    installed_[i] = actions.set(signal, action);
-  }
+  sigset_t none;
+  sigemptyset(&none);
+  for (const int signal : kSignals)
+    taken_.take(actions, signal, endsTheProgram(signal) ? ending : recording, none, SA_RESTART);
 }
 
 void SignalTakeover::remove(SignalActions& actions) {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (installed_[i])
-      actions.set(kSignals[i], previous_[i]);
-    installed_[i] = false;
-  }
+  taken_.giveBackAll(actions);
 }
 
 bool SignalTakeover::handles(int signal) const {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (kSignals[i] == signal)
-      return installed_[i];
-  }
-  return false;
+  return taken_.taken(signal);
 }
 
 bool isTerminal(int fd) {

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "coverage/signal_actions.h"
+
 namespace zdx {
 
 bool isTerminal(int fd);
@@ -24,24 +26,12 @@ bool terminalMovesCursor();
 // for ended. False when fd cannot be waited on.
 bool waitUntilReadable(int fd);
 
-// Where signal actions are read and changed: sigaction(2) in the programs, a
-// fake in tests.
-class SignalActions {
- public:
-  virtual ~SignalActions() = default;
-  // Both false when the call failed.
-  virtual bool get(int signal, struct sigaction& current) = 0;
-  virtual bool set(int signal, const struct sigaction& action) = 0;
-};
-
-SignalActions& systemSignalActions();
-
 // The signals a RawTerminal takes over, with the actions they had, so that
 // each is given back as it was. A signal ignored at the start (nohup, a
 // background job) is left ignored.
 class SignalTakeover {
  public:
-  using Handler = void (*)(int);
+  using Handler = TakenSignals::Handler;
 
   // Installs recording for the signals the line input handles (SIGINT,
   // SIGTSTP, SIGCONT, SIGWINCH) and ending for the others (SIGTERM, SIGHUP,
@@ -57,8 +47,7 @@ class SignalTakeover {
   static constexpr std::size_t kCount = std::size(kSignals);
 
  private:
-  struct sigaction previous_[kCount] {};
-  bool installed_[kCount]{};
+  TakenSignals taken_;
 };
 
 // What reading keys needs of a terminal in raw mode: RawTerminal, or a fake

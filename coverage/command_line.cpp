@@ -95,11 +95,8 @@ Arguments readArguments(std::span<const std::string_view> args,
     const int code = getopt_long(argc, argv.data(), table.letters(), table.options(), nullptr);
     if (code == -1)
       break;
+    // The argument as a whole decides, each letter of a cluster in turn.
     const std::string_view arg = args[static_cast<std::size_t>(at - 1)];
-    // The rest of a cluster of letters goes with its first.
-    while (optind == at &&
-           getopt_long(argc, argv.data(), table.letters(), table.options(), nullptr) != -1) {
-    }
     if (code == 1) {
       read.operands.push_back(arg);
     } else if (arg == kHelpOption || arg == kHelpLetter || arg == kVersionOption) {
