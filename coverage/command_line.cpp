@@ -16,43 +16,25 @@ constexpr std::string_view kHelpOption = "--help";
 constexpr std::string_view kHelpLetter = "-h";
 constexpr std::string_view kVersionOption = "--version";
 
-// What getopt_long returns for the long option at index i of its table.
-constexpr int kLongCode = 256;
-
-// The options a program knows, as getopt_long takes them. It also takes an
-// option for an abbreviation of it and a cluster of letters for each of
-// them, neither of which the programs accept: the argument read must be the
-// option as known, or it is unknown whole.
+// The options a program knows, as getopt_long takes them: every long one
+// with an optional value, so that it never takes the next argument. As it
+// takes an abbreviation for an option and a cluster of letters for each of
+// them too, neither of which the programs accept, the argument read is then
+// looked up whole (isKnown).
 class OptionTable {
  public:
-  explicit OptionTable(std::span<const std::string_view> known) {
-    known_.assign(known.begin(), known.end());
-    known_.push_back(kHelpOption);
-    known_.push_back(kHelpLetter);
-    known_.push_back(kVersionOption);
-    letters_ = "-";  // operands in their places, as option 1
+  explicit OptionTable(std::span<const std::string_view> known)
+      : known_(known.begin(), known.end()) {
+    known_.insert(known_.end(), {kHelpOption, kHelpLetter, kVersionOption});
     for (std::string_view option : known_) {
-      if (option.size() == 2 && option[0] == '-' && option[1] != '-') {
-        letters_ += option[1];
-        continue;
-      }
-      std::string name(option.substr(2));
-      const bool value = name.ends_with('=');
-      if (value)
-        name.pop_back();
-      const auto same = std::find(names_.begin(), names_.end(), name);
-      if (same != names_.end()) {
-        if (value)
-          valued_[static_cast<std::size_t>(same - names_.begin())] = true;
-        continue;
-      }
-      names_.push_back(std::move(name));
-      valued_.push_back(value);
+      if (option.starts_with("--"))
+        names_.emplace_back(option.substr(2, option.find('=') - 2));
+      else
+        letters_ += option.substr(1);
     }
-    for (std::size_t i = 0; i < names_.size(); ++i)
-      options_.push_back({names_[i].c_str(), valued_[i] ? optional_argument : no_argument, nullptr,
-                          kLongCode + static_cast<int>(i)});
-    options_.push_back({nullptr, 0, nullptr, 0});
+    for (const std::string& name : names_)
+      options_.push_back({name.c_str(), optional_argument, nullptr, 0});
+    options_.push_back({});
   }
 
   const char* letters() const { return letters_.c_str(); }
@@ -67,9 +49,8 @@ class OptionTable {
 
  private:
   std::vector<std::string_view> known_;
-  std::string letters_;
+  std::string letters_ = "-";  // operands in their places, as option 1
   std::vector<std::string> names_;
-  std::vector<bool> valued_;
   std::vector<option> options_;
 };
 
@@ -102,7 +83,7 @@ Arguments readArguments(std::span<const std::string_view> args,
     } else if (arg == kHelpOption || arg == kHelpLetter || arg == kVersionOption) {
       if (read.request == Request::kRun)
         read.request = arg == kVersionOption ? Request::kVersion : Request::kHelp;
-    } else if (code != '?' && table.isKnown(arg)) {
+    } else if (table.isKnown(arg)) {
       read.options.push_back(arg);
     } else if (read.unknownOption.empty()) {
       read.unknownOption = arg;
