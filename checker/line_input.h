@@ -1,11 +1,9 @@
-// Reading one typed line after a prompt.
+// Reading one typed line after a prompt: what the dialogue asks of the line
+// input. openStandardLineInput (standard_line_input.h) gives the real one.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-
-#include "coverage/console.h"
 
 namespace zdx {
 
@@ -35,10 +33,5 @@ class LineInput {
   // keys typed meanwhile dropped, then one key.
   virtual void closingPause() = 0;
 };
-
-// The line input for this process's standard input and output: raw mode and
-// live editing on a terminal, bytes taken as keys otherwise. Raw mode, where
-// used, lasts as long as the object and is restored at every end.
-std::unique_ptr<LineInput> openStandardLineInput(Console& console);
 
 }  // namespace zdx

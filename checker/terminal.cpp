@@ -165,14 +165,19 @@ bool terminalMovesCursor() {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
-bool waitUntilReadable(int fd) {
-  pollfd ready{fd, POLLIN, 0};
-  for (;;) {
-    if (::poll(&ready, 1, -1) > 0)
-      return true;  // bytes, the end or an error: the next read tells which
-    if (errno != EINTR)
-      return false;
+std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals) {
+  using Kind = InputEvent::Kind;
+  std::vector<Kind> events;
+  if (signals.stop) {
+    events.push_back(Kind::kStop);
+  } else if (signals.continued) {
+    events.push_back(Kind::kContinue);
   }
+  if (signals.resized)
+    events.push_back(Kind::kResize);
+  if (signals.interrupt)
+    events.push_back(Kind::kInterrupt);
+  return events;
 }
 
 RawTerminal::RawTerminal(int fd) : RawTerminal(fd, systemSignalActions()) {}
@@ -228,9 +233,15 @@ RawTerminal::~RawTerminal() {
   shared.fd = -1;
 }
 
-RawTerminal::Wait RawTerminal::wait(int timeoutMs, std::string& bytes) {
+InputEvent RawTerminal::wait(int timeoutMs) {
+  using Kind = InputEvent::Kind;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
+    if (!signalled_.empty()) {
+      const Kind kind = signalled_.back();
+      signalled_.pop_back();
+      return InputEvent::of(kind);
+    }
     int pollMs = -1;
     if (timeoutMs >= 0) {
       const auto left =
@@ -239,33 +250,34 @@ RawTerminal::Wait RawTerminal::wait(int timeoutMs, std::string& bytes) {
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, pollMs);
-    if (ready < 0)
-      return errno == EINTR ? Wait::kSignal : Wait::kEnd;
+    if (ready < 0 && errno != EINTR)
+      return InputEvent::of(Kind::kEnd);
     if (ready == 0)
-      return Wait::kTimeout;
-    if (fds[1].revents != 0) {
-      char drain[64];
-      while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
+      return InputEvent::of(Kind::kQuiet);
+    if (ready > 0 && fds[1].revents == 0) {
+      char buffer[1 << 16];
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n > 0) {
+        bytes_.assign(buffer, static_cast<std::size_t>(n));
+        return InputEvent::of(Kind::kBytes, bytes_);
       }
-      return Wait::kSignal;
+      // A non-blocking terminal that had nothing after all: wait on.
+      if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+        return InputEvent::of(Kind::kEnd);  // hung up (EIO) or closed
+      if (errno != EINTR)
+        continue;
     }
-    char buffer[1 << 16];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      return Wait::kInput;
+    // Woken by a signal: its events, from the back.
+    char drain[64];
+    while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
     }
-    if (n < 0 && errno == EINTR)
-      return Wait::kSignal;
-    // A non-blocking terminal that had nothing after all: wait on.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      continue;
-    return Wait::kEnd;  // hung up (EIO) or closed
+    const std::vector<Kind> events = signalEvents(takeSignals());
+    signalled_.assign(events.rbegin(), events.rend());
   }
 }
 
-RawTerminal::Signals RawTerminal::takeSignals() {
-  Signals signals;
+RecordedSignals RawTerminal::takeSignals() {
+  RecordedSignals signals;
   signals.interrupt = take(shared.interrupt);
   signals.stop = take(shared.stop);
   signals.continued = take(shared.continued);
@@ -280,7 +292,7 @@ bool RawTerminal::stoppable() const {
   return active_ && takeover_.handles(SIGTSTP);
 }
 
-void RawTerminal::stop(Stop what) {
+void RawTerminal::stop(KeySource::StopBy by) {
   if (!stoppable())
     return;
   restoreModes();
@@ -290,7 +302,7 @@ void RawTerminal::stop(Stop what) {
   sigemptyset(&byDefault.sa_mask);
   actions_.get(SIGTSTP, ours);
   actions_.set(SIGTSTP, byDefault);
-  if (what == Stop::kJob) {
+  if (by == KeySource::StopBy::kKey) {
     ::kill(0, SIGTSTP);  // this process among them, before kill() returns
   } else {
     ::raise(SIGTSTP);

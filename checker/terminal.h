@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "checker/key_source.h"
 
 namespace zdx {
 
@@ -18,11 +21,6 @@ int terminalWidth(int fd);
 
 // TERM names a terminal that takes cursor movement (set, and not "dumb").
 bool terminalMovesCursor();
-
-// Waits without limit until fd has bytes to read, or has ended or failed, so
-// that a non-blocking fd whose read found nothing is waited on and never taken
-// for ended. False when fd cannot be waited on.
-bool waitUntilReadable(int fd);
 
 // Where signal actions are read and changed: sigaction(2) in the programs, a
 // fake in tests.
@@ -61,31 +59,32 @@ class SignalTakeover {
   bool installed_[kCount]{};
 };
 
+// The signals a RawTerminal recorded since it last looked.
+struct RecordedSignals {
+  bool interrupt = false;
+  bool stop = false;
+  bool continued = false;
+  bool resized = false;
+};
+
+// Their events, in the order they are handled: a stop (which draws again on
+// return) or else a continue, then a resize, and last the interrupt, which
+// ends the line. The widths are left for the key source to fill in.
+std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals);
+
 // What reading keys needs of a terminal in raw mode: RawTerminal, or a fake
 // in tests.
 class RawInput {
  public:
-  enum class Wait { kInput, kTimeout, kEnd, kSignal };
-  struct Signals {
-    bool interrupt = false;
-    bool stop = false;
-    bool continued = false;
-    bool resized = false;
-  };
-  enum class Stop {
-    kProcess,  // after a SIGTSTP was received: its sender saw to the rest of the job
-    kJob,      // the stop key: the whole process group, as the terminal's own key
-  };
-
   virtual ~RawInput() = default;
 
-  // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
-  // kInput appends what one read gave to bytes.
-  virtual Wait wait(int timeoutMs, std::string& bytes) = 0;
-  // The signals recorded since the last call.
-  virtual Signals takeSignals() = 0;
+  // Waits up to timeoutMs (negative: without limit) for bytes or a signal:
+  // kBytes with what one read gave, kQuiet, kEnd, or the event of a signal
+  // recorded. Signals recorded together come one a call, in signalEvents()
+  // order, without a wait between them.
+  virtual InputEvent wait(int timeoutMs) = 0;
   // Stops as SIGTSTP would, the terminal in its own modes while stopped.
-  virtual void stop(Stop what) = 0;
+  virtual void stop(KeySource::StopBy by) = 0;
   // False when the program cannot be stopped: the stop key then does nothing.
   virtual bool stoppable() const = 0;
   // Drops the keys typed and not yet read.
@@ -96,14 +95,13 @@ class RawInput {
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
 // are changed with TCSADRAIN, never discarding keys typed ahead. Ctrl-C,
 // Ctrl-\ and Ctrl-Z arrive as bytes; the line input takes Ctrl-C for its
-// break and Ctrl-Z for the stop key (stop(Stop::kJob)).
+// break and Ctrl-Z for the stop key (stop(StopBy::kKey)).
 //
 // Signals while it lives (none is taken over that was ignored at the start):
-//   SIGINT   recorded: Signals::interrupt (Ctrl-C itself arrives as 0x03);
-//   SIGTSTP  recorded: Signals::stop; the owner calls stop(Stop::kProcess) at
-//            its next wait;
-//   SIGCONT  recorded: Signals::continued; takeSignals() applies raw mode again;
-//   SIGWINCH recorded: Signals::resized;
+//   SIGINT   recorded: kInterrupt (Ctrl-C itself arrives as 0x03);
+//   SIGTSTP  recorded: kStop; the owner calls stop(StopBy::kSignal);
+//   SIGCONT  recorded: kContinue, raw mode applied again when it is taken;
+//   SIGWINCH recorded: kResize;
 //   SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: the terminal is restored in the handler
 //            and the program ends by the same signal.
 // The handlers share one static state, so only one RawTerminal may exist at a
@@ -122,11 +120,11 @@ class RawTerminal final : public RawInput {
   // False when the terminal refused raw mode; nothing else is then changed.
   bool active() const { return active_; }
 
-  // A non-blocking terminal is waited on as a blocking one is.
-  Wait wait(int timeoutMs, std::string& bytes) override;
-  Signals takeSignals() override;
+  // A non-blocking terminal is waited on as a blocking one is; a wake-up
+  // that recorded no signal waits on.
+  InputEvent wait(int timeoutMs) override;
   // Raw mode again on return.
-  void stop(Stop what) override;
+  void stop(KeySource::StopBy by) override;
   // False when SIGTSTP was ignored at the start, as it would then do nothing
   // in the terminal's own mode either.
   bool stoppable() const override;
@@ -135,8 +133,13 @@ class RawTerminal final : public RawInput {
  private:
   int fd_;
   SignalActions& actions_;
+  // The signals recorded since the last look; raw mode again after a SIGCONT.
+  RecordedSignals takeSignals();
+
   bool active_ = false;
   SignalTakeover takeover_;
+  std::string bytes_;                        // of the last read
+  std::vector<InputEvent::Kind> signalled_;  // from the back
 };
 
 }  // namespace zdx

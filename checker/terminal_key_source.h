@@ -1,11 +1,9 @@
-// Keys from a terminal in raw mode (RawInput): bytes with a timeout, and the
-// signals it records as events of their own.
+// Keys from a terminal in raw mode (RawInput): its events, with the screen's
+// width asked when a resize or a continue is taken, and the closing pause.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "checker/key_source.h"
 #include "checker/terminal.h"
@@ -19,19 +17,13 @@ class TerminalKeySource final : public KeySource {
 
   InputEvent next(int waitMs) override;
   bool stoppable() const override { return terminal_->stoppable(); }
-  void stop(StopBy by) override;
+  void stop(StopBy by) override { terminal_->stop(by); }
   bool pause(int ms) override;
   void discardTypedAhead() override { terminal_->discardTypedAhead(); }
 
  private:
-  // The events of the signals recorded since the last look, in the order
-  // they are to be handled.
-  void queueSignals();
-
   std::unique_ptr<RawInput> terminal_;
   std::function<int()> screenWidth_;
-  std::string bytes_;
-  std::vector<InputEvent> signals_;  // from the back
 };
 
 }  // namespace zdx

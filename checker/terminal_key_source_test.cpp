@@ -11,46 +11,36 @@ namespace zdx {
 namespace {
 
 using Kind = InputEvent::Kind;
-using Wait = RawInput::Wait;
-using Signals = RawInput::Signals;
 
 // A raw terminal whose waits give what the script says; each call written down.
 class ScriptedRawInput final : public RawInput {
  public:
   explicit ScriptedRawInput(std::vector<std::string>& calls) : calls_(calls) {}
 
-  void add(Wait wait, std::string bytes = {}, Signals signals = {}) {
-    script_.push_back({wait, std::move(bytes), signals});
-  }
+  void add(Kind kind, std::string bytes = {}) { script_.push_back({kind, std::move(bytes)}); }
 
-  Wait wait(int timeoutMs, std::string& bytes) override {
+  InputEvent wait(int timeoutMs) override {
     calls_.push_back("wait " + std::to_string(timeoutMs));
     if (script_.empty())
-      return Wait::kEnd;
-    const Scripted next = script_.front();
+      return InputEvent::of(Kind::kEnd);
+    current_ = script_.front();
     script_.pop_front();
-    bytes.append(next.bytes);
-    signals_ = next.signals;
-    return next.wait;
+    return InputEvent::of(current_.kind, current_.bytes);
   }
-  Signals takeSignals() override {
-    const Signals taken = signals_;
-    signals_ = {};
-    return taken;
+  void stop(KeySource::StopBy by) override {
+    calls_.push_back(by == KeySource::StopBy::kKey ? "stop job" : "stop");
   }
-  void stop(Stop what) override { calls_.push_back(what == Stop::kJob ? "stop job" : "stop"); }
   bool stoppable() const override { return true; }
   void discardTypedAhead() override { calls_.push_back("discard"); }
 
  private:
   struct Scripted {
-    Wait wait;
+    Kind kind;
     std::string bytes;
-    Signals signals;
   };
   std::vector<std::string>& calls_;
   std::deque<Scripted> script_;
-  Signals signals_;
+  Scripted current_{};
 };
 
 struct Fixture {
@@ -67,65 +57,44 @@ struct Fixture {
 
 using Calls = std::vector<std::string>;
 
-TEST(TerminalKeySourceTest, WaitsGiveBytesTheQuietAndTheEnd) {
+TEST(TerminalKeySourceTest, EventsComeAsTheTerminalGivesThem) {
   Fixture f;
-  f.terminal->add(Wait::kInput, "ab");
-  f.terminal->add(Wait::kTimeout);
-  f.terminal->add(Wait::kInput, "c");
-  f.terminal->add(Wait::kEnd);
-  InputEvent event = f.source->next(-1);
+  f.terminal->add(Kind::kBytes, "ab");
+  f.terminal->add(Kind::kQuiet);
+  f.terminal->add(Kind::kInterrupt);
+  f.terminal->add(Kind::kEnd);
+  const InputEvent event = f.source->next(-1);
   EXPECT_EQ(event.kind, Kind::kBytes);
   EXPECT_EQ(event.bytes, "ab");
   EXPECT_EQ(f.source->next(100).kind, Kind::kQuiet);
-  event = f.source->next(-1);
-  EXPECT_EQ(event.bytes, "c");  // only the bytes of this read
+  EXPECT_EQ(f.source->next(-1).kind, Kind::kInterrupt);
   EXPECT_EQ(f.source->next(-1).kind, Kind::kEnd);
   EXPECT_EQ(f.calls, (Calls{"wait -1", "wait 100", "wait -1", "wait -1"}));
 }
 
-TEST(TerminalKeySourceTest, SignalsRecordedTogetherComeOneByOneStopFirstInterruptLast) {
-  struct Case {
-    Signals signals;
-    std::vector<Kind> events;
-  };
-  const std::vector<Case> cases = {
-      {{true, true, false, true}, {Kind::kStop, Kind::kResize, Kind::kInterrupt}},
-      {{false, true, true, false}, {Kind::kStop}},  // the stop draws again itself
-      {{false, false, true, true}, {Kind::kContinue, Kind::kResize}},
-      {{true, false, false, false}, {Kind::kInterrupt}},
-  };
-  for (const Case& c : cases) {
-    Fixture f;
-    f.terminal->add(Wait::kSignal, "", c.signals);
-    f.terminal->add(Wait::kInput, "x");
-    std::vector<Kind> events;
-    for (;;) {
-      const InputEvent event = f.source->next(-1);
-      if (event.kind == Kind::kBytes)
-        break;
-      events.push_back(event.kind);
-    }
-    EXPECT_EQ(events, c.events);
-    EXPECT_EQ(f.calls, (Calls{"wait -1", "wait -1"}));
-  }
-}
-
 TEST(TerminalKeySourceTest, WidthIsAskedWhenTheEventIsTakenNotWhenTheSignalCame) {
   Fixture f;
-  f.terminal->add(Wait::kSignal, "", {false, true, false, true});
+  f.terminal->add(Kind::kStop);
+  f.terminal->add(Kind::kResize);
+  f.terminal->add(Kind::kContinue);
   EXPECT_EQ(f.source->next(-1).kind, Kind::kStop);
   f.width = 40;  // changed while stopped
   const InputEvent resize = f.source->next(-1);
   EXPECT_EQ(resize.kind, Kind::kResize);
   EXPECT_EQ(resize.width, 40);
+  f.width = 30;
+  EXPECT_EQ(f.source->next(-1).width, 30);
 }
 
-TEST(TerminalKeySourceTest, WakeWithoutASignalOfItsOwnWaitsOn) {
+TEST(TerminalKeySourceTest, PauseStopsOnSigtstpAndEndsWithTheInput) {
   Fixture f;
-  f.terminal->add(Wait::kSignal);
-  f.terminal->add(Wait::kInput, "x");
-  EXPECT_EQ(f.source->next(100).bytes, "x");
-  EXPECT_EQ(f.calls, (Calls{"wait 100", "wait 100"}));
+  f.terminal->add(Kind::kBytes, "x");
+  f.terminal->add(Kind::kStop);
+  f.terminal->add(Kind::kInterrupt);
+  f.terminal->add(Kind::kEnd);
+  EXPECT_FALSE(f.source->pause(10000));
+  ASSERT_EQ(f.calls.size(), 5u);
+  EXPECT_EQ(f.calls[2], "stop");
 }
 
 TEST(TerminalKeySourceTest, StopKeyStopsTheJobAndSigtstpTheProcess) {

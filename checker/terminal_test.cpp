@@ -1,10 +1,15 @@
 #include "checker/terminal.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace zdx {
 namespace {
@@ -103,6 +108,76 @@ TEST(SignalTakeoverTest, NotASignalOfItsOwnIsNeverHandled) {
   SignalTakeover takeover;
   takeover.install(actions, recording, ending);
   EXPECT_FALSE(takeover.handles(SIGUSR1));
+}
+
+using Kind = InputEvent::Kind;
+
+TEST(SignalEventsTest, StopFirstInterruptLastAndAContinueOnlyWithoutAStop) {
+  struct Case {
+    RecordedSignals signals;
+    std::vector<Kind> events;
+  };
+  const std::vector<Case> cases = {
+      {{true, true, false, true}, {Kind::kStop, Kind::kResize, Kind::kInterrupt}},
+      {{false, true, true, false}, {Kind::kStop}},  // the stop draws again itself
+      {{false, false, true, true}, {Kind::kContinue, Kind::kResize}},
+      {{true, false, false, false}, {Kind::kInterrupt}},
+      {{}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(signalEvents(c.signals), c.events);
+}
+
+// A raw terminal on a pseudo-terminal of its own, its signal handlers called
+// as the signals would call them.
+struct PtyFixture {
+  PtyFixture() {
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0)
+      terminal.emplace(slave, actions);
+  }
+  ~PtyFixture() {
+    terminal.reset();
+    ::close(slave);
+    if (master >= 0)
+      ::close(master);
+  }
+  void type(std::string_view bytes) {
+    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void signal(int number) { actions[number](number); }
+
+  FakeSignalActions actions;
+  int master = -1;
+  int slave = -1;
+  std::optional<RawTerminal> terminal;
+};
+
+TEST(RawTerminalTest, WaitsGiveTheBytesOfAReadTheQuietAndTheEnd) {
+  PtyFixture f;
+  ASSERT_TRUE(f.terminal && f.terminal->active());
+  f.type("ab");
+  const InputEvent typed = f.terminal->wait(1000);
+  EXPECT_EQ(typed.kind, Kind::kBytes);
+  EXPECT_EQ(typed.bytes, "ab");
+  EXPECT_EQ(f.terminal->wait(20).kind, Kind::kQuiet);
+  ::close(f.master);  // hung up
+  f.master = -1;
+  EXPECT_EQ(f.terminal->wait(1000).kind, Kind::kEnd);
+}
+
+TEST(RawTerminalTest, SignalsRecordedTogetherComeOneACallBeforeTheBytes) {
+  PtyFixture f;
+  ASSERT_TRUE(f.terminal && f.terminal->active());
+  f.signal(SIGINT);
+  f.signal(SIGWINCH);
+  f.signal(SIGTSTP);
+  f.type("x");
+  std::vector<Kind> events;
+  for (int i = 0; i < 4; ++i)
+    events.push_back(f.terminal->wait(1000).kind);
+  EXPECT_EQ(events,
+            (std::vector<Kind>{Kind::kStop, Kind::kResize, Kind::kInterrupt, Kind::kBytes}));
+  EXPECT_EQ(f.terminal->wait(0).kind, Kind::kQuiet);
 }
 
 }  // namespace

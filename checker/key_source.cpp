@@ -1,12 +1,28 @@
-#include "checker/stream_key_source.h"
+#include "checker/key_source.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "checker/terminal.h"
-
 namespace zdx {
+
+namespace {
+
+// Waits without limit until fd has bytes to read, or has ended or failed, so
+// that a non-blocking fd whose read found nothing is waited on and never taken
+// for ended. False when fd cannot be waited on.
+bool waitUntilReadable(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  for (;;) {
+    if (::poll(&ready, 1, -1) > 0)
+      return true;  // bytes, the end or an error: the next read tells which
+    if (errno != EINTR)
+      return false;
+  }
+}
+
+}  // namespace
 
 StreamKeySource::StreamKeySource(int fd) : fd_(fd), buffer_(new char[kChunk]) {}
 
