@@ -10,13 +10,6 @@
 
 namespace zdx {
 
-LineSession::LineSession(Console& console, KeyQueue& keys, const Setup& setup)
-    : console_(console), keys_(keys), setup_(setup) {
-  console_.print(setup.prompt);
-  if (setup.live)
-    startRenderer(static_cast<std::size_t>(console_.column()), setup.width);
-}
-
 // The console's column counts the characters since the line's start.
 void LineSession::startRenderer(std::size_t count, int width) {
   renderer_.emplace(width, terminalColumn(count, width));
@@ -106,13 +99,9 @@ void LineSession::show(int width) {
   console_.writeControl(renderer_->update(editor_.line(), editor_.cursor()));
 }
 
-void LineSession::finish() {
+void LineSession::finishLive() {
   const std::string_view line = editor_.line();
-  if (renderer_) {
-    console_.writeTyped(renderer_->update(line, line.size()), line.size());
-  } else {
-    console_.writeTyped(line, line.size());
-  }
+  console_.writeTyped(renderer_->update(line, line.size()), line.size());
 }
 
 // The screen is left below the whole text for the shell's lines.

@@ -44,8 +44,14 @@ class LineSession {
     KeySource::StopBy stopBy = KeySource::StopBy::kSignal;  // kStop
   };
 
-  // Prints the prompt. console and keys must outlive the session.
-  LineSession(Console& console, KeyQueue& keys, const Setup& setup);
+  // Prints the prompt. console and keys must outlive the session. Inline, as
+  // the plain end of a line: a piped line costs little more than its keys.
+  LineSession(Console& console, KeyQueue& keys, const Setup& setup)
+      : console_(console), keys_(keys), setup_(setup) {
+    console_.print(setup.prompt);
+    if (setup.live)
+      startRenderer(static_cast<std::size_t>(console_.column()), setup.width);
+  }
 
   // Each call writes what the line needs to the console, and each may end the
   // line, with its text shown: by Enter (Outcome::kEnter); by Ctrl-C or SIGINT
@@ -69,7 +75,14 @@ class LineSession {
  private:
   Step run();
   // The line has ended: the cursor goes to its end, the column with it.
-  void finish();
+  void finish() {
+    if (renderer_) {
+      finishLive();
+    } else {
+      console_.writeTyped(editor_.line(), editor_.line().size());
+    }
+  }
+  void finishLive();
   Step suspend(KeySource::StopBy by);
   void redraw(bool onFreshRow, int width);
   // For a screen of width, its cursor count characters into its row.
