@@ -8,7 +8,6 @@
 #include "checker/keys.h"
 #include "checker/session_line_input.h"
 #include "checker/terminal.h"
-#include "checker/terminal_key_source.h"
 #include "checker/terminal_keys.h"
 
 namespace zdx {
@@ -17,17 +16,17 @@ namespace {
 constexpr int kInputFd = 0;
 constexpr int kOutputFd = 1;
 
+int outputWidth() {
+  return terminalWidth(kOutputFd);
+}
+
 std::unique_ptr<RawTerminal> openRawTerminal() {
   if (!isTerminal(kInputFd))
     return nullptr;
-  auto terminal = std::make_unique<RawTerminal>(kInputFd);
+  auto terminal = std::make_unique<RawTerminal>(kInputFd, outputWidth);
   if (!terminal->active())
     return nullptr;
   return terminal;
-}
-
-int outputWidth() {
-  return terminalWidth(kOutputFd);
 }
 
 }  // namespace
@@ -40,7 +39,7 @@ std::unique_ptr<LineInput> openStandardLineInput(Console& console) {
                                 : KeyDecoder(KeyDecoder::Source::kStream);
   std::unique_ptr<KeySource> source;
   if (terminal) {
-    source = std::make_unique<TerminalKeySource>(std::move(terminal), outputWidth);
+    source = std::move(terminal);
   } else {
     source = std::make_unique<StreamKeySource>(kInputFd);
   }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zdx {
 
@@ -180,9 +181,11 @@ std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals) {
   return events;
 }
 
-RawTerminal::RawTerminal(int fd) : RawTerminal(fd, systemSignalActions()) {}
+RawTerminal::RawTerminal(int fd, std::function<int()> screenWidth)
+    : RawTerminal(fd, std::move(screenWidth), systemSignalActions()) {}
 
-RawTerminal::RawTerminal(int fd, SignalActions& actions) : fd_(fd), actions_(actions) {
+RawTerminal::RawTerminal(int fd, std::function<int()> screenWidth, SignalActions& actions)
+    : fd_(fd), screenWidth_(std::move(screenWidth)), actions_(actions) {
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0)
     return;
@@ -233,17 +236,19 @@ RawTerminal::~RawTerminal() {
   shared.fd = -1;
 }
 
-InputEvent RawTerminal::wait(int timeoutMs) {
+InputEvent RawTerminal::next(int waitMs) {
   using Kind = InputEvent::Kind;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
     if (!signalled_.empty()) {
       const Kind kind = signalled_.back();
       signalled_.pop_back();
-      return InputEvent::of(kind);
+      // Asked now: the screen may have changed while a stop before it lasted.
+      const bool widened = kind == Kind::kResize || kind == Kind::kContinue;
+      return InputEvent::of(kind, {}, widened ? screenWidth_() : 0);
     }
     int pollMs = -1;
-    if (timeoutMs >= 0) {
+    if (waitMs >= 0) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       pollMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
@@ -292,7 +297,26 @@ bool RawTerminal::stoppable() const {
   return active_ && takeover_.handles(SIGTSTP);
 }
 
-void RawTerminal::stop(KeySource::StopBy by) {
+bool RawTerminal::pause(int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return true;
+    switch (next(static_cast<int>(left.count()) + 1).kind) {
+      case InputEvent::Kind::kEnd:
+        return false;
+      case InputEvent::Kind::kStop:
+        stop(StopBy::kSignal);
+        break;
+      default:
+        break;  // typed meanwhile, or a signal the pause has no use for
+    }
+  }
+}
+
+void RawTerminal::stop(StopBy by) {
   if (!stoppable())
     return;
   restoreModes();
@@ -302,7 +326,7 @@ void RawTerminal::stop(KeySource::StopBy by) {
   sigemptyset(&byDefault.sa_mask);
   actions_.get(SIGTSTP, ours);
   actions_.set(SIGTSTP, byDefault);
-  if (by == KeySource::StopBy::kKey) {
+  if (by == StopBy::kKey) {
     ::kill(0, SIGTSTP);  // this process among them, before kill() returns
   } else {
     ::raise(SIGTSTP);

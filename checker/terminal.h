@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -69,27 +70,8 @@ struct RecordedSignals {
 
 // Their events, in the order they are handled: a stop (which draws again on
 // return) or else a continue, then a resize, and last the interrupt, which
-// ends the line. The widths are left for the key source to fill in.
+// ends the line.
 std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals);
-
-// What reading keys needs of a terminal in raw mode: RawTerminal, or a fake
-// in tests.
-class RawInput {
- public:
-  virtual ~RawInput() = default;
-
-  // Waits up to timeoutMs (negative: without limit) for bytes or a signal:
-  // kBytes with what one read gave, kQuiet, kEnd, or the event of a signal
-  // recorded. Signals recorded together come one a call, in signalEvents()
-  // order, without a wait between them.
-  virtual InputEvent wait(int timeoutMs) = 0;
-  // Stops as SIGTSTP would, the terminal in its own modes while stopped.
-  virtual void stop(KeySource::StopBy by) = 0;
-  // False when the program cannot be stopped: the stop key then does nothing.
-  virtual bool stoppable() const = 0;
-  // Drops the keys typed and not yet read.
-  virtual void discardTypedAhead() = 0;
-};
 
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
@@ -107,12 +89,18 @@ class RawInput {
 // The handlers share one static state, so only one RawTerminal may exist at a
 // time; an atexit backstop restores the terminal when exit() skips the
 // destructor.
-class RawTerminal final : public RawInput {
+//
+// As a key source: the bytes of each read, kQuiet when the wait ran out,
+// kEnd when the terminal hung up, and the event of each signal recorded;
+// signals recorded together come one a call, in signalEvents() order,
+// before any further wait. A resize or a continue carries the width that
+// screenWidth gives when the event is taken.
+class RawTerminal final : public KeySource {
  public:
-  explicit RawTerminal(int fd);
+  RawTerminal(int fd, std::function<int()> screenWidth);
   // As above, with the signal actions read and set through actions, which
   // must outlive the object.
-  RawTerminal(int fd, SignalActions& actions);
+  RawTerminal(int fd, std::function<int()> screenWidth, SignalActions& actions);
   ~RawTerminal() override;
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -122,16 +110,18 @@ class RawTerminal final : public RawInput {
 
   // A non-blocking terminal is waited on as a blocking one is; a wake-up
   // that recorded no signal waits on.
-  InputEvent wait(int timeoutMs) override;
+  InputEvent next(int waitMs) override;
   // Raw mode again on return.
-  void stop(KeySource::StopBy by) override;
+  void stop(StopBy by) override;
   // False when SIGTSTP was ignored at the start, as it would then do nothing
   // in the terminal's own mode either.
   bool stoppable() const override;
+  bool pause(int ms) override;
   void discardTypedAhead() override;
 
  private:
   int fd_;
+  std::function<int()> screenWidth_;
   SignalActions& actions_;
   // The signals recorded since the last look; raw mode again after a SIGCONT.
   RecordedSignals takeSignals();

@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -36,11 +37,13 @@ class FakeSignalActions final : public SignalActions {
     if (failSet.count(signal))
       return false;
     handlers_[signal] = action.sa_handler;
+    ++sets[signal];
     return true;
   }
   SignalTakeover::Handler& operator[](int signal) { return handlers_[signal]; }
 
   std::set<int> failGet, failSet;
+  std::map<int, int> sets;
 
  private:
   std::map<int, SignalTakeover::Handler> handlers_;
@@ -133,7 +136,8 @@ TEST(SignalEventsTest, StopFirstInterruptLastAndAContinueOnlyWithoutAStop) {
 struct PtyFixture {
   PtyFixture() {
     if (::openpty(&master, &slave, nullptr, nullptr, nullptr) == 0)
-      terminal.emplace(slave, actions);
+      terminal.emplace(
+          slave, [this] { return width; }, actions);
   }
   ~PtyFixture() {
     terminal.reset();
@@ -145,24 +149,28 @@ struct PtyFixture {
     ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   void signal(int number) { actions[number](number); }
+  void hangUp() {
+    ::close(master);
+    master = -1;
+  }
 
   FakeSignalActions actions;
   int master = -1;
   int slave = -1;
+  int width = 80;
   std::optional<RawTerminal> terminal;
 };
 
-TEST(RawTerminalTest, WaitsGiveTheBytesOfAReadTheQuietAndTheEnd) {
+TEST(RawTerminalTest, EventsAreTheBytesOfAReadTheQuietAndTheEnd) {
   PtyFixture f;
   ASSERT_TRUE(f.terminal && f.terminal->active());
   f.type("ab");
-  const InputEvent typed = f.terminal->wait(1000);
+  const InputEvent typed = f.terminal->next(1000);
   EXPECT_EQ(typed.kind, Kind::kBytes);
   EXPECT_EQ(typed.bytes, "ab");
-  EXPECT_EQ(f.terminal->wait(20).kind, Kind::kQuiet);
-  ::close(f.master);  // hung up
-  f.master = -1;
-  EXPECT_EQ(f.terminal->wait(1000).kind, Kind::kEnd);
+  EXPECT_EQ(f.terminal->next(20).kind, Kind::kQuiet);
+  f.hangUp();
+  EXPECT_EQ(f.terminal->next(1000).kind, Kind::kEnd);
 }
 
 TEST(RawTerminalTest, SignalsRecordedTogetherComeOneACallBeforeTheBytes) {
@@ -174,10 +182,47 @@ TEST(RawTerminalTest, SignalsRecordedTogetherComeOneACallBeforeTheBytes) {
   f.type("x");
   std::vector<Kind> events;
   for (int i = 0; i < 4; ++i)
-    events.push_back(f.terminal->wait(1000).kind);
+    events.push_back(f.terminal->next(1000).kind);
   EXPECT_EQ(events,
             (std::vector<Kind>{Kind::kStop, Kind::kResize, Kind::kInterrupt, Kind::kBytes}));
-  EXPECT_EQ(f.terminal->wait(0).kind, Kind::kQuiet);
+  EXPECT_EQ(f.terminal->next(0).kind, Kind::kQuiet);
+}
+
+TEST(RawTerminalTest, WidthIsAskedWhenTheEventIsTakenNotWhenTheSignalCame) {
+  PtyFixture f;
+  ASSERT_TRUE(f.terminal && f.terminal->active());
+  f.signal(SIGTSTP);
+  f.signal(SIGWINCH);
+  EXPECT_EQ(f.terminal->next(1000).kind, Kind::kStop);
+  f.width = 40;  // changed while stopped
+  const InputEvent resize = f.terminal->next(1000);
+  EXPECT_EQ(resize.kind, Kind::kResize);
+  EXPECT_EQ(resize.width, 40);
+  f.signal(SIGCONT);
+  f.width = 30;
+  EXPECT_EQ(f.terminal->next(1000).width, 30);
+}
+
+TEST(RawTerminalTest, PauseDropsWhatIsTypedStopsOnSigtstpAndEndsWithTheInput) {
+  PtyFixture f;
+  ASSERT_TRUE(f.terminal && f.terminal->active());
+  // Ignored for real, so that the stop stops nothing here; it still sets the
+  // actions around it.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGTSTP, &ignore, &before), 0);
+  const int setsBefore = f.actions.sets[SIGTSTP];
+  f.type("x");
+  f.signal(SIGTSTP);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(f.terminal->pause(50));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(f.actions.sets[SIGTSTP], setsBefore + 2);  // the default, then its own again
+  EXPECT_EQ(f.terminal->next(0).kind, Kind::kQuiet);   // the x was dropped
+  ::sigaction(SIGTSTP, &before, nullptr);
+  f.hangUp();
+  EXPECT_FALSE(f.terminal->pause(1000));
 }
 
 }  // namespace
