@@ -23,7 +23,8 @@ class LineInput {
   // that this and every later call return an empty line. Throws
   // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends
   // inside a typed line (its detail zdxseek_messages::kInputEnded), after
-  // showing the text typed so far.
+  // showing the text typed so far; Failure(kRead) when the input cannot be
+  // read, Failure(kWrite) when the output is gone.
   virtual std::string readPromptedLine(std::string_view prompt) = 0;
 
   // True when standard input and standard output are both a terminal.
