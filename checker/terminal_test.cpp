@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -186,6 +187,22 @@ TEST(RawTerminalTest, SignalsRecordedTogetherComeOneACallBeforeTheBytes) {
   EXPECT_EQ(events,
             (std::vector<Kind>{Kind::kStop, Kind::kResize, Kind::kInterrupt, Kind::kBytes}));
   EXPECT_EQ(f.terminal->next(0).kind, Kind::kQuiet);
+}
+
+void nothing(int) {}
+
+// A signal of no concern to it (here SIGALRM, whose handler returns) breaks
+// into the wait, which goes on to its end.
+TEST(RawTerminalTest, AWakeThatRecordedNoSignalWaitsOn) {
+  PtyFixture f;
+  ASSERT_TRUE(f.terminal && f.terminal->active());
+  struct sigaction interrupting {};
+  interrupting.sa_handler = nothing;  // no SA_RESTART: the poll is broken into
+  ASSERT_EQ(::sigaction(SIGALRM, &interrupting, nullptr), 0);
+  itimerval soon{};
+  soon.it_value.tv_usec = 10000;
+  ASSERT_EQ(::setitimer(ITIMER_REAL, &soon, nullptr), 0);
+  EXPECT_EQ(f.terminal->next(200).kind, Kind::kQuiet);
 }
 
 TEST(RawTerminalTest, WidthIsAskedWhenTheEventIsTakenNotWhenTheSignalCame) {
