@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "checker/line_input.h"
 #include "checker/lookup.h"
 #include "checker/messages.h"
+#include "checker/standard_line_input.h"
 #include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"

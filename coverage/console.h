@@ -62,16 +62,18 @@ class Console {
     return true;
   }
 
-  // Text that reaches the screen outside the line-fit rule (typed text echoed
-  // by the line input): the column moves on as the screen's cursor would.
-  void writeText(std::string_view text) {
-    sink_.write(text);
-    column_ = columnAfter(column_, text.size());
+  // Text that reaches the screen outside the line-fit rule: the column moves
+  // on as the screen's cursor would.
+  void writeText(std::string_view text) { writeTyped(text, text.size()); }
+  // The bytes that end a typed line: they leave the cursor count characters
+  // on from the column, past the line however they drew it (plain text, or
+  // cursor control among the characters), and the column moves on with it.
+  void writeTyped(std::string_view bytes, std::size_t count) {
+    sink_.write(bytes);
+    column_ = columnAfter(column_, count);
   }
-  // Bytes that move no column of ours (cursor control of the line input).
+  // Bytes that move no column of ours (the line input's drawing meanwhile).
   void writeControl(std::string_view bytes) { sink_.write(bytes); }
-  // The line input left the cursor elsewhere on the line than its text ends.
-  void setColumn(int column) { column_ = column; }
 
   void flush() { sink_.flush(); }
   // The output goes nowhere any more; see ByteSink::lost().
