@@ -47,6 +47,12 @@ section{break-before:page;break-inside:avoid}
 }
 )css";
 
+// The page's Content-Security-Policy lets run only these two, by the base64
+// of their SHA-256, so that nothing else is fetched or run; zdxlist's tests
+// check the hashes.
+inline constexpr std::string_view kStyleHash = "3E3Y3Mb4qz2HhWo9qzQxDbsZ+Qz9gKm0z9Wmr+tL0rM=";
+inline constexpr std::string_view kScriptHash = "jfbub9PeVgVJg+rvCW+x/tX7sZcrIXVGZsU7XWUqVPg=";
+
 // Answers and marks; see above.
 inline constexpr std::string_view kScript = R"js(
 "use strict";

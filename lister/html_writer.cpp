@@ -218,9 +218,12 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
   std::string out =
       "<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n"
       "<meta http-equiv=Content-Security-Policy content=\"default-src 'none'; "
-      "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n"
+      "style-src 'sha256-" +
+      std::string(html_page::kStyleHash) + "'; script-src 'sha256-" +
+      std::string(html_page::kScriptHash) +
+      "'\">\n"
       "<meta name=viewport content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>Coverage of " + file + "</title>\n<style>\n";
+  out += "<title>Coverage of " + file + "</title>\n<style>";
   out += html_page::kStyle;
   out += "</style>\n</head>\n<body>\n<h1>Coverage of " + file + "</h1>\n<dl>\n";
   out += "<dt>Nodes<dd>" + std::to_string(count) + "\n";
@@ -234,7 +237,8 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
       "<input id=n type=search autocomplete=off placeholder=\"415-392 or (415) 392-1234\"> "
       "<button>Answer</button></form>\n<div id=r aria-live=polite></div>\n"
       "<ul class=k aria-label=Legend><li><i>&#160;</i>no node<li><i class=a>&#160;</i>one node"
-      "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's exchanges</ul>\n";
+      "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's "
+      "exchanges</ul>\n";
   for (const auto& [areaCode, reach] : areas)
     appendGrid(out, areaCode, reach, names);
   appendNodeTable(out, nodes, names);

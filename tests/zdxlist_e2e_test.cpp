@@ -12,6 +12,7 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/memory_source.h"
+#include "lister/html_page.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"
@@ -592,6 +593,31 @@ TEST(ZdxlistHtmlTest, HostileNamesLeaveThePageValid) {
   const ProgramResult page = list(encodeCoverageFile(table), {"--format=html"});
   EXPECT_EQ(page.status, 0);
   EXPECT_EQ(tidyReport(page.output), "");
+}
+
+// The page's Content-Security-Policy fetches nothing and runs only its own
+// style sheet and script, named by their SHA-256: a stale hash (after an edit
+// of lister/html_page.h) would leave the page without either.
+TEST(ZdxlistHtmlTest, ThePolicyLetsOnlyThePagesOwnStyleAndScriptRun) {
+  const ProgramResult page = list(made(sourceFile("examples/EXCH.LST")), {"--format=html"});
+  ASSERT_EQ(page.status, 0);
+  const std::string kReadPolicy = R"py(
+import base64, hashlib, re, sys
+page = sys.stdin.read()
+policy = re.findall(r'<meta http-equiv=Content-Security-Policy content="([^"]*)">', page)
+assert len(policy) == 1, policy
+for tag in ('style', 'script'):
+    bodies = re.findall('<%s>(.*?)</%s>' % (tag, tag), page, re.S)
+    assert len(bodies) == 1 and page.count('<' + tag) == 1, tag
+    digest = base64.b64encode(hashlib.sha256(bodies[0].encode()).digest()).decode()
+    print(tag, digest)
+print(policy[0])
+)py";
+  const std::string style(html_page::kStyleHash);
+  const std::string script(html_page::kScriptHash);
+  EXPECT_EQ(readByPython(kReadPolicy, page.output),
+            "style " + style + "\nscript " + script + "\ndefault-src 'none'; style-src 'sha256-" +
+                style + "'; script-src 'sha256-" + script + "'\n");
 }
 
 // A full table as real lists are, 76 nodes over 10 area codes, stays within 300 KB.
