@@ -42,7 +42,7 @@ td,.k i{background:#fff}.k i{border:1px solid #888}
 @page{size:landscape;margin:1cm}
 *{-webkit-print-color-adjust:exact;print-color-adjust:exact}
 form,#r{display:none}
-section{break-before:page;break-inside:avoid}
+section{break-before:page}.g{break-inside:avoid}
 .g td{width:6px;height:12px}
 }
 )css";
@@ -50,7 +50,7 @@ section{break-before:page;break-inside:avoid}
 // The page's Content-Security-Policy lets run only these two, by the base64
 // of their SHA-256, so that nothing else is fetched or run; zdxlist's tests
 // check the hashes.
-inline constexpr std::string_view kStyleHash = "3E3Y3Mb4qz2HhWo9qzQxDbsZ+Qz9gKm0z9Wmr+tL0rM=";
+inline constexpr std::string_view kStyleHash = "0LPwX24nFz8vtuylUfUYtXujisRfXgsSehNsJ/S9VFI=";
 inline constexpr std::string_view kScriptHash = "jfbub9PeVgVJg+rvCW+x/tX7sZcrIXVGZsU7XWUqVPg=";
 
 // Answers and marks; see above.

@@ -154,7 +154,7 @@ void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
 void appendNodeTable(std::string& out, const NodeTable& table,
                      const std::vector<std::string>& names) {
   out +=
-      "<h2>Nodes</h2>\n<table id=nodes>\n"
+      "<section id=t><h2>Nodes</h2>\n<table id=nodes>\n"
       "<thead><tr><th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
@@ -166,7 +166,7 @@ void appendNodeTable(std::string& out, const NodeTable& table,
                         : "<td>" + form;
     out += "<td>" + std::to_string(exchangesOf(record.exchangeBits).size()) + "\n";
   }
-  out += "</table>\n";
+  out += "</table>\n</section>\n";
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(HtmlWriterTest, AnEmptyTableHasNoGridAndNoNode) {
   negative.count = -3;
   for (const NodeTable& table : {NodeTable{}, negative}) {
     const std::string page = htmlOfNodes(table, kSource);
-    EXPECT_EQ(page.find("<section"), std::string::npos);
+    EXPECT_EQ(page.find("<section id=a"), std::string::npos);
     EXPECT_NE(page.find("<dt>Nodes<dd>0\n"), std::string::npos);
     EXPECT_NE(page.find("<tbody>\n</table>"), std::string::npos);
     EXPECT_TRUE(page.ends_with("</html>\n"));

@@ -123,6 +123,7 @@ class CoverageMapTest(unittest.TestCase):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
+        cls.pages = Pages()
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for argument in ("--headless=new", "--no-sandbox", "--disable-gpu",
@@ -130,7 +131,6 @@ class CoverageMapTest(unittest.TestCase):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         cls.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-        cls.pages = Pages()
 
     @classmethod
     def tearDownClass(cls):
@@ -257,6 +257,18 @@ class CoverageMapTest(unittest.TestCase):
                     if m["method"] == "Network.requestWillBeSent"]
             self.assertEqual(urls, [self.pages.url(directory)])
 
+    def test_each_area_code_prints_on_a_page_of_its_own(self):
+        import base64
+
+        from selenium.webdriver.common.print_page_options import PrintOptions
+
+        self.open(self.pages.example)
+        pdf = base64.b64decode(self.driver.print_page(PrintOptions()))
+        pages = len(re.findall(rb"/Type\s*/Page[^s]", pdf))
+        areas = len({n["area"] for n in self.pages.table(self.pages.example)})
+        # The summary, a page for each area code, the node table.
+        self.assertEqual(pages, 1 + areas + 1)
+
     def test_the_example_page_has_no_console_error_and_is_photographed(self):
         self.open(self.pages.example)
         self.assertNoConsoleError()
@@ -277,6 +289,8 @@ def main():
                    "--out"):
         parser.add_argument(option, required=True)
     ARGS, rest = parser.parse_known_args()
+    for name, value in vars(ARGS).items():
+        setattr(ARGS, name, os.path.abspath(value))
     missing = missing_packages()
     if missing and os.environ.get("ZDX_REQUIRE_BROWSER"):
         sys.exit("missing Debian packages: " + ", ".join(missing))
