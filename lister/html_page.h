@@ -48,8 +48,8 @@ section{break-before:page}.g{break-inside:avoid}
 )css";
 
 // The page's Content-Security-Policy lets run only these two, by the base64
-// of their SHA-256, so that nothing else is fetched or run; zdxlist's tests
-// check the hashes.
+// of their SHA-256, so that nothing else is fetched or run. An edit of
+// either changes its hash: zdxlist's e2e test then fails and prints the new one.
 inline constexpr std::string_view kStyleHash = "0LPwX24nFz8vtuylUfUYtXujisRfXgsSehNsJ/S9VFI=";
 inline constexpr std::string_view kScriptHash = "jfbub9PeVgVJg+rvCW+x/tX7sZcrIXVGZsU7XWUqVPg=";
 
