@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "checker/answer_program.h"
 #include "checker/line_input.h"
 #include "checker/lookup.h"
 #include "checker/messages.h"
@@ -169,6 +170,9 @@ int runSeek(Console& console, ByteSink& errors, FileSystem& files,
 }
 
 int runZdxseek(int argc, char** argv) {
+  const Arguments read = readArguments(argumentsOf(argc, argv), kAnswerOptions);
+  if (read.request == Request::kRun && read.unknownOption.empty() && asksForAnswers(read))
+    return runAnswerCommand(read);
   UnbufferedFdSink errors(2);
   try {
     if (const std::optional<int> answered = takeCommandLine(
