@@ -170,11 +170,14 @@ int runSeek(Console& console, ByteSink& errors, FileSystem& files,
 }
 
 int runZdxseek(int argc, char** argv) {
-  const Arguments read = readArguments(argumentsOf(argc, argv), kAnswerOptions);
-  if (read.request == Request::kRun && read.unknownOption.empty() && asksForAnswers(read))
-    return runAnswerCommand(read);
   UnbufferedFdSink errors(2);
+  // Arguments ask for answers but for a request or a wrong option, so the
+  // lack of memory before they are sorted ends as it ends the answers.
+  const bool answering = argc > 1;
   try {
+    const Arguments read = readArguments(argumentsOf(argc, argv), kAnswerOptions);
+    if (read.request == Request::kRun && read.unknownOption.empty() && asksForAnswers(read))
+      return runAnswerCommand(read);
     if (const std::optional<int> answered = takeCommandLine(
             argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
       return *answered;
@@ -186,7 +189,8 @@ int runZdxseek(int argc, char** argv) {
     // The unwinding has flushed standard output and closed the line input,
     // which restores the terminal, before this line is written.
     writeErrorLine(errors, seekEnding(SeekEnd::kOutOfMemory).error);
-    return seekEnding(SeekEnd::kOutOfMemory).status;
+    return answering ? answerEnding(AnswerEnd::kOutOfMemory).status
+                     : seekEnding(SeekEnd::kOutOfMemory).status;
   }
 }
 
