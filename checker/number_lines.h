@@ -29,8 +29,10 @@ class LineSplitter {
   // Calls onLine(const InputLine&) for every line that bytes ends.
   template <typename OnLine>
   void feed(std::string_view bytes, OnLine&& onLine) {
+    if (bytes.empty())
+      return;
     std::size_t at = 0;
-    if (afterCr_ && !bytes.empty() && bytes.front() == '\n')
+    if (afterCr_ && bytes.front() == '\n')
       at = 1;
     afterCr_ = false;
     while (at < bytes.size()) {
