@@ -1,6 +1,7 @@
 #include "checker/answer_writer.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "coverage/csv_field.h"
 #if ZDX_HAVE_JSON
@@ -51,145 +52,196 @@ bool answerFormatBuilt(AnswerFormat format) {
   return format != AnswerFormat::kJson || ZDX_HAVE_JSON;
 }
 
+// An answer put together in the writer's room: pieces of a size known when
+// compiling are copied without a call.
+class AnswerWriter::Line {
+ public:
+  explicit Line(char* room) : start_(room), next_(room) {}
+
+  template <std::size_t N>
+  void put(const char (&text)[N]) {
+    std::memcpy(next_, text, N - 1);
+    next_ += N - 1;
+  }
+  void put(std::string_view text) {
+    std::memcpy(next_, text.data(), text.size());
+    next_ += text.size();
+  }
+  void putName(const std::array<char, kNodeNameLength>& name) {
+    std::memcpy(next_, name.data(), kNodeNameLength);
+    next_ += kNodeNameLength;
+  }
+  void putThree(const char* digits) {
+    std::memcpy(next_, digits, 3);
+    next_ += 3;
+  }
+  void putFour(const char* digits) {
+    std::memcpy(next_, digits, 4);
+    next_ += 4;
+  }
+
+  // As written: 415-392 or 415-392-1234.
+  void putNumber(const TelephoneNumber& number) {
+    putThree(number.digits.data());
+    put("-");
+    putThree(number.digits.data() + 3);
+    if (number.hasLine) {
+      put("-");
+      putFour(number.digits.data() + 6);
+    }
+  }
+  // The decimal value of three digits, without leading zeros.
+  void putValue(const char* digits) {
+    const std::size_t zeros = digits[0] != '0' ? 0 : digits[1] != '0' ? 1 : 2;
+    put(std::string_view(digits + zeros, 3 - zeros));
+  }
+  // The digits to dial, or the dialogue's dialling form without the last
+  // four; dialType has a form.
+  void putDial(const TelephoneNumber& number, DialType dialType) {
+    const char* digits = number.digits.data();
+    if (number.hasLine) {
+      if (dialType == kDialOneAreaCodeAndNumber)
+        put("1");
+      if (dialType != kDialNumber)
+        putThree(digits);
+      putThree(digits + 3);
+      putFour(digits + 6);
+      return;
+    }
+    if (dialType == kDialOneAreaCodeAndNumber)
+      put("1 + ");
+    if (dialType != kDialNumber) {
+      putThree(digits);
+      put(" + ");
+    }
+    put("number");
+  }
+
+  std::string_view text() const { return {start_, static_cast<std::size_t>(next_ - start_)}; }
+
+ private:
+  char* start_;
+  char* next_;
+};
+
 AnswerWriter::AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink& out)
     : table_(table), format_(format), out_(out) {
+  // The number's part of an answer, and of a CSV row, is well under this.
+  constexpr std::size_t kNumberRoom = 128;
+  constexpr std::size_t kDialRoom = 32;
+  std::size_t room = kNumberRoom;
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
-    texts_[static_cast<std::size_t>(node)] = {nameAs(format, record.nodeName),
-                                              std::to_string(record.dialType)};
+    NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
+    texts = {nameAs(format, record.nodeName), std::to_string(record.dialType)};
+    room += kNumberRoom + texts.name.size() + texts.dialType.size() + kDialRoom;
   }
+  room_ = std::make_unique<char[]>(room);
   if (format == AnswerFormat::kCsv)
     out_.write(kCsvHeader);
 }
 
 void AnswerWriter::write(const TelephoneNumber& number, const NodeSet& reached) {
+  Line line(room_.get());
   switch (format_) {
     case AnswerFormat::kText:
-      writeText(number, reached);
-      return;
+      putText(line, number, reached);
+      break;
     case AnswerFormat::kCsv:
-      writeCsv(number, reached);
-      return;
+      putCsv(line, number, reached);
+      break;
     case AnswerFormat::kJson:
-      writeJson(number, reached);
-      return;
+      putJson(line, number, reached);
+      break;
   }
+  out_.write(line.text());
 }
 
-void AnswerWriter::writeText(const TelephoneNumber& number, const NodeSet& reached) {
-  writeNumber(number);
+void AnswerWriter::putText(Line& line, const TelephoneNumber& number,
+                           const NodeSet& reached) const {
+  line.putNumber(number);
   if (reached.empty()) {
-    out_.write(": no node\n");
+    line.put(": no node\n");
     return;
   }
-  std::string_view separator = ": ";
+  bool first = true;
   reached.forEach([&](int node) {
     const NodeRecord& record = table_.records[static_cast<std::size_t>(node)];
-    out_.write(separator);
-    out_.write(std::string_view(record.nodeName.data(), record.nodeName.size()));
-    out_.write(" dial ");
-    if (!writeDial(number, record.dialType)) {
-      out_.write("type ");
-      out_.write(texts_[static_cast<std::size_t>(node)].dialType);
+    if (first)
+      line.put(": ");
+    else
+      line.put("; ");
+    first = false;
+    line.putName(record.nodeName);
+    if (hasDialForm(record.dialType)) {
+      line.put(" dial ");
+      line.putDial(number, record.dialType);
+    } else {
+      line.put(" dial type ");
+      line.put(texts_[static_cast<std::size_t>(node)].dialType);
     }
-    separator = "; ";
   });
-  out_.write("\n");
+  line.put("\n");
 }
 
-void AnswerWriter::writeCsv(const TelephoneNumber& number, const NodeSet& reached) {
+void AnswerWriter::putCsv(Line& line, const TelephoneNumber& number, const NodeSet& reached) const {
   const auto start = [&] {
-    writeNumber(number);
-    out_.write(",");
-    writeValue(number.areaCodeDigits());
-    out_.write(",");
-    writeValue(number.exchangeDigits());
-    out_.write(",");
+    line.putNumber(number);
+    line.put(",");
+    line.putValue(number.digits.data());
+    line.put(",");
+    line.putValue(number.digits.data() + 3);
+    line.put(",");
   };
   if (reached.empty()) {
     start();
-    out_.write(",,");
-    out_.write(kCsvRowEnd);
+    line.put(",,");
+    line.put(kCsvRowEnd);
     return;
   }
   reached.forEach([&](int node) {
     const NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
+    const DialType dialType = table_.records[static_cast<std::size_t>(node)].dialType;
     start();
-    out_.write(texts.name);
-    out_.write(",");
-    out_.write(texts.dialType);
-    out_.write(",");
-    writeDial(number, table_.records[static_cast<std::size_t>(node)].dialType);
-    out_.write(kCsvRowEnd);
+    line.put(texts.name);
+    line.put(",");
+    line.put(texts.dialType);
+    line.put(",");
+    if (hasDialForm(dialType))
+      line.putDial(number, dialType);
+    line.put(kCsvRowEnd);
   });
 }
 
-void AnswerWriter::writeJson(const TelephoneNumber& number, const NodeSet& reached) {
-  out_.write("{\"number\":\"");
-  writeNumber(number);
-  out_.write("\",\"area_code\":");
-  writeValue(number.areaCodeDigits());
-  out_.write(",\"exchange\":");
-  writeValue(number.exchangeDigits());
-  out_.write(",\"nodes\":[");
-  std::string_view separator = "{\"name\":";
+void AnswerWriter::putJson(Line& line, const TelephoneNumber& number,
+                           const NodeSet& reached) const {
+  line.put("{\"number\":\"");
+  line.putNumber(number);
+  line.put("\",\"area_code\":");
+  line.putValue(number.digits.data());
+  line.put(",\"exchange\":");
+  line.putValue(number.digits.data() + 3);
+  line.put(",\"nodes\":[");
+  bool first = true;
   reached.forEach([&](int node) {
     const NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
-    out_.write(separator);
-    out_.write(texts.name);
-    out_.write(",\"dial_type\":");
-    out_.write(texts.dialType);
     const DialType dialType = table_.records[static_cast<std::size_t>(node)].dialType;
+    if (!first)
+      line.put(",");
+    first = false;
+    line.put("{\"name\":");
+    line.put(texts.name);
+    line.put(",\"dial_type\":");
+    line.put(texts.dialType);
     if (hasDialForm(dialType)) {
-      out_.write(",\"dial\":\"");
-      writeDial(number, dialType);
-      out_.write("\"}");
+      line.put(",\"dial\":\"");
+      line.putDial(number, dialType);
+      line.put("\"}");
     } else {
-      out_.write(",\"dial\":null}");
+      line.put(",\"dial\":null}");
     }
-    separator = ",{\"name\":";
   });
-  out_.write("]}\n");
-}
-
-void AnswerWriter::writeNumber(const TelephoneNumber& number) {
-  out_.write(number.areaCodeDigits());
-  out_.write("-");
-  out_.write(number.exchangeDigits());
-  if (number.hasLine) {
-    out_.write("-");
-    out_.write(number.lineDigits());
-  }
-}
-
-void AnswerWriter::writeValue(std::string_view digits) {
-  std::size_t first = 0;
-  while (first + 1 < digits.size() && digits[first] == '0')
-    ++first;
-  out_.write(digits.substr(first));
-}
-
-bool AnswerWriter::writeDial(const TelephoneNumber& number, DialType dialType) {
-  if (!hasDialForm(dialType))
-    return false;
-  if (number.hasLine) {
-    if (dialType == kDialOneAreaCodeAndNumber)
-      out_.write("1");
-    if (dialType != kDialNumber)
-      out_.write(number.areaCodeDigits());
-    out_.write(number.exchangeDigits());
-    out_.write(number.lineDigits());
-    return true;
-  }
-  // As the dialogue's dialling form.
-  if (dialType == kDialOneAreaCodeAndNumber)
-    out_.write("1 + ");
-  if (dialType != kDialNumber) {
-    out_.write(number.areaCodeDigits());
-    out_.write(" + ");
-  }
-  out_.write("number");
-  return true;
+  line.put("]}\n");
 }
 
 }  // namespace zdx

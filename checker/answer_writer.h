@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,19 +55,19 @@ class AnswerWriter {
     std::string dialType;  // decimal
   };
 
-  void writeText(const TelephoneNumber& number, const NodeSet& reached);
-  void writeCsv(const TelephoneNumber& number, const NodeSet& reached);
-  void writeJson(const TelephoneNumber& number, const NodeSet& reached);
-  void writeNumber(const TelephoneNumber& number);
-  // The decimal value of three digits, without leading zeros.
-  void writeValue(std::string_view digits);
-  // False, with nothing written, for a dial type that has no form.
-  bool writeDial(const TelephoneNumber& number, DialType dialType);
+  class Line;
+
+  // Each puts the whole answer into the line, which goes out at once.
+  void putText(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
+  void putCsv(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
+  void putJson(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
 
   const NodeTable& table_;
   AnswerFormat format_;
   ByteSink& out_;
   std::array<NodeTexts, kMaxNodes> texts_;
+  // Room for the longest answer: every node of the table in one.
+  std::unique_ptr<char[]> room_;
 };
 
 }  // namespace zdx
