@@ -52,9 +52,12 @@ bool answerFormatBuilt(AnswerFormat format) {
   return format != AnswerFormat::kJson || ZDX_HAVE_JSON;
 }
 
+namespace {
+
 // An answer put together in the writer's room: pieces of a size known when
-// compiling are copied without a call.
-class AnswerWriter::Line {
+// compiling are copied without a call. Made and used within one function, so
+// that its place stays in a register.
+class Line {
  public:
   explicit Line(char* room) : start_(room), next_(room) {}
 
@@ -124,6 +127,11 @@ class AnswerWriter::Line {
   char* next_;
 };
 
+using NodeTexts = AnswerWriter::NodeTexts;
+using Texts = std::array<NodeTexts, kMaxNodes>;
+
+}  // namespace
+
 AnswerWriter::AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink& out)
     : table_(table), format_(format), out_(out) {
   // The number's part of an answer, and of a CSV row, is well under this.
@@ -141,24 +149,10 @@ AnswerWriter::AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink
     out_.write(kCsvHeader);
 }
 
-void AnswerWriter::write(const TelephoneNumber& number, const NodeSet& reached) {
-  Line line(room_.get());
-  switch (format_) {
-    case AnswerFormat::kText:
-      putText(line, number, reached);
-      break;
-    case AnswerFormat::kCsv:
-      putCsv(line, number, reached);
-      break;
-    case AnswerFormat::kJson:
-      putJson(line, number, reached);
-      break;
-  }
-  out_.write(line.text());
-}
+namespace {
 
-void AnswerWriter::putText(Line& line, const TelephoneNumber& number,
-                           const NodeSet& reached) const {
+[[gnu::always_inline]] inline void putText(Line& line, const NodeTable& table, const Texts& texts,
+                                           const TelephoneNumber& number, const NodeSet& reached) {
   line.putNumber(number);
   if (reached.empty()) {
     line.put(": no node\n");
@@ -166,7 +160,7 @@ void AnswerWriter::putText(Line& line, const TelephoneNumber& number,
   }
   bool first = true;
   reached.forEach([&](int node) {
-    const NodeRecord& record = table_.records[static_cast<std::size_t>(node)];
+    const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     if (first)
       line.put(": ");
     else
@@ -178,13 +172,14 @@ void AnswerWriter::putText(Line& line, const TelephoneNumber& number,
       line.putDial(number, record.dialType);
     } else {
       line.put(" dial type ");
-      line.put(texts_[static_cast<std::size_t>(node)].dialType);
+      line.put(texts[static_cast<std::size_t>(node)].dialType);
     }
   });
   line.put("\n");
 }
 
-void AnswerWriter::putCsv(Line& line, const TelephoneNumber& number, const NodeSet& reached) const {
+[[gnu::always_inline]] inline void putCsv(Line& line, const NodeTable& table, const Texts& texts,
+                                          const TelephoneNumber& number, const NodeSet& reached) {
   const auto start = [&] {
     line.putNumber(number);
     line.put(",");
@@ -200,12 +195,12 @@ void AnswerWriter::putCsv(Line& line, const TelephoneNumber& number, const NodeS
     return;
   }
   reached.forEach([&](int node) {
-    const NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
-    const DialType dialType = table_.records[static_cast<std::size_t>(node)].dialType;
+    const NodeTexts& nodeTexts = texts[static_cast<std::size_t>(node)];
+    const DialType dialType = table.records[static_cast<std::size_t>(node)].dialType;
     start();
-    line.put(texts.name);
+    line.put(nodeTexts.name);
     line.put(",");
-    line.put(texts.dialType);
+    line.put(nodeTexts.dialType);
     line.put(",");
     if (hasDialForm(dialType))
       line.putDial(number, dialType);
@@ -213,8 +208,8 @@ void AnswerWriter::putCsv(Line& line, const TelephoneNumber& number, const NodeS
   });
 }
 
-void AnswerWriter::putJson(Line& line, const TelephoneNumber& number,
-                           const NodeSet& reached) const {
+[[gnu::always_inline]] inline void putJson(Line& line, const NodeTable& table, const Texts& texts,
+                                           const TelephoneNumber& number, const NodeSet& reached) {
   line.put("{\"number\":\"");
   line.putNumber(number);
   line.put("\",\"area_code\":");
@@ -224,15 +219,15 @@ void AnswerWriter::putJson(Line& line, const TelephoneNumber& number,
   line.put(",\"nodes\":[");
   bool first = true;
   reached.forEach([&](int node) {
-    const NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
-    const DialType dialType = table_.records[static_cast<std::size_t>(node)].dialType;
+    const NodeTexts& nodeTexts = texts[static_cast<std::size_t>(node)];
+    const DialType dialType = table.records[static_cast<std::size_t>(node)].dialType;
     if (!first)
       line.put(",");
     first = false;
     line.put("{\"name\":");
-    line.put(texts.name);
+    line.put(nodeTexts.name);
     line.put(",\"dial_type\":");
-    line.put(texts.dialType);
+    line.put(nodeTexts.dialType);
     if (hasDialForm(dialType)) {
       line.put(",\"dial\":\"");
       line.putDial(number, dialType);
@@ -242,6 +237,24 @@ void AnswerWriter::putJson(Line& line, const TelephoneNumber& number,
     }
   });
   line.put("]}\n");
+}
+
+}  // namespace
+
+void AnswerWriter::write(const TelephoneNumber& number, const NodeSet& reached) {
+  Line line(room_.get());
+  switch (format_) {
+    case AnswerFormat::kText:
+      putText(line, table_, texts_, number, reached);
+      break;
+    case AnswerFormat::kCsv:
+      putCsv(line, table_, texts_, number, reached);
+      break;
+    case AnswerFormat::kJson:
+      putJson(line, table_, texts_, number, reached);
+      break;
+  }
+  out_.write(line.text());
 }
 
 }  // namespace zdx

@@ -49,19 +49,12 @@ class AnswerWriter {
   // The answer to number: the nodes that reach it, in table order.
   void write(const TelephoneNumber& number, const NodeSet& reached);
 
- private:
   struct NodeTexts {
     std::string name;      // as the format writes it
     std::string dialType;  // decimal
   };
 
-  class Line;
-
-  // Each puts the whole answer into the line, which goes out at once.
-  void putText(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
-  void putCsv(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
-  void putJson(Line& line, const TelephoneNumber& number, const NodeSet& reached) const;
-
+ private:
   const NodeTable& table_;
   AnswerFormat format_;
   ByteSink& out_;

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -36,9 +38,7 @@ class LineSplitter {
       at = 1;
     afterCr_ = false;
     while (at < bytes.size()) {
-      std::size_t end = at;
-      while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-        ++end;
+      const std::size_t end = lineEndIn(bytes, at);
       const std::string_view piece = bytes.substr(at, end - at);
       if (end == bytes.size()) {
         keep(piece);
@@ -77,6 +77,31 @@ class LineSplitter {
   }
 
  private:
+  // Where the first CR or LF from at stands in bytes, or bytes.size(): eight
+  // bytes at a time, as a line of a number is short.
+  static std::size_t lineEndIn(std::string_view bytes, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const char* data = bytes.data();
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, data + at, 8);
+      const std::uint64_t lf = word ^ (kOnes * '\n');
+      const std::uint64_t cr = word ^ (kOnes * '\r');
+      // The lowest high bit set marks the first byte that is either: the
+      // borrows that may set others run only upwards (little-endian).
+      const std::uint64_t found = (((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHighs;
+      if (found != 0) {
+        if constexpr (std::endian::native == std::endian::little)
+          return at + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        break;
+      }
+    }
+    while (at < bytes.size() && data[at] != '\n' && data[at] != '\r')
+      ++at;
+    return at;
+  }
+
   void keep(std::string_view piece);
 
   std::array<char, kKeptBytes> head_{};

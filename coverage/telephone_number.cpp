@@ -1,6 +1,7 @@
 #include "coverage/telephone_number.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace zdx {
@@ -23,12 +24,106 @@ constexpr unsigned cutAt(unsigned place) {
   return 1u << place;
 }
 
+// ' ', '\t', '-' or '.', without a branch.
+bool isSeparator(char c) {
+  constexpr std::uint64_t kSeparators = (std::uint64_t{1} << ' ') | (std::uint64_t{1} << '\t') |
+                                        (std::uint64_t{1} << '-') | (std::uint64_t{1} << '.');
+  const auto code = static_cast<unsigned char>(c);
+  return code < 64 && ((kSeparators >> code) & 1) != 0;
+}
+
+// Whether the N (3 or 4) bytes at text are all digits, at once: a byte below '0' borrows into its
+// own high bit, one above '9' carries into it, one with it set already shows; borrows and carries
+// that reach further start from a byte that shows itself.
+template <std::size_t N>
+bool allDigits(const char* text) {
+  static_assert(N == 3 || N == 4);
+  std::uint32_t word = 0x30303030u;  // a fourth byte not given reads as '0'
+  std::memcpy(&word, text, N);
+  return (((word - 0x30303030u) | (word + 0x46464646u) | word) & 0x80808080u) == 0;
+}
+
+// The number of an area code, an exchange and maybe a line, each of them
+// all digits.
+std::optional<TelephoneNumber> numberOf(const char* areaCode, const char* exchange,
+                                        const char* line) {
+  if (!allDigits<3>(areaCode) || !allDigits<3>(exchange) ||
+      (line != nullptr && !allDigits<4>(line)))
+    return std::nullopt;
+  TelephoneNumber number;
+  std::memcpy(number.digits.data(), areaCode, 3);
+  std::memcpy(number.digits.data() + 3, exchange, 3);
+  if (line != nullptr) {
+    std::memcpy(number.digits.data() + 6, line, 4);
+    number.hasLine = true;
+  }
+  return number;
+}
+
+// The usual forms, each a length with its separators of one byte at fixed
+// places, read without a loop; nullopt for any other, whether or not it is a
+// number.
+std::optional<TelephoneNumber> readUsualForm(const char* t, std::size_t length) {
+  const char* areaCode = t;
+  const char* exchange = t + 3;
+  const char* line = nullptr;
+  switch (length) {
+    case 6:  // 415392
+      break;
+    case 7:  // 415-392
+      if (!isSeparator(t[3]))
+        return std::nullopt;
+      exchange = t + 4;
+      break;
+    case 10:  // 4153921234
+      line = t + 6;
+      break;
+    case 12:  // 415-392-1234
+      if (!isSeparator(t[3]) || !isSeparator(t[7]))
+        return std::nullopt;
+      exchange = t + 4;
+      line = t + 8;
+      break;
+    case 14:
+      if (t[0] == '(' && t[4] == ')' && isSeparator(t[5]) && isSeparator(t[9])) {
+        areaCode = t + 1;  // (415) 392-1234
+      } else if (t[0] == '1' && isSeparator(t[1]) && isSeparator(t[5]) && isSeparator(t[9])) {
+        areaCode = t + 2;  // 1-415-392-1234
+      } else {
+        return std::nullopt;
+      }
+      exchange = t + 6;
+      line = t + 10;
+      break;
+    case 15:  // +1 415 392 1234
+      if (t[0] != '+' || t[1] != '1' || !isSeparator(t[2]) || !isSeparator(t[6]) ||
+          !isSeparator(t[10]))
+        return std::nullopt;
+      areaCode = t + 3;
+      exchange = t + 7;
+      line = t + 11;
+      break;
+    default:
+      return std::nullopt;
+  }
+  return numberOf(areaCode, exchange, line);
+}
+
 }  // namespace
 
-// One pass over the bytes: the digits after the country code (at most 11,
-// the 11th only to see a country code run together with them) and the
-// places where their groups end.
 std::optional<TelephoneNumber> readTelephoneNumber(std::string_view text) {
+  if (text.empty() || isBlank(text.front()) || isBlank(text.back()))
+    return readTelephoneNumberByteByByte(text);
+  if (std::optional<TelephoneNumber> number = readUsualForm(text.data(), text.size()))
+    return number;
+  return readTelephoneNumberByteByByte(text);
+}
+
+// The reading of any form, one byte after another: the digits after the country code (at most 11,
+// the 11th only to see a country code run together with them) and the
+// places where their groups end (cuts: bit n set when a group ends after n
+// digits, bit 0 when something not a digit comes before them all).
+std::optional<TelephoneNumber> readTelephoneNumberByteByByte(std::string_view text) {
   const char* at = text.data();
   const char* end = at + text.size();
   while (at < end && isBlank(*at))
@@ -48,23 +143,22 @@ std::optional<TelephoneNumber> readTelephoneNumber(std::string_view text) {
     countryCode = true;
   }
 
-  std::array<char, 11> digits;
+  // Room past the 11th digit, so that a digit is stored without a check;
+  // the count tells later whether there were too many.
+  std::array<char, 16> digits;
   unsigned count = 0;
   unsigned cuts = 0;
-  bool groupMayStart = true;
-  while (at < end) {
+  for (; at < end; ++at) {
     const char c = *at;
     if (isDigit(c)) {
-      if (!groupMayStart)
-        return std::nullopt;
-      do {
-        if (count == digits.size())
-          return std::nullopt;
-        digits[count++] = *at++;
-      } while (at < end && isDigit(*at));
-      cuts |= cutAt(count);
-      groupMayStart = false;
-    } else if (c == '(') {
+      digits[count & 15] = c;
+      ++count;
+      continue;
+    }
+    if (count > 11)
+      return std::nullopt;
+    cuts |= cutAt(count);
+    if (c == '(') {
       // Only the area code, three digits, in parentheses; the exchange may
       // follow the ')' at once.
       if (count != 0 || end - at < 5 || !isDigit(at[1]) || !isDigit(at[2]) || !isDigit(at[3]) ||
@@ -75,8 +169,7 @@ std::optional<TelephoneNumber> readTelephoneNumber(std::string_view text) {
       digits[2] = at[3];
       count = 3;
       cuts |= cutAt(3);
-      at += 5;
-      groupMayStart = true;
+      at += 4;
     } else if (isBlank(c) || isMark(c)) {
       // Blanks with at most one '-' or '.' among them; never before the
       // first digit but after the country code, never at the end.
@@ -92,22 +185,25 @@ std::optional<TelephoneNumber> readTelephoneNumber(std::string_view text) {
       }
       if (at == end)
         return std::nullopt;
-      groupMayStart = true;
+      --at;  // the loop's step goes to what follows
     } else {
       return std::nullopt;
     }
   }
+  if (count > 11)
+    return std::nullopt;
+  cuts |= cutAt(count);
   std::size_t first = 0;
   if (count == 11) {
     // Eleven digits run together, the first the country code.
-    if (countryCode || digits[0] != '1' || cuts != cutAt(11))
+    if (countryCode || digits[0] != '1' || (cuts & ~cutAt(0)) != cutAt(11))
       return std::nullopt;
     first = 1;
     count = 10;
-    cuts = cutAt(10);
+    cuts = cutAt(0) | cutAt(10);
   }
   // Groups end only after the area code or the exchange, and at the end.
-  if ((count != 6 && count != 10) || (cuts & ~(cutAt(3) | cutAt(6) | cutAt(count))) != 0)
+  if ((count != 6 && count != 10) || (cuts & ~(cutAt(0) | cutAt(3) | cutAt(6) | cutAt(count))) != 0)
     return std::nullopt;
   TelephoneNumber number;
   number.hasLine = count == 10;

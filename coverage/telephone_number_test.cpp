@@ -9,6 +9,7 @@ namespace {
 
 std::string digitsOf(std::string_view text) {
   const std::optional<TelephoneNumber> number = readTelephoneNumber(text);
+  EXPECT_EQ(readTelephoneNumberByteByByte(text), number) << "'" << text << "'";
   if (!number)
     return "none";
   return std::string(number->areaCodeDigits()) + "|" + std::string(number->exchangeDigits()) + "|" +

@@ -1,5 +1,6 @@
 // zdxseek's answers over a random table and random lines of text: a line
-// that reads as a telephone number reads the same again from the way the
+// reads as the same telephone number, or as none, with the shortcut for the
+// usual forms and without; a number reads the same again from the way the
 // answers write it, and --format=json names the nodes, with their dial,
 // that the piped dialogue prints for it (tests/support/answer_property.h).
 //
@@ -58,8 +59,10 @@ void check(std::string_view data) {
   }
   while (!data.empty()) {
     const std::size_t end = std::min(data.find('\n'), data.size());
-    const std::optional<TelephoneNumber> number = readTelephoneNumber(data.substr(0, end));
+    const std::string_view line = data.substr(0, end);
+    const std::optional<TelephoneNumber> number = readTelephoneNumber(line);
     data.remove_prefix(std::min(end + 1, data.size()));
+    ZDX_FUZZ_CHECK(readTelephoneNumberByteByByte(line) == number);
     if (!number)
       continue;
     const std::string canonical = std::string(number->areaCodeDigits()) + "-" +
