@@ -81,7 +81,6 @@ std::vector<Page> pages() {
   result[0].texts.push_back(versionLine(make::kProgram));
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));
   result[0].texts.push_back(unknownOptionError(make::kProgram, "OPTION"));
-  result[1].texts.push_back(ignoredArgumentWarning(seek::kProgram, seek::kReads, "X"));
   result[1].texts.push_back(versionLine(seek::kProgram));
   result[1].texts.push_back(cannotWriteOutput(seek::kProgram));
   result[1].texts.push_back(unknownOptionError(seek::kProgram, "OPTION"));
