@@ -255,7 +255,7 @@ bool ListInput::skipLines(const Stops& stopsAt, const Pass& pass) {
       lineStart = true;
       const char* const next = list_input_detail::passLineEnd(stop, end);
       if (next == nullptr) {
-        lineEnd = *stop;  // whether an LF follows is in the next buffer
+        lineEnd = static_cast<unsigned char>(*stop);  // whether an LF follows is in the next buffer
         p = stop;
         break;
       }

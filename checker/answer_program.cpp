@@ -11,12 +11,16 @@
 #include "checker/number_index.h"
 #include "checker/number_lines.h"
 #include "checker/terminal.h"
+#include "coverage/byte_sink.h"
+#include "coverage/case_blind_name.h"
 #include "coverage/coverage_file.h"
+#include "coverage/end_table.h"
 #include "coverage/failure.h"
-#include "coverage/files.h"
+#include "coverage/input_file.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
 #include "coverage/quoted_text.h"
+#include "coverage/standard_error.h"
 #include "coverage/telephone_number.h"
 
 namespace zdx {
@@ -29,7 +33,7 @@ constexpr int kNotReached = 1;
 constexpr int kTrouble = 2;
 
 // In the order of AnswerEnd.
-constexpr std::array<AnswerEnding, 14> kEndings = {{
+constexpr EndTable kEndings{std::to_array<AnswerEnding>({
     // end, error, placeholder, usage, status
     {AnswerEnd::kAllReached, {}, {}, false, 0},
     {AnswerEnd::kSomeUnreached, {}, {}, false, kNotReached},
@@ -50,16 +54,7 @@ constexpr std::array<AnswerEnding, 14> kEndings = {{
     {AnswerEnd::kCannotReadInput, messages::kCause, messages::kCause, false, kTrouble},
     {AnswerEnd::kLostOutput, messages::kCannotWriteOutput, {}, false, kTrouble},
     {AnswerEnd::kOutOfMemory, messages::kOutOfMemory, {}, false, kTrouble},
-}};
-
-constexpr bool inEndOrder() {
-  for (std::size_t i = 0; i < kEndings.size(); ++i) {
-    if (kEndings[i].end != static_cast<AnswerEnd>(i))
-      return false;
-  }
-  return true;
-}
-static_assert(inEndOrder(), "answerEnding() finds a row by its end");
+})};
 
 constexpr std::string_view kFormatOption = kAnswerOptions[0];
 constexpr std::string_view kFormatPrefix = kAnswerOptions[1];
@@ -236,7 +231,7 @@ int printEnd(ByteSink& out, ByteSink& errors, const Outcome& outcome) {
 }  // namespace
 
 const AnswerEnding& answerEnding(AnswerEnd end) {
-  return kEndings[static_cast<std::size_t>(end)];
+  return kEndings[end];
 }
 
 bool asksForAnswers(const Arguments& read) {

@@ -13,8 +13,8 @@
 #include <array>
 #include <string_view>
 
+#include "coverage/byte_sink.h"
 #include "coverage/command_line.h"
-#include "coverage/console.h"
 #include "coverage/file_system.h"
 
 namespace zdx {

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "checker/messages.h"
-#include "checker/terminal.h"
 #include "coverage/failure.h"
 #include "coverage/message_text.h"
+#include "coverage/ready_wait.h"
 
 namespace zdx {
 
@@ -52,7 +52,8 @@ std::string_view ArrivingInput::read() {
     if (errno == EINTR)
       continue;
     // A non-blocking input with nothing yet: waited on, never its end.
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(STDIN_FILENO))
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+        waitUntilReady(STDIN_FILENO, ReadyFor::kReading))
       continue;
     throw Failure(FailureKind::kRead,
                   fillIn(zdxseek_messages::kCannotReadInput, zdxseek_messages::kReasonPlaceholder,
