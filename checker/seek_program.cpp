@@ -4,6 +4,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "checker/answer_program.h"
 #include "checker/lookup.h"
@@ -169,12 +171,26 @@ int runZdxseek(int argc, char** argv) {
   // lack of memory before they are sorted ends as it ends the answers.
   const bool answering = argc > 1;
   try {
-    const Arguments read = readArguments(argumentsOf(argc, argv), kAnswerOptions);
-    if (read.request == Request::kRun && read.unknownOption.empty() && asksForAnswers(read))
-      return runAnswerCommand(read);
-    if (const std::optional<int> answered = takeCommandLine(
-            argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
-      return *answered;
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    UnbufferedFdSink requestOut(1);
+    const CommandLine line =
+        takeArguments(args, {messages::kProgram, messages::kHelp, kAnswerOptions}, requestOut);
+    switch (line.reading) {
+      case CommandLine::kAnswered:
+        return 0;
+      case CommandLine::kLostOutput:
+        writeErrorLine(errors, messages::kCannotWriteOutput);
+        return 1;
+      case CommandLine::kUnknownOption:
+        writeErrorLine(errors,
+                       unknownOptionError(messages::kProgram, line.arguments.unknownOption));
+        writeErrorLine(errors, messages::kUsage);
+        return kBadUsage;
+      case CommandLine::kRun:
+        break;
+    }
+    if (asksForAnswers(line.arguments))
+      return runAnswerCommand(line.arguments);
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
