@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "coverage/name_text.h"
 #include "lister/html_page.h"
-#include "lister/name_text.h"
 #include "lister/node_exchanges.h"
 
 namespace zdx {

@@ -1,27 +1,12 @@
 #include "lister/json_writer.h"
 
 #include <cstddef>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "lister/name_text.h"
+#include "coverage/json_name.h"
 #include "lister/node_exchanges.h"
 
 namespace zdx {
-
-namespace {
-
-using Json = nlohmann::ordered_json;  // the keys in the order written
-
-constexpr int kNoIndent = -1;
-
-// The name as a JSON string: UTF-8 as it is, Latin-1 escaped as \u00XX.
-std::string jsonName(std::string_view name) {
-  const NameText text = nameText(name);
-  return Json(text.utf8).dump(kNoIndent, ' ', text.latin1);
-}
-
-}  // namespace
 
 std::string jsonNode(const NodeRecord& record) {
   std::string text = "{\"name\":";

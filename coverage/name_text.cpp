@@ -1,4 +1,4 @@
-#include "lister/name_text.h"
+#include "coverage/name_text.h"
 
 #include <nlohmann/json.hpp>
 
