@@ -3,12 +3,12 @@
 // nothing else: no font, image, style sheet or script from anywhere.
 //
 // The script only adds to a page that reads and prints without it: it
-// shows the search form and answers a number as zdxseek does, and turns each
+// shows the search form and answers a number as zdxseek NUMBER does, and turns each
 // node's name into a button that marks the node's exchanges. It reads the
-// nodes from the node table: the name, area code and dialling form from the
-// cells (a dialling cell of class "nf" has no form), the exchanges from the
-// row's data-x, 200 hexadecimal digits of which digit i holds exchanges 200 +
-// 4i to 203 + 4i, the first in its highest bit. The cells of the grid of
+// nodes from the node table: the name and area code from the cells, the
+// dial type from the row's data-t, the exchanges from its data-x, 200
+// hexadecimal digits of which digit i holds exchanges 200 + 4i to 203 + 4i,
+// the first in its highest bit. The cells of the grid of
 // area code A, in section "aA", stand for 200 to 999 in order.
 #pragma once
 
@@ -51,7 +51,7 @@ section{break-before:page}.g{break-inside:avoid}
 // of their SHA-256, so that nothing else is fetched or run. An edit of
 // either changes its hash: zdxlist's e2e test then fails and prints the new one.
 inline constexpr std::string_view kStyleHash = "0LPwX24nFz8vtuylUfUYtXujisRfXgsSehNsJ/S9VFI=";
-inline constexpr std::string_view kScriptHash = "jfbub9PeVgVJg+rvCW+x/tX7sZcrIXVGZsU7XWUqVPg=";
+inline constexpr std::string_view kScriptHash = "D549B35kUOMVAQlVOfpDJgFIBDWh6MpIoNbHwJV6Uww=";
 
 // Answers and marks; see above.
 inline constexpr std::string_view kScript = R"js(
@@ -59,11 +59,11 @@ inline constexpr std::string_view kScript = R"js(
 (() => {
   const $ = (s) => document.querySelector(s);
   const nodes = [...document.querySelectorAll("#nodes tbody tr")].map((tr) => {
-    const [name, area, dial] = tr.cells;
+    const [name, area] = tr.cells;
     return {
       name: name.textContent,
       area: Number(area.textContent),
-      dial: dial.classList.contains("nf") ? "" : dial.textContent,
+      type: Number(tr.dataset.t),
       bits: tr.dataset.x,
       cell: name,
     };
@@ -73,14 +73,77 @@ inline constexpr std::string_view kScript = R"js(
     return (parseInt(node.bits[i >> 2], 16) & (8 >> (i & 3))) !== 0;
   };
 
-  // The forms 415-392, 415 392, (415) 392-1234, 415.392.1234, 4153921234,
-  // 1-415-392-1234 and +1 415 392 1234: an area code and an exchange, maybe
-  // the last four digits; null for anything else.
-  const numberForm =
-    /^\s*(?:\+\s*1|1)?[\s.-]*(?:\((\d{3})\)|(\d{3}))[\s.-]*(\d{3})(?:[\s.-]*(\d{4}))?\s*$/;
+  // A telephone number as zdxseek reads it (coverage/telephone_number.h):
+  // an area code and an exchange, maybe the last four digits, maybe after
+  // the country code 1; groups parted by blanks with at most one "-" or "."
+  // among them, the area code maybe in parentheses. Its digits, or null.
+  const isBlank = (c) => c === " " || c === "\t";
+  const isMark = (c) => c === "-" || c === ".";
+  const isDigit = (c) => c >= "0" && c <= "9";
   const readNumber = (text) => {
-    const m = numberForm.exec(text);
-    return m && { area: Number(m[1] || m[2]), exchange: Number(m[3]), line: m[4] || "" };
+    let at = 0;
+    let end = text.length;
+    while (at < end && isBlank(text[at])) at++;
+    while (end > at && isBlank(text[end - 1])) end--;
+    let country = false;
+    if (at < end && text[at] === "+") {
+      if (end - at < 2 || text[at + 1] !== "1") return null;
+      at += 2;
+      country = true;
+    } else if (end - at >= 2 && text[at] === "1" &&
+               (isBlank(text[at + 1]) || isMark(text[at + 1]) || text[at + 1] === "(")) {
+      at += 1;
+      country = true;
+    }
+    let digits = "";
+    const cuts = new Set();  // where groups end, counted in digits
+    for (; at < end; at++) {
+      const c = text[at];
+      if (isDigit(c)) {
+        digits += c;
+        continue;
+      }
+      if (digits.length > 11) return null;
+      cuts.add(digits.length);
+      if (c === "(") {
+        if (digits || end - at < 5 || !/^\(\d{3}\)$/.test(text.slice(at, at + 5))) return null;
+        digits = text.slice(at + 1, at + 4);
+        cuts.add(3);
+        at += 4;
+      } else if (isBlank(c) || isMark(c)) {
+        if (!digits && !country) return null;
+        let marked = false;
+        for (; at < end && (isBlank(text[at]) || isMark(text[at])); at++) {
+          if (isMark(text[at])) {
+            if (marked) return null;
+            marked = true;
+          }
+        }
+        if (at === end) return null;
+        at--;
+      } else {
+        return null;
+      }
+    }
+    if (digits.length > 11) return null;
+    cuts.add(digits.length);
+    let groups = [...cuts];
+    if (digits.length === 11) {
+      // Eleven digits run together, the first the country code.
+      if (country || digits[0] !== "1" || groups.some((n) => n !== 0 && n !== 11)) return null;
+      digits = digits.slice(1);
+      groups = [0, 10];
+    }
+    const n = digits.length;
+    if ((n !== 6 && n !== 10) || groups.some((g) => ![0, 3, 6, n].includes(g))) return null;
+    return { area: digits.slice(0, 3), exchange: digits.slice(3, 6), line: digits.slice(6) };
+  };
+  // What to dial through a node of dial type 7, 10 or 11, as zdxseek says it.
+  const dialOf = (type, number) => {
+    const one = type === 11 ? "1" : "";
+    const area = type === 7 ? "" : number.area;
+    if (number.line) return one + area + number.exchange + number.line;
+    return (one && one + " + ") + (area && area + " + ") + "number";
   };
 
   let chosen = null;
@@ -106,6 +169,8 @@ inline constexpr std::string_view kScript = R"js(
     node.button = button;
   }
 
+  // The answer zdxseek NUMBER gives: each node of the area code that reaches
+  // the exchange, with what to dial, or "no node".
   const answer = (text) => {
     const out = $("#r");
     out.replaceChildren();
@@ -115,24 +180,25 @@ inline constexpr std::string_view kScript = R"js(
       p.textContent = words;
       out.append(p);
     };
-    const n = readNumber(text);
-    if (!n) return say("unread", "Not a number: try 415-392 or (415) 392-1234.");
-    const asked = n.area + "-" + String(n.exchange).padStart(3, "0") + (n.line && "-" + n.line);
-    if (n.area < 201 || n.area > 919)
-      return say("range", asked + ": area codes run from 201 to 919.");
-    const served = nodes.filter((node) => node.area === n.area);
-    if (!served.length) return say("unserved", asked + ": no node serves area code " + n.area + ".");
-    if (n.exchange < 200) return say("range", asked + ": exchanges run from 200 to 999.");
-    const reached = served.filter((node) => reaches(node, n.exchange));
-    if (!reached.length) return say("no", asked + ": No, no node reaches it.");
+    const number = readNumber(text);
+    if (!number) {
+      return say("unread", "'" + text + "' is no telephone number (an area code and an " +
+                 "exchange, such as 415-392 or 415-392-1234)");
+    }
+    const asked = number.area + "-" + number.exchange + (number.line && "-" + number.line);
+    const exchange = Number(number.exchange);
+    const reached = nodes.filter((node) => node.area === Number(number.area) &&
+                                 exchange >= 200 && reaches(node, exchange));
+    if (!reached.length) return say("no", asked + ": no node");
     say("yes", asked + ":");
     const list = document.createElement("ol");
-    reached.forEach((node, i) => {
+    for (const node of reached) {
       const li = document.createElement("li");
-      li.textContent =
-        (i ? "and" : "Yes,") + " via " + node.name + (node.dial && " (dial " + node.dial + ")");
+      const known = [7, 10, 11].includes(node.type);
+      li.textContent = node.name + (known ? " dial " + dialOf(node.type, number)
+                                          : " dial type " + node.type);
       list.append(li);
-    });
+    }
     out.append(list);
   };
   const form = $("#q");

@@ -159,10 +159,11 @@ void appendNodeTable(std::string& out, const NodeTable& table,
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     const std::string form = dialling(record);
-    out += "<tr data-x=" + hexOfExchanges(record.exchangeBits) + "><td>";
+    out += "<tr data-t=" + std::to_string(record.dialType) +
+           " data-x=" + hexOfExchanges(record.exchangeBits) + "><td>";
     out += names[static_cast<std::size_t>(node)];
     out += "<td>" + std::to_string(record.areaCode);
-    out += form.empty() ? "<td class=nf>none (dial type " + std::to_string(record.dialType) + ")"
+    out += form.empty() ? "<td>none (dial type " + std::to_string(record.dialType) + ")"
                         : "<td>" + form;
     out += "<td>" + std::to_string(exchangesOf(record.exchangeBits).size()) + "\n";
   }

@@ -106,10 +106,11 @@ TEST(HtmlWriterTest, TheNodeTableHasTheDiallingFormAndTheExchangesOfEachNode) {
   const std::string page = htmlOfNodes(table, kSource);
   const std::string zeros(198, '0');
   for (const std::string& row : {
-           "<tr data-x=98" + zeros.substr(0, 197) + "1><td>CASFR<td>415<td>1 + 415 + number<td>4\n",
-           "<tr data-x=00" + zeros + "><td>CAOAK<td>415<td>415 + number<td>0\n",
-           "<tr data-x=40" + zeros + "><td>CODEN<td>303<td>number<td>1\n",
-           "<tr data-x=20" + zeros + "><td>ODD  <td>303<td class=nf>none (dial type -3)<td>1\n",
+           "<tr data-t=11 data-x=98" + zeros.substr(0, 197) +
+               "1><td>CASFR<td>415<td>1 + 415 + number<td>4\n",
+           "<tr data-t=10 data-x=00" + zeros + "><td>CAOAK<td>415<td>415 + number<td>0\n",
+           "<tr data-t=7 data-x=40" + zeros + "><td>CODEN<td>303<td>number<td>1\n",
+           "<tr data-t=-3 data-x=20" + zeros + "><td>ODD  <td>303<td>none (dial type -3)<td>1\n",
        })
     EXPECT_NE(page.find(row), std::string::npos) << row;
 }

@@ -4,7 +4,7 @@
 Headless Chromium, driven through chromium-driver by Debian's python3-selenium,
 opens the pages made from the example list, from a random full table of 76
 nodes over 10 area codes and from a table of hostile names, and checks them
-against the data files and against zdxseek's own answers. Exits 77 (skipped)
+against the data files and against zdxseek NUMBER's own answers. Exits 77 (skipped)
 with the reason when chromium, chromium-driver or python3-selenium is missing,
 unless ZDX_REQUIRE_BROWSER is set (scripts/ci-extra), when that fails.
 """
@@ -62,24 +62,20 @@ def read_table(data):
     return nodes
 
 
-def seek(directory, area, exchange):
-    """zdxseek's answer in its piped dialogue: 'range', 'unserved', 'no' or
-    the (name, dialling form) of each node."""
-    typed = "%d\n%d\n\n\n" % (area, exchange)
-    out = subprocess.run([ARGS.zdxseek], cwd=directory, input=typed.encode(),
-                         stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
-    after = out.split("Area Code: (%d" % area, 1)[1]
-    if after.startswith("\a"):
-        return "range"
-    if after.startswith(")   No"):
-        return "unserved"
-    after = after.split("Exch: %d" % exchange, 1)[1]
-    if after.startswith("\a"):
-        return "range"
-    answer = after.split("  Exch:", 1)[0]
-    if re.match(r"^ *No\r\n$", answer):
-        return "no"
-    return re.findall(r"(?:Yes,| and) via (.{5})(?:  \(dial (.*?)\))?\r\n", answer)
+def seek(directory, text):
+    """zdxseek's answer to a number: 'unread', or the number as it reads it
+    with 'no' or the (name, what to dial) of each node."""
+    import json
+
+    run = subprocess.run([ARGS.zdxseek, "--format=json", "--", text], cwd=directory,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if run.returncode == 2:
+        assert b"is no telephone number" in run.stderr, run.stderr
+        return "unread"
+    answer = json.loads(run.stdout.decode("latin-1"))
+    nodes = [(n["name"], n["dial"] if n["dial"] is not None else "type %d" % n["dial_type"])
+             for n in answer["nodes"]]
+    return answer["number"], nodes or "no"
 
 
 class Pages:
@@ -154,17 +150,23 @@ class CoverageMapTest(unittest.TestCase):
                        "[arguments[1] - 200]", area, exchange)
 
     def page_answer(self, number):
+        """The page's answer, in the terms of seek()."""
         box = self.driver.find_element("id", "n")
         box.clear()
         box.send_keys(number + "\n")
-        kind, items = self.js("const r = document.getElementById('r');"
-                              "return [r.querySelector('p').className,"
-                              " [...r.querySelectorAll('li')].map((li) => li.textContent)];")
-        if kind != "yes":
-            return kind
-        found = [re.fullmatch(r"(?:Yes,|and) via (.{5})(?: \(dial (.*)\))?", i) for i in items]
+        kind, said, items = self.js(
+            "const r = document.getElementById('r'), p = r.querySelector('p');"
+            "return [p.className, p.textContent,"
+            " [...r.querySelectorAll('li')].map((li) => li.textContent)];")
+        if kind == "unread":
+            return "unread"
+        asked = said.split(":")[0]
+        if kind == "no":
+            return asked, "no"
+        found = [re.fullmatch(r"(.{5}) dial (?:type )?(.*)", i, re.S) for i in items]
         self.assertTrue(all(found), items)
-        return [(m.group(1), m.group(2) or "") for m in found]
+        return asked, [(m.group(1), ("type " if " dial type " in m.group(0) else "") + m.group(2))
+                       for m in found]
 
     # --- the checks ---
 
@@ -187,11 +189,15 @@ class CoverageMapTest(unittest.TestCase):
             self.assertNoConsoleError()
 
     def test_the_search_answers_as_zdxseek_does(self):
+        # Every form, with and without the last four digits, and what is no number.
         example = [
-            ("415-392", 415, 392), ("415 280", 415, 280), ("(415) 555-1234", 415, 555),
-            ("415.392.1234", 415, 392), ("3035111234", 303, 511), ("1-212-267-0000", 212, 267),
-            ("+1 919 232 1234", 919, 232), ("412-392", 412, 392), ("100-392", 100, 392),
-            ("415-123", 415, 123), ("920 200", 920, 200), ("201-200", 201, 200),
+            "415-392", "415 280", "(415) 555-1234", "415.392.1234", "3035111234",
+            "1-212-267-0000", "+1 919 232 1234", "+14153921234", "14153921234", "1 415 392",
+            "+1(415)392-1234", "(415)392", "  415-392\t", "415 - 392", "412-392", "100-392",
+            "415-123", "041-392", "415-392-0000", "hello", "", "415", "415-39", "415-392-123",
+            "415--392", "415 392 12345", "1415392", "+ 1 415 392", "+2 415 392", "(415 392",
+            "2-415-392-1234", "415/392", "415-392-", "-415-392", "415-0392", "4 15-392",
+            "11-415-392", "+1", "1-", "(41a) 392",
         ]
         nodes = self.pages.table(self.pages.random)
         rng = random.Random(11)
@@ -201,15 +207,12 @@ class CoverageMapTest(unittest.TestCase):
                 line = "%04d" % rng.randrange(10000)
                 form = rng.choice(["{a}-{e}", "{a} {e}", "({a}) {e}-{l}", "{a}.{e}.{l}",
                                    "{a}{e}{l}", "1-{a}-{e}-{l}", "+1 {a} {e} {l}"])
-                spread.append((form.format(a=area, e=exchange, l=line), area, exchange))
+                spread.append(form.format(a=area, e=exchange, l=line))
         for directory, numbers in ((self.pages.example, example), (self.pages.random, spread)):
             self.open(directory)
-            for number, area, exchange in numbers:
+            for number in numbers:
                 with self.subTest(number=number):
-                    self.assertEqual(self.page_answer(number), seek(directory, area, exchange))
-        for text in ("hello", "415", "415-39", "415-392-123", "2-415-392-1234", "415/392"):
-            with self.subTest(text=text):
-                self.assertEqual(self.page_answer(text), "unread")
+                    self.assertEqual(self.page_answer(number), seek(directory, number))
         self.assertNoConsoleError()
 
     def test_choosing_a_node_marks_exactly_its_exchanges(self):
@@ -237,7 +240,8 @@ class CoverageMapTest(unittest.TestCase):
         self.assertEqual(names, ["<b>&\"", "</scr", "<svg/", "'\"><i", "<!--x", "\u00c9T\u00c9 \u00ff"])
         self.assertEqual(self.cell(415, 392).get_attribute("title"), "392: " + ", ".join(names))
         self.assertEqual(self.page_answer("415-392"),
-                         [(names[0], "1 + 415 + number")] + [(n, "number") for n in names[1:]])
+                         ("415-392", [(names[0], "1 + 415 + number")] +
+                          [(n, "number") for n in names[1:]]))
         # No element of a name's making, no script but the page's, no dialog.
         self.assertEqual(self.js("return document.querySelectorAll('main b, body b, svg, "
                                  "i:not(.k i), script').length"), 1)
