@@ -276,10 +276,12 @@ class CoverageMapTest(unittest.TestCase):
     def test_the_example_page_has_no_console_error_and_is_photographed(self):
         self.open(self.pages.example)
         self.assertNoConsoleError()
-        height = self.js("return document.documentElement.scrollHeight")
-        self.driver.set_window_size(1280, min(height + 200, 4000))
         self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
         self.page_answer("(415) 392-1234")
+        # The window around the whole page: its height less the viewport's is the frame.
+        height = self.js("return document.documentElement.scrollHeight"
+                         " + window.outerHeight - window.innerHeight")
+        self.driver.set_window_size(1280, min(height, 4000))
         path = os.path.join(ARGS.out, "coverage-map.png")
         self.assertTrue(self.driver.save_screenshot(path))
         self.assertGreater(os.path.getsize(path), 10000)
