@@ -8,7 +8,7 @@
 #include <string>
 
 #include "builder/exchange_list.h"
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/memory_source.h"
 #include "tests/support/string_sink.h"
@@ -30,7 +30,7 @@ void readFields(benchmark::State& state) {
   const std::string text = exchangeLines(15 * 1000);
   for (auto _ : state) {
     MemorySource source(text);
-    ListInput list(source);
+    ListScanner list(source);
     int sum = 0;
     while (!list.atListEnd())
       sum += readListField(list);
@@ -80,12 +80,12 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
 
 // One road over remark lines alone: all but the last few bytes are passed.
 void passPlainLines(benchmark::State& state, bool wide) {
-  if (wide && !list_input_detail::hasWideLanes()) {
+  if (wide && !list_scanner_detail::hasWideLanes()) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
   const auto road =
-      wide ? list_input_detail::passPlainLinesWide : list_input_detail::passPlainLines;
+      wide ? list_scanner_detail::passPlainLinesWide : list_scanner_detail::passPlainLines;
   std::string lines;
   while (lines.size() < (1u << 20))
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";

@@ -19,7 +19,7 @@ static_assert(kExchangesPerGroup == 15, "kHeaderAsGroup names the group's size")
 
 // The line a message names for the end of the list: the last one, also when
 // a line end closes it, after which no line begins.
-std::int64_t lastLine(ListInput& list) {
+std::int64_t lastLine(ListScanner& list) {
   const std::int64_t line = list.line();
   return line > 1 && list.column() == 1 ? line - 1 : line;
 }
@@ -32,10 +32,10 @@ class ProgressEvents {
   static constexpr bool kEveryLine = false;
   static constexpr bool kPlainFields = true;
 
-  ProgressEvents(ListInput& list, Console& console, ListReport& report)
+  ProgressEvents(ListScanner& list, Console& console, ListReport& report)
       : list_(list), console_(console), report_(report) {}
 
-  std::int16_t field(ListInput& list, FieldRole role) {
+  std::int16_t field(ListScanner& list, FieldRole role) {
     std::int16_t value = 0;
     if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 0)
       value = fieldThroughText(list, role);
@@ -71,7 +71,7 @@ class ProgressEvents {
   // its line, and the separator may take the line's end before the number is
   // read: the start is found once for each line that holds such a field, so
   // that a failure can name the column.
-  [[gnu::noinline]] std::int16_t fieldThroughText(ListInput& list, FieldRole role) {
+  [[gnu::noinline]] std::int16_t fieldThroughText(ListScanner& list, FieldRole role) {
     list.passBlanks();
     const std::int64_t line = list.line();
     const std::int64_t start = list.offset();
@@ -100,7 +100,7 @@ class ProgressEvents {
     return value;
   }
 
-  Failure badNumber(const Failure& failure, const ListInput& list, std::int64_t line,
+  Failure badNumber(const Failure& failure, const ListScanner& list, std::int64_t line,
                     std::int64_t column) const {
     return Failure(
         failure.kind(),
@@ -112,7 +112,7 @@ class ProgressEvents {
         failure.line());
   }
 
-  Failure fieldDue(const Failure& failure, ListInput& list) const {
+  Failure fieldDue(const Failure& failure, ListScanner& list) const {
     return Failure(failure.kind(),
                    fillIn(messages::kEndWhereFieldDue,
                           {{messages::kFilePlaceholder, report_.name},
@@ -126,7 +126,7 @@ class ProgressEvents {
   // header's length of what the buffer held of it. A header line when no line
   // end comes within that length: decided by start when the buffer held that
   // much, else by the field's text.
-  void headerRead(const ListInput& list, std::string_view start, std::int64_t line,
+  void headerRead(const ListScanner& list, std::string_view start, std::int64_t line,
                   FieldRole role) {
     if (!beginsHeaderLine(start))
       return;
@@ -160,7 +160,7 @@ class ProgressEvents {
     writeErrorLine(*report_.warnings, line);
   }
 
-  ListInput& list_;
+  ListScanner& list_;
   Console& console_;
   ListReport& report_;
   std::string nodeName_;
@@ -180,7 +180,7 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line) {
   });
 }
 
-std::int16_t readListField(ListInput& list) {
+std::int16_t readListField(ListScanner& list) {
   std::int16_t value = 0;
   if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
     return value;
@@ -190,7 +190,7 @@ std::int16_t readListField(ListInput& list) {
 
 void readExchangeList(ByteSource& source, NodeTable& table, Console& console, ListReport& report,
                       std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   ProgressEvents events(list, console, report);
   readListNodes(list, table, events);
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "builder/messages.h"
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
@@ -55,7 +55,7 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line);
 
 // The value of the next field, as fieldValue gives it for the field's text.
 // Throws Failure(kUnexpectedEnd) as readFieldText.
-std::int16_t readListField(ListInput& list);
+std::int16_t readListField(ListScanner& list);
 
 // Reads the list into table, which must be new, printing a progress line for
 // each node. Returns at the end of the list, at its first format error (the
@@ -69,7 +69,7 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 // which also reads each field (readListField, or its own reading of the same
 // text) and decides how lines between nodes are passed. Events has:
 //   kEveryLine: lines between nodes that may be more than remarks
-//     (ListInput::skipRemarkLines) are read one at a time by readLine(list),
+//     (ListScanner::skipRemarkLines) are read one at a time by readLine(list),
 //     which returns the ListLine, and those that are not header lines are
 //     shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
@@ -83,7 +83,7 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //   tooManyNodes(header, lineNumber, column): a header line found when
 //     kMaxNodes nodes are complete, where reading stops.
 template <typename Events>
-void readListNodes(ListInput& list, NodeTable& table, Events& events);
+void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 
 namespace exchange_list_detail {
 
@@ -115,7 +115,7 @@ class TakeExchanges {
   // Each value's word and bit, eight at a time, and its mask 1 << bit as the
   // float 2^bit made from its exponent. A value below kFirstExchange has the
   // exponent 0, which makes the float 0 and so the mask: it sets nothing.
-  void operator()(const list_input_detail::LineOfThree& line) {
+  void operator()(const list_scanner_detail::LineOfThree& line) {
     alignas(16) std::uint16_t words[16];
     alignas(16) std::int32_t masks[16];
     const __m128i zero = _mm_setzero_si128();
@@ -134,7 +134,7 @@ class TakeExchanges {
                       _mm_cvttps_epi32(_mm_castsi128_ps(
                           _mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
     }
-    for (std::size_t field = 0; field < list_input_detail::kLineOfThreeFields; ++field)
+    for (std::size_t field = 0; field < list_scanner_detail::kLineOfThreeFields; ++field)
       lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
   }
 #endif
@@ -155,7 +155,7 @@ inline bool isHeader(const ListLine& line) {
 // code and exchanges until the count is used up. False when the list ended
 // where a field was due.
 template <typename Events>
-bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
+bool readNodeFields(ListScanner& list, NodeRecord& record, Events& events) {
   if (list.atListEnd())
     return false;
   record.dialType = events.field(list, FieldRole::kDialType);
@@ -197,7 +197,7 @@ bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
 
 // The next header line, or none at the end of the list, with where it starts.
 template <typename Events>
-bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& lineNumber,
+bool findHeader(ListScanner& list, Events& events, ListLine& line, std::int64_t& lineNumber,
                 std::int64_t& column) {
   if constexpr (Events::kEveryLine) {
     // Lines that can be nothing but remarks are passed unseen.
@@ -227,7 +227,7 @@ bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& l
 }  // namespace exchange_list_detail
 
 template <typename Events>
-void readListNodes(ListInput& list, NodeTable& table, Events& events) {
+void readListNodes(ListScanner& list, NodeTable& table, Events& events) {
   ListLine line;
   std::int64_t lineNumber = 0;
   std::int64_t column = 0;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/failure.h"
 #include "coverage/memory_source.h"
 #include "tests/support/every_field_reading.h"
@@ -33,7 +33,7 @@ const ListReader kListReaders[] = {readExchangeList, testing::readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
   MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);
-  ListInput list(source);
+  ListScanner list(source);
   for (int expected : {220, 222, 303, 0, -7, -1}) {
     EXPECT_EQ(readListField(list), expected);
   }
@@ -52,7 +52,7 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
   };
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     try {
       while (true)
         readListField(list);
@@ -97,7 +97,7 @@ TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
     for (std::size_t size :
          {std::size_t{1}, std::size_t{2}, std::size_t{7}, kListBufferSize, std::size_t{1} << 18}) {
       MemorySource source(list);
-      ListInput input(source, size);
+      ListScanner input(source, size);
       EXPECT_EQ(readListField(input), 1);
       try {
         EXPECT_EQ(readListField(input), c.value) << c.what << ", buffer " << size;

@@ -162,8 +162,8 @@ int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks&
 int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
   UnbufferedFdSink errors(2);
   try {
-    if (const std::optional<int> answered =
-            takeCommandLine(argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
+    if (const std::optional<int> answered = takeCommandLine(
+            argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
       return *answered;
     // Past a file-size limit, a write should fail and be reported, not kill us.
     ::signal(SIGXFSZ, SIG_IGN);

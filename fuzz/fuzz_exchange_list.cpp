@@ -25,7 +25,7 @@
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
@@ -49,7 +49,7 @@ std::size_t countOf(std::string_view text, std::string_view piece) {
 }
 
 // A field's value by the number reading itself, as readListField gives it.
-std::int16_t referenceField(ListInput& list) {
+std::int16_t referenceField(ListScanner& list) {
   const std::int64_t line = list.line();
   const std::string_view text = list.readFieldText();
   try {
@@ -59,7 +59,7 @@ std::int16_t referenceField(ListInput& list) {
   }
 }
 
-bool referenceNodeFields(ListInput& list, NodeRecord& record) {
+bool referenceNodeFields(ListScanner& list, NodeRecord& record) {
   if (list.atListEnd())
     return false;
   record.dialType = referenceField(list);
@@ -85,7 +85,7 @@ bool referenceNodeFields(ListInput& list, NodeRecord& record) {
 
 void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console,
                           std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
@@ -231,7 +231,7 @@ enum class Read { kLine, kFieldText, kFieldValue };
 // failure, with the line numbers before and after. A field's value comes from
 // readListField, or, where reference is set, from its text by the number
 // reading itself, which readListField must agree with.
-std::string readOne(ListInput& list, Read read, bool reference) {
+std::string readOne(ListScanner& list, Read read, bool reference) {
   std::string result = std::to_string(list.line()) + (list.atListEnd() ? "E" : "-");
   try {
     switch (read) {
@@ -272,7 +272,7 @@ std::string readOne(ListInput& list, Read read, bool reference) {
 // through the full one, until the list ends.
 void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
   MemorySource smallSource(bytes), fullSource(bytes);
-  ListInput small(smallSource, smallBuffer), full(fullSource);
+  ListScanner small(smallSource, smallBuffer), full(fullSource);
   for (int reads = 0; !full.atListEnd() && reads < 10000; ++reads) {
     const auto read = static_cast<Read>(plan % 3);
     plan = plan / 3 + (plan % 3) * 1431655765u;
@@ -311,11 +311,12 @@ void checkFastRoads(std::string_view bytes) {
       return road(p, end, kHeaderMark, ends);
     };
   };
-  checkFastRoad(bytes, plain(list_input_detail::passPlainLines), isMark);
-  checkFastRoad(bytes, list_input_detail::passRemarkLines, list_input_detail::startsLineRead);
-  if (list_input_detail::hasWideLanes()) {
-    checkFastRoad(bytes, plain(list_input_detail::passPlainLinesWide), isMark);
-    checkFastRoad(bytes, list_input_detail::passRemarkLinesWide, list_input_detail::startsLineRead);
+  checkFastRoad(bytes, plain(list_scanner_detail::passPlainLines), isMark);
+  checkFastRoad(bytes, list_scanner_detail::passRemarkLines, list_scanner_detail::startsLineRead);
+  if (list_scanner_detail::hasWideLanes()) {
+    checkFastRoad(bytes, plain(list_scanner_detail::passPlainLinesWide), isMark);
+    checkFastRoad(bytes, list_scanner_detail::passRemarkLinesWide,
+                  list_scanner_detail::startsLineRead);
   }
 }
 

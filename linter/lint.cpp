@@ -11,7 +11,7 @@
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
 #include "coverage/node_table.h"
@@ -146,7 +146,7 @@ class LintEvents {
     skip_->beforeNodes = true;
   }
 
-  ListLine readLine(ListInput& list) {
+  ListLine readLine(ListScanner& list) {
     const std::string_view ahead = list.ahead();
     const bool mark = !ahead.empty() && ahead.front() == kHeaderMark;
     if (!mark && !skip_) {
@@ -217,7 +217,7 @@ class LintEvents {
       add(node_.header, Severity::kWarning, finding_text::sameName(node_.ref, first->second));
   }
 
-  std::int16_t field(ListInput& list, FieldRole role) {
+  std::int16_t field(ListScanner& list, FieldRole role) {
     list.passBlanks();
     const std::int64_t line = list.line();
     if (line != cachedLine_) {
@@ -530,7 +530,7 @@ class LintEvents {
 
 // The end of what zdxmake reads: its Ctrl-Z, or else the last byte of the
 // last line (line 0 for a list without a byte).
-FieldPlace listEnd(ListInput& list, ListEndWatch& watch) {
+FieldPlace listEnd(ListScanner& list, ListEndWatch& watch) {
   watch.drain();
   if (watch.markFound())
     return {list.line(), list.column()};
@@ -540,7 +540,7 @@ FieldPlace listEnd(ListInput& list, ListEndWatch& watch) {
 }
 
 // What ends there: a node cut short, and the bytes after a Ctrl-Z.
-FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& events) {
+FieldPlace reportListEnd(ListScanner& list, ListEndWatch& watch, LintEvents& events) {
   const FieldPlace end = listEnd(list, watch);
   events.listEnds(end);
   if (watch.bytesAfter() > 0) {
@@ -555,7 +555,7 @@ FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& event
 LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, DiagnosticSink& sink) {
   LintSummary summary;
   ListEndWatch watch(source);
-  ListInput list(watch);
+  ListScanner list(watch);
   LintEvents events(options, sink, summary);
   NodeTable table;
   try {

@@ -44,9 +44,9 @@ struct ListLine {
   std::size_t length = 0;
 };
 
-class ListInput {
+class ListScanner {
  public:
-  explicit ListInput(ByteSource& source, std::size_t bufferSize = kListBufferSize);
+  explicit ListScanner(ByteSource& source, std::size_t bufferSize = kListBufferSize);
 
   // True when no character is left or the next one is Ctrl-Z. Consumes nothing.
   bool atListEnd() { return peek() == kEnd; }
@@ -67,7 +67,7 @@ class ListInput {
   bool skipToLineStartingWith(char first);
 
   // The same, up to the first line that may be more than a remark: one that
-  // begins with what list_input_detail::startsLineRead accepts (a header's
+  // begins with what list_scanner_detail::startsLineRead accepts (a header's
   // mark, a blank or a tab before a look-alike, what begins a number).
   bool skipRemarkLines();
 
@@ -76,7 +76,7 @@ class ListInput {
   // at once by its separator (a comma, a line end, or blanks), as nearly every field
   // is. Stops, consuming nothing of it, at the first field that is not plain
   // or that does not lie in the buffer with all that decides its separator.
-  // Where SSE2 is, a take that also accepts a list_input_detail::LineOfThree
+  // Where SSE2 is, a take that also accepts a list_scanner_detail::LineOfThree
   // is handed a whole line of kExchangesPerGroup of them at once when most
   // allows.
   template <typename Take>
@@ -157,7 +157,7 @@ class ListInput {
   std::int64_t lastFieldLength_ = 0;
 };
 
-namespace list_input_detail {
+namespace list_scanner_detail {
 
 // 0 to 9 for a digit, more for any other character.
 inline unsigned digitValue(char c) {
@@ -359,14 +359,14 @@ constexpr bool startsLineRead(char c) {
 const char* passRemarkLines(const char* p, const char* end, std::int64_t& lineEnds);
 const char* passRemarkLinesWide(const char* p, const char* end, std::int64_t& lineEnds);
 
-}  // namespace list_input_detail
+}  // namespace list_scanner_detail
 
 template <typename Observe>
-ListLine ListInput::readListLine(std::size_t keep, Observe&& observe) {
+ListLine ListScanner::readListLine(std::size_t keep, Observe&& observe) {
   ListLine line;
   while (peek() != kEnd) {
     const char* start = buffer_.get() + position_;
-    const char* stop = list_input_detail::findLineEnd(start, buffer_.get() + size_);
+    const char* stop = list_scanner_detail::findLineEnd(start, buffer_.get() + size_);
     const auto run = static_cast<std::size_t>(stop - start);
     if (line.head.size() < keep)
       line.head.append(start, std::min(keep - line.head.size(), run));
@@ -391,8 +391,8 @@ ListLine ListInput::readListLine(std::size_t keep, Observe&& observe) {
 // group's line, as lists are written, goes first by its 16-byte blocks.
 // Inlined always: the reading loop calls it once a group.
 template <typename Take>
-[[gnu::always_inline]] inline std::size_t ListInput::readPlainFields(std::size_t most,
-                                                                     Take&& take) {
+[[gnu::always_inline]] inline std::size_t ListScanner::readPlainFields(std::size_t most,
+                                                                       Take&& take) {
   constexpr std::size_t kRoom = 6;
   const char* const end = buffer_.get() + size_;
   const char* const lastStart = buffer_.get() + (size_ >= kRoom ? size_ - kRoom + 1 : 0);
@@ -400,11 +400,11 @@ template <typename Take>
   std::int64_t lineEnds = 0;
   std::size_t count = 0;
 #if defined(__SSE2__)
-  if (most >= list_input_detail::kLineOfThreeFields &&
-      static_cast<std::size_t>(end - p) >= list_input_detail::kLineOfThreeRoom) {
-    list_input_detail::LineOfThree line;
-    if (list_input_detail::readLineOfThree(p, line)) {
-      if constexpr (std::is_invocable_v<Take&, const list_input_detail::LineOfThree&>) {
+  if (most >= list_scanner_detail::kLineOfThreeFields &&
+      static_cast<std::size_t>(end - p) >= list_scanner_detail::kLineOfThreeRoom) {
+    list_scanner_detail::LineOfThree line;
+    if (list_scanner_detail::readLineOfThree(p, line)) {
+      if constexpr (std::is_invocable_v<Take&, const list_scanner_detail::LineOfThree&>) {
         take(std::as_const(line));
       } else {
         alignas(16) std::int16_t values[16];
@@ -412,48 +412,49 @@ template <typename Take>
                         _mm_packs_epi32(line.blocks[0], line.blocks[1]));
         _mm_store_si128(reinterpret_cast<__m128i*>(values + 8),
                         _mm_packs_epi32(line.blocks[2], line.blocks[3]));
-        for (std::size_t at = 0; at < list_input_detail::kLineOfThreeFields; ++at)
+        for (std::size_t at = 0; at < list_scanner_detail::kLineOfThreeFields; ++at)
           take(values[at]);
       }
-      p += list_input_detail::kLineOfThreeLength;
+      p += list_scanner_detail::kLineOfThreeLength;
       ++lineEnds;
-      count = list_input_detail::kLineOfThreeFields;
+      count = list_scanner_detail::kLineOfThreeFields;
     }
   }
 #endif
   while (count < most && p < lastStart) {
     // As many pairs as most allows, the second field of the last one starting
     // before lastStart, as any field.
-    constexpr auto kPair = static_cast<std::ptrdiff_t>(list_input_detail::kTwoFieldsOfThree.size());
+    constexpr auto kPair =
+        static_cast<std::ptrdiff_t>(list_scanner_detail::kTwoFieldsOfThree.size());
     const auto pairs = std::min((most - count) / 2,
                                 static_cast<std::size_t>((lastStart - p + kPair / 2 - 1) / kPair));
     for (std::size_t pair = 0; pair < pairs; ++pair) {
-      const std::uint64_t word = list_input_detail::loadWord(p);
-      if (!list_input_detail::kTwoFieldsOfThree.matches(word))
+      const std::uint64_t word = list_scanner_detail::loadWord(p);
+      if (!list_scanner_detail::kTwoFieldsOfThree.matches(word))
         break;
-      const std::uint64_t values = list_input_detail::twoFieldsOfThree(word);
+      const std::uint64_t values = list_scanner_detail::twoFieldsOfThree(word);
       take(static_cast<std::int16_t>(values & 0xFFFF));
       take(static_cast<std::int16_t>(values >> 32));
-      p += list_input_detail::kTwoFieldsOfThree.size();
+      p += list_scanner_detail::kTwoFieldsOfThree.size();
       count += 2;
     }
     if (count == most || p >= lastStart)
       break;
-    if (const std::uint64_t word = list_input_detail::loadWord(p);
-        list_input_detail::kFieldOfThreeEndingLine.matches(word)) {
-      take(static_cast<std::int16_t>(list_input_detail::twoFieldsOfThree(word) & 0xFFFF));
-      p += list_input_detail::kFieldOfThreeEndingLine.size();
+    if (const std::uint64_t word = list_scanner_detail::loadWord(p);
+        list_scanner_detail::kFieldOfThreeEndingLine.matches(word)) {
+      take(static_cast<std::int16_t>(list_scanner_detail::twoFieldsOfThree(word) & 0xFFFF));
+      p += list_scanner_detail::kFieldOfThreeEndingLine.size();
       ++lineEnds;
       ++count;
       continue;
     }
-    unsigned value = list_input_detail::digitValue(*p);
+    unsigned value = list_scanner_detail::digitValue(*p);
     if (value > 9)
       break;
     const char* q = p + 1;
-    for (unsigned digit = 0; q < p + 4 && (digit = list_input_detail::digitValue(*q)) <= 9; ++q)
+    for (unsigned digit = 0; q < p + 4 && (digit = list_scanner_detail::digitValue(*q)) <= 9; ++q)
       value = value * 10 + digit;
-    q = list_input_detail::skipSeparator(q, end, lineEnds);
+    q = list_scanner_detail::skipSeparator(q, end, lineEnds);
     if (q == nullptr)
       break;
     take(static_cast<std::int16_t>(value));

@@ -1,4 +1,4 @@
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,14 +9,14 @@
 
 namespace zdx {
 
-ListInput::ListInput(ByteSource& source, std::size_t bufferSize)
+ListScanner::ListScanner(ByteSource& source, std::size_t bufferSize)
     : source_(source),
       buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1) +
-                                       list_input_detail::kWordSize)),
+                                       list_scanner_detail::kWordSize)),
       capacity_(std::max<std::size_t>(bufferSize, 1)),
-      wideLanes_(list_input_detail::hasWideLanes()) {}
+      wideLanes_(list_scanner_detail::hasWideLanes()) {}
 
-bool ListInput::refill() {
+bool ListScanner::refill() {
   // The line open at the buffer's end goes on in the next one; its start is
   // near the end, so the search backwards is short.
   for (std::size_t i = size_; i > 0; --i) {
@@ -42,7 +42,7 @@ bool ListInput::refill() {
   return size_ > 0;
 }
 
-std::int64_t ListInput::lineStart() const {
+std::int64_t ListScanner::lineStart() const {
   for (std::size_t i = position_; i > 0; --i) {
     if (isLineEnd(buffer_[i - 1]))
       return bufferOffset_ + static_cast<std::int64_t>(i);
@@ -50,7 +50,7 @@ std::int64_t ListInput::lineStart() const {
   return carriedLineStart_;
 }
 
-void ListInput::takeLineEnd(int c) {
+void ListScanner::takeLineEnd(int c) {
   advance();
   ++lineEnds_;
   if (const int next = peek();
@@ -58,7 +58,7 @@ void ListInput::takeLineEnd(int c) {
     advance();
 }
 
-namespace list_input_detail {
+namespace list_scanner_detail {
 
 namespace {
 
@@ -224,10 +224,10 @@ const char* passRemarkLinesWide(const char* p, const char* end, std::int64_t& li
 }
 #endif
 
-}  // namespace list_input_detail
+}  // namespace list_scanner_detail
 
 template <typename Stops, typename Pass>
-bool ListInput::skipLines(const Stops& stopsAt, const Pass& pass) {
+bool ListScanner::skipLines(const Stops& stopsAt, const Pass& pass) {
   bool lineStart = true;  // the search stands where a line begins
   while (peek() != kEnd) {
     const char* const base = buffer_.get();
@@ -247,13 +247,13 @@ bool ListInput::skipLines(const Stops& stopsAt, const Pass& pass) {
         lineStart = false;
       }
       // Then line by line, as readListLine, to the next line start.
-      const char* stop = list_input_detail::findLineEnd(p, end);
+      const char* stop = list_scanner_detail::findLineEnd(p, end);
       if (stop == end) {
         p = end;
         break;
       }
       lineStart = true;
-      const char* const next = list_input_detail::passLineEnd(stop, end);
+      const char* const next = list_scanner_detail::passLineEnd(stop, end);
       if (next == nullptr) {
         lineEnd = *stop;  // whether an LF follows is in the next buffer
         p = stop;
@@ -269,23 +269,23 @@ bool ListInput::skipLines(const Stops& stopsAt, const Pass& pass) {
   return false;
 }
 
-bool ListInput::skipToLineStartingWith(char first) {
+bool ListScanner::skipToLineStartingWith(char first) {
   return skipLines([first](char c) { return c == first; },
                    [this, first](const char* p, const char* end) {
                      return wideLanes_
-                                ? list_input_detail::passPlainLinesWide(p, end, first, lineEnds_)
-                                : list_input_detail::passPlainLines(p, end, first, lineEnds_);
+                                ? list_scanner_detail::passPlainLinesWide(p, end, first, lineEnds_)
+                                : list_scanner_detail::passPlainLines(p, end, first, lineEnds_);
                    });
 }
 
-bool ListInput::skipRemarkLines() {
-  return skipLines(list_input_detail::startsLineRead, [this](const char* p, const char* end) {
-    return wideLanes_ ? list_input_detail::passRemarkLinesWide(p, end, lineEnds_)
-                      : list_input_detail::passRemarkLines(p, end, lineEnds_);
+bool ListScanner::skipRemarkLines() {
+  return skipLines(list_scanner_detail::startsLineRead, [this](const char* p, const char* end) {
+    return wideLanes_ ? list_scanner_detail::passRemarkLinesWide(p, end, lineEnds_)
+                      : list_scanner_detail::passRemarkLines(p, end, lineEnds_);
   });
 }
 
-std::optional<std::string_view> ListInput::readFieldInBuffer() {
+std::optional<std::string_view> ListScanner::readFieldInBuffer() {
   const char* const start = buffer_.get() + position_;
   const char* const end = buffer_.get() + size_;
   const char* p = start;
@@ -296,14 +296,14 @@ std::optional<std::string_view> ListInput::readFieldInBuffer() {
   // changes what a field reads as.
   if (p == end || length > kMaxFieldText)
     return std::nullopt;
-  const char* const next = list_input_detail::skipSeparator(p, end, lineEnds_);
+  const char* const next = list_scanner_detail::skipSeparator(p, end, lineEnds_);
   if (next == nullptr)
     return std::nullopt;
   position_ = static_cast<std::size_t>(next - buffer_.get());
   return std::string_view(start, length);
 }
 
-std::string_view ListInput::readFieldText() {
+std::string_view ListScanner::readFieldText() {
   while (peek() == kFieldBlank)
     advance();
   if (peek() == kEnd) {

@@ -1,4 +1,4 @@
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ const std::size_t kBufferSizes[] = {1, 2, 3, 5, kListBufferSize};
 
 std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> lines;
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(1000);
@@ -39,7 +39,7 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
-TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
+TEST(ListScannerTest, CutsLinesAtCrLfCrOrLf) {
   const LineCase cases[] = {
       {"", {}},
       {"abc", {"abc"}},
@@ -70,10 +70,10 @@ TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
   }
 }
 
-TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
+TEST(ListScannerTest, LongLineKeepsOnlyItsHead) {
   const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
   MemorySource source(bytes);
-  ListInput list(source, 4096);
+  ListScanner list(source, 4096);
   const ListLine line = list.readListLine(kMinHeaderLength);
   EXPECT_EQ(line.head, "*ABCDE");
   EXPECT_EQ(line.length, 1'000'006u);
@@ -84,12 +84,12 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
 // Past two thousand million lines the numbers go on: reading that many in a
 // unit test would take seconds, so the type they come in is held instead, from
 // the list to the failure that carries them (make_program_test prints one).
-static_assert(std::is_same_v<decltype(std::declval<const ListInput&>().line()), std::int64_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ListScanner&>().line()), std::int64_t>);
 static_assert(std::is_same_v<decltype(std::declval<const Failure&>().line()), std::int64_t>);
 
-TEST(ListInputTest, CountsLinesAsTheyEnd) {
+TEST(ListScannerTest, CountsLinesAsTheyEnd) {
   MemorySource source("a\r\nb\nc\rd\r\n"sv);
-  ListInput list(source);
+  ListScanner list(source);
   for (int line = 1; line <= 4; ++line) {
     EXPECT_EQ(list.line(), line);
     list.readListLine(10);
@@ -103,7 +103,7 @@ struct FieldCase {
   std::vector<std::int64_t> lines;  // line() before each read
 };
 
-TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
+TEST(ListScannerTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   const FieldCase cases[] = {
       {"220,221", {"220", "221"}, {1, 1}},
       {"220 221", {"220", "221"}, {1, 1}},
@@ -134,7 +134,7 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   for (const FieldCase& c : cases) {
     for (std::size_t size : kBufferSizes) {
       MemorySource source(c.bytes);
-      ListInput list(source, size);
+      ListScanner list(source, size);
       std::vector<std::string> texts;
       std::vector<std::int64_t> lines;
       while (!list.atListEnd()) {
@@ -147,31 +147,31 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   }
 }
 
-TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
+TEST(ListScannerTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
   MemorySource source("15 234 junk\r\n*NEXT1\r\n"sv);
-  ListInput list(source);
+  ListScanner list(source);
   EXPECT_EQ(list.readFieldText(), "15");
   EXPECT_EQ(list.readFieldText(), "234");
   EXPECT_EQ(list.readListLine(10).head, "junk");
   EXPECT_EQ(list.readListLine(10).head, "*NEXT1");
 }
 
-TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
+TEST(ListScannerTest, OverlongFieldIsCutAndTheRestPassedOver) {
   const std::string bytes = std::string(kMaxFieldText + 1000, 'x') + " 5";
   MemorySource source(bytes);
-  ListInput list(source);
+  ListScanner list(source);
   EXPECT_EQ(list.readFieldText().size(), kMaxFieldText);
   EXPECT_EQ(list.readFieldText(), "5");
 }
 
-TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
+TEST(ListScannerTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
   const struct {
     std::string bytes;
     int line;
   } cases[] = {{"", 1}, {"   ", 1}, {"7\r\n", 2}, {"7\r\n  ", 2}, {"7\r\n\x1A", 2}, {"7 \x1A", 1}};
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     try {
       while (true)
         list.readFieldText();
@@ -182,7 +182,7 @@ TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
   }
 }
 
-TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
+TEST(ListScannerTest, ReadsNothingMoreAfterCtrlZ) {
   class CountingSource : public ByteSource {
    public:
     std::size_t read(char* buffer, std::size_t size) override {
@@ -192,7 +192,7 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
     }
     int reads = 0;
   } source;
-  ListInput list(source, 16);
+  ListScanner list(source, 16);
   EXPECT_TRUE(list.atListEnd());
   EXPECT_TRUE(list.atListEnd());
   EXPECT_TRUE(list.readListLine(10).head.empty());
@@ -203,7 +203,7 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
 // the line number at the end: by the header search, or by reading every line.
 std::vector<std::string> starredLines(std::string_view bytes, std::size_t bufferSize, bool search) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> lines;
   while (search ? list.skipToLineStartingWith('*') : !list.atListEnd()) {
     const std::int64_t number = list.line();
@@ -215,7 +215,7 @@ std::vector<std::string> starredLines(std::string_view bytes, std::size_t buffer
   return lines;
 }
 
-TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
+TEST(ListScannerTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
   // Remark lines longer than the search's runs, with and without a '*'
   // somewhere in them, ending in CR LF, CR or LF.
   std::string remarks;
@@ -264,7 +264,7 @@ TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
             (std::vector<std::string>{"126:*NOTAH", "167:*BCDEF", "end 167"}));
 }
 
-TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
+TEST(ListScannerTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
   const struct {
     std::string bytes;
     std::size_t most;
@@ -292,7 +292,7 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
   };
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     list.atListEnd();  // fills the buffer
     std::vector<int> values;
     const std::size_t got =
@@ -322,13 +322,13 @@ std::vector<FastRoad> headerSearchRoads() {
     };
   };
   const auto isMark = [](char c) { return c == '*'; };
-  std::vector<FastRoad> roads = {
-      {"16 bytes", plain(list_input_detail::passPlainLines), isMark},
-      {"remarks, 16 bytes", list_input_detail::passRemarkLines, list_input_detail::startsLineRead}};
-  if (list_input_detail::hasWideLanes()) {
-    roads.push_back({"32 bytes", plain(list_input_detail::passPlainLinesWide), isMark});
-    roads.push_back({"remarks, 32 bytes", list_input_detail::passRemarkLinesWide,
-                     list_input_detail::startsLineRead});
+  std::vector<FastRoad> roads = {{"16 bytes", plain(list_scanner_detail::passPlainLines), isMark},
+                                 {"remarks, 16 bytes", list_scanner_detail::passRemarkLines,
+                                  list_scanner_detail::startsLineRead}};
+  if (list_scanner_detail::hasWideLanes()) {
+    roads.push_back({"32 bytes", plain(list_scanner_detail::passPlainLinesWide), isMark});
+    roads.push_back({"remarks, 32 bytes", list_scanner_detail::passRemarkLinesWide,
+                     list_scanner_detail::startsLineRead});
   }
   return roads;
 }
@@ -359,7 +359,7 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
   return "";
 }
 
-TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
+TEST(ListScannerTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
   // Lines of 0 to 70 characters with every kind of line end, a mark put at
   // each of the first 600 places in turn: block edges of both roads fall
@@ -406,7 +406,7 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
   }
 }
 
-TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
+TEST(ListScannerTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
   // The roads give up at any mark, so a list must have runs without one.
   std::string lines;
   for (int i = 0; i < 100; ++i)
@@ -424,7 +424,7 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
 std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSize,
                                     std::size_t most) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> fields;
   const auto take = [&fields](std::int16_t value) { fields.push_back(std::to_string(value)); };
   while (!list.atListEnd()) {
@@ -440,7 +440,7 @@ std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSi
   return fields;
 }
 
-TEST(ListInputTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
   const std::string cases[] = {
       "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235,236\r\n",
       "220,221\r222,223\n224,225\n\r226,227\r\r\n228,229,\r\n,230,231",
@@ -509,7 +509,7 @@ std::vector<std::string> groupLineNearMisses() {
   return lines;
 }
 
-TEST(ListInputTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
   const std::string after = "303\r\n220,221\r\n";
   for (const std::string& line : groupLineNearMisses()) {
     const std::string bytes = line + line + after;
@@ -546,7 +546,7 @@ Place placeIn(std::string_view bytes, std::int64_t offset) {
 
 // Offsets and columns follow the reading through every refill: lines and
 // fields read in turn, the blanks before a field passed first.
-TEST(ListInputTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
+TEST(ListScannerTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
   const std::string cases[] = {
       "a,b\r\nc d\re\nf",
       "*NODEA\r\n7 2 303\r\n   220   ,221\r\n",
@@ -557,7 +557,7 @@ TEST(ListInputTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
     const std::string_view read = std::string_view(bytes).substr(0, bytes.find(kListEndMark));
     for (std::size_t size : kBufferSizes) {
       MemorySource source(bytes);
-      ListInput list(source, size);
+      ListScanner list(source, size);
       for (int step = 0; !list.atListEnd(); ++step) {
         if (step % 3 == 0) {
           list.readListLine(2);
