@@ -8,6 +8,7 @@
 #include <string>
 
 #include "builder/exchange_list.h"
+#include "builder/list_fast_roads.h"
 #include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/memory_source.h"
@@ -80,19 +81,20 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
 
 // One road over remark lines alone: all but the last few bytes are passed.
 void passPlainLines(benchmark::State& state, bool wide) {
-  if (wide && !list_scanner_detail::hasWideLanes()) {
+  using list_fast_roads::LaneWidth;
+  if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
-  const auto road =
-      wide ? list_scanner_detail::passPlainLinesWide : list_scanner_detail::passPlainLines;
+  const LaneWidth width = wide ? LaneWidth::k32 : LaneWidth::k16;
   std::string lines;
   while (lines.size() < (1u << 20))
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
   for (auto _ : state) {
-    std::int64_t ends = 0;
-    benchmark::DoNotOptimize(road(lines.data(), lines.data() + lines.size(), '*', ends));
-    benchmark::DoNotOptimize(ends);
+    benchmark::DoNotOptimize(
+        list_fast_roads::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
+    benchmark::DoNotOptimize(
+        list_fast_roads::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }

@@ -36,9 +36,8 @@ class ProgressEvents {
       : list_(list), console_(console), report_(report) {}
 
   std::int16_t field(ListScanner& list, FieldRole role) {
-    std::int16_t value = 0;
-    if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 0)
-      value = fieldThroughText(list, role);
+    const std::span<const std::int16_t> plain = list.readPlainFields(1);
+    const std::int16_t value = plain.empty() ? fieldThroughText(list, role) : plain.front();
     if (role == FieldRole::kCount)
       count_ = value;
     return value;
@@ -180,10 +179,23 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line) {
   });
 }
 
+bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
+                    std::int64_t& column) {
+  // Only a line that starts with the mark can be a header line; it is read
+  // whole and its length decides.
+  while (list.skipToLineStartingWith(kHeaderMark)) {
+    lineNumber = list.line();
+    column = list.column();
+    line = list.readListLine(kMinHeaderLength);
+    if (isHeaderLine(line.head, line.length))
+      return true;
+  }
+  return false;
+}
+
 std::int16_t readListField(ListScanner& list) {
-  std::int16_t value = 0;
-  if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
-    return value;
+  if (const std::span<const std::int16_t> plain = list.readPlainFields(1); !plain.empty())
+    return plain.front();
   const std::int64_t line = list.line();
   return fieldValue(list.readFieldText(), line);
 }

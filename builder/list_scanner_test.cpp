@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -294,127 +295,11 @@ TEST(ListScannerTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
     MemorySource source(c.bytes);
     ListScanner list(source);
     list.atListEnd();  // fills the buffer
-    std::vector<int> values;
-    const std::size_t got =
-        list.readPlainFields(c.most, [&](std::int16_t v) { values.push_back(v); });
-    EXPECT_EQ(got, values.size());
+    const std::span<const std::int16_t> read = list.readPlainFields(c.most);
+    const std::vector<int> values(read.begin(), read.end());
     EXPECT_EQ(values, c.values) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.line(), c.line) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.readFieldText(), c.next) << ::testing::PrintToString(c.bytes);
-  }
-}
-
-// The header search's fast roads, each run from p to end over bytes of their
-// own (so that AddressSanitizer sees any look past end): what they pass must
-// be whole lines, none of them starting with the mark, and the line ends
-// they count must be those that reading character by character finds there.
-// The remark roads stop at the mark as at any byte that may begin a line read.
-struct FastRoad {
-  const char* name;
-  std::function<const char*(const char*, const char*, std::int64_t&)> pass;
-  bool (*stopsAt)(char);
-};
-
-std::vector<FastRoad> headerSearchRoads() {
-  const auto plain = [](auto road) {
-    return [road](const char* p, const char* end, std::int64_t& ends) {
-      return road(p, end, '*', ends);
-    };
-  };
-  const auto isMark = [](char c) { return c == '*'; };
-  std::vector<FastRoad> roads = {{"16 bytes", plain(list_scanner_detail::passPlainLines), isMark},
-                                 {"remarks, 16 bytes", list_scanner_detail::passRemarkLines,
-                                  list_scanner_detail::startsLineRead}};
-  if (list_scanner_detail::hasWideLanes()) {
-    roads.push_back({"32 bytes", plain(list_scanner_detail::passPlainLinesWide), isMark});
-    roads.push_back({"remarks, 32 bytes", list_scanner_detail::passRemarkLinesWide,
-                     list_scanner_detail::startsLineRead});
-  }
-  return roads;
-}
-
-// "" when the road did right on bytes up to end, else what it did wrong.
-std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::size_t end) {
-  const auto copy = std::make_unique<char[]>(end);
-  std::copy_n(bytes.begin(), end, copy.get());
-  const char* const p = copy.get();
-  std::int64_t ends = 0;
-  const char* const passed = road.pass(p, p + end, ends);
-  const auto length = static_cast<std::size_t>(passed - p);
-  if (passed < p || length > end)
-    return "passed outside the bytes";
-  std::int64_t expected = 0;
-  bool lineStart = true;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (lineStart && road.stopsAt(p[i]))
-      return "passed a line starting with '" + std::string(1, p[i]) + "' at " + std::to_string(i);
-    lineStart =
-        p[i] == kLineFeed || (p[i] == kCarriageReturn && !(i + 1 < end && p[i + 1] == kLineFeed));
-    expected += lineStart;
-  }
-  if (length > 0 && !lineStart)
-    return "stopped inside a line at " + std::to_string(length);
-  if (ends != expected)
-    return "counted " + std::to_string(ends) + " line ends, not " + std::to_string(expected);
-  return "";
-}
-
-TEST(ListScannerTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
-  std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
-  // Lines of 0 to 70 characters with every kind of line end, a mark put at
-  // each of the first 600 places in turn: block edges of both roads fall
-  // before, on and after the mark and the line ends.
-  for (const std::string lineEnd : {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"}) {
-    std::string lines;
-    for (int i = 0; lines.size() < 1400; ++i)
-      lines += std::string(static_cast<std::size_t>(i * 29 % 71), 'r') + lineEnd;
-    cases.push_back({lines, {lines.size(), lines.size() - 1, 513, 257, 256, 129, 65, 64}});
-    for (std::size_t at = 0; at < 600; ++at) {
-      std::string marked = lines;
-      marked[at] = '*';
-      cases.push_back({marked, {marked.size()}});
-      // And what begins a number or a look-alike, for the remark roads.
-      marked[at] = " \t5-.&,eD"[at % 9];
-      cases.push_back({marked, {marked.size()}});
-    }
-  }
-  // One line end at each place of a run without any, its end just after a
-  // CR too: whether an LF follows is not known there.
-  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    for (std::size_t at = 0; at < 600; ++at) {
-      std::string run(600, 'x');
-      run.replace(at, lineEnd.size(), lineEnd);
-      cases.push_back(
-          {run, {run.size(), std::min(at + 1, run.size()), std::min(at + 2, run.size())}});
-    }
-  }
-  // Nothing but line ends, more than the count of one lane holds.
-  for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
-    std::string lines;
-    while (lines.size() < 20000)
-      lines += lineEnd;
-    cases.push_back({lines, {lines.size()}});
-  }
-  for (const FastRoad& road : headerSearchRoads()) {
-    for (const auto& [bytes, ends] : cases) {
-      for (std::size_t end : ends) {
-        EXPECT_EQ(checkFastRoad(road, bytes, end), "")
-            << road.name << " on " << ::testing::PrintToString(bytes.substr(0, 80)) << " to "
-            << end;
-      }
-    }
-  }
-}
-
-TEST(ListScannerTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
-  // The roads give up at any mark, so a list must have runs without one.
-  std::string lines;
-  for (int i = 0; i < 100; ++i)
-    lines += "Remarks between the nodes.\r\n";
-  for (const FastRoad& road : headerSearchRoads()) {
-    std::int64_t ends = 0;
-    const char* const passed = road.pass(lines.data(), lines.data() + lines.size(), ends);
-    EXPECT_GT(passed - lines.data(), 2000) << road.name;
   }
 }
 
@@ -426,10 +311,12 @@ std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSi
   MemorySource source(bytes);
   ListScanner list(source, bufferSize);
   std::vector<std::string> fields;
-  const auto take = [&fields](std::int16_t value) { fields.push_back(std::to_string(value)); };
   while (!list.atListEnd()) {
-    if (most > 0 && list.readPlainFields(most, take) > 0)
+    if (const std::span<const std::int16_t> values = list.readPlainFields(most); !values.empty()) {
+      for (const std::int16_t value : values)
+        fields.push_back(std::to_string(value));
       continue;
+    }
     const std::string text(list.readFieldText());
     const bool plain =
         !text.empty() && text.size() <= 4 &&

@@ -12,9 +12,9 @@
 // input's refills must never change what it reads, nor its short road for
 // plain fields what the number reading gives. Then the header search's fast
 // roads, both widths, on the bytes from their first: what they pass must be
-// whole lines counted as reading them one by one counts them, none starting
-// with the mark. Last, the bytes as one field's text: what FieldText keeps
-// of them must read as they do.
+// whole lines, none starting with the mark, and the line ends among the
+// bytes must be counted as reading them one by one counts them. Last, the bytes as one field's
+// text: what FieldText keeps of them must read as they do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
+#include "builder/list_fast_roads.h"
 #include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
@@ -282,41 +283,53 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
-// A header search road from the first of the bytes to their end, and the
-// count of the line ends it passed.
+// A header search road from the first of the bytes to their end; the count
+// of the line ends among them, from the first byte and from where the road
+// stopped.
 template <typename Pass, typename Stops>
-void checkFastRoad(std::string_view bytes, const Pass& pass, const Stops& stopsAt) {
+void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, const Pass& pass,
+                   const Stops& stopsAt) {
   const auto copy = std::make_unique<char[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
-  std::int64_t ends = 0;
-  const char* const passed = pass(p, end, ends);
+  const char* const passed = pass(p, end);
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
+  std::int64_t expectedAfter = 0;
   bool lineStart = true;
-  for (const char* c = p; c < passed; ++c) {
-    ZDX_FUZZ_CHECK(!lineStart || !stopsAt(*c));
+  for (const char* c = p; c < end; ++c) {
+    ZDX_FUZZ_CHECK(c >= passed || !lineStart || !stopsAt(*c));
+    if (c == passed)
+      ZDX_FUZZ_CHECK(passed == p || lineStart);
     lineStart = *c == kLineFeed || (*c == kCarriageReturn && !(c + 1 < end && c[1] == kLineFeed));
     expected += lineStart;
+    expectedAfter += lineStart && c >= passed;
   }
-  ZDX_FUZZ_CHECK(passed == p || lineStart);
-  ZDX_FUZZ_CHECK(ends == expected);
+  ZDX_FUZZ_CHECK(passed != end || passed == p || lineStart);
+  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, p, end, false) == expected);
+  const bool afterCr = passed > p && passed[-1] == kCarriageReturn;
+  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, passed, end, afterCr) == expectedAfter);
 }
 
 void checkFastRoads(std::string_view bytes) {
+  using list_fast_roads::LaneWidth;
   const auto isMark = [](char c) { return c == kHeaderMark; };
-  const auto plain = [](auto road) {
-    return [road](const char* p, const char* end, std::int64_t& ends) {
-      return road(p, end, kHeaderMark, ends);
-    };
-  };
-  checkFastRoad(bytes, plain(list_scanner_detail::passPlainLines), isMark);
-  checkFastRoad(bytes, list_scanner_detail::passRemarkLines, list_scanner_detail::startsLineRead);
-  if (list_scanner_detail::hasWideLanes()) {
-    checkFastRoad(bytes, plain(list_scanner_detail::passPlainLinesWide), isMark);
-    checkFastRoad(bytes, list_scanner_detail::passRemarkLinesWide,
-                  list_scanner_detail::startsLineRead);
+  for (const LaneWidth width : {LaneWidth::k16, LaneWidth::k32}) {
+    if (width == LaneWidth::k32 && list_fast_roads::widestLanes() != LaneWidth::k32)
+      continue;
+    checkFastRoad(
+        bytes, width,
+        [width](const char* p, const char* end) {
+          return list_fast_roads::passLinesWithout(width, p, end, kHeaderMark);
+        },
+        isMark);
+    checkFastRoad(
+        bytes, width,
+        [width](const char* p, const char* end) {
+          return list_fast_roads::passRemarkLines(width, p, end);
+        },
+        list_fast_roads::startsLineRead);
   }
 }
 

@@ -575,13 +575,11 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
   events.finish();
   // Past the last node zdxmake reads: the nodes it drops.
   if (table.count >= kMaxNodes) {
-    while (list.skipToLineStartingWith(kHeaderMark)) {
-      const std::int64_t line = list.line();
-      const std::int64_t column = list.column();
-      const ListLine header = list.readListLine(kMinHeaderLength);
-      if (exchange_list_detail::isHeader(header))
-        events.dropped(header, line, column);
-    }
+    ListLine header;
+    std::int64_t line = 0;
+    std::int64_t column = 0;
+    while (findHeaderLine(list, header, line, column))
+      events.dropped(header, line, column);
   }
   const FieldPlace end = reportListEnd(list, watch, events);
   if (table.count == 0)

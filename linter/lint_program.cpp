@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/messages.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
 #include "coverage/files.h"
+#include "coverage/list_format.h"
 #include "coverage/message_text.h"
 #include "coverage/standard_input.h"
 #include "linter/lint.h"
@@ -98,7 +98,7 @@ class PrintedFindings : public DiagnosticSink {
 Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Settings& settings) {
   const bool standardInput = given == messages::kStandardInput;
   const std::string name = standardInput   ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, zdxmake_messages::kReads)
+                           : given.empty() ? findFileIgnoringCase(files, kListFileName)
                                            : std::string(given);
   PrintedFindings findings(out, name, settings.quiet);
   Outcome outcome;
