@@ -100,17 +100,8 @@ namespace exchange_list_detail {
 class TakeExchanges {
  public:
   void operator()(std::int16_t exchange) { take(lanes_[0], exchange); }
-  void operator()(std::span<const std::int16_t> exchanges) {
-    std::size_t at = 0;
-    for (; at + kLanes <= exchanges.size(); at += kLanes) {
-      take(lanes_[0], exchanges[at]);
-      take(lanes_[1], exchanges[at + 1]);
-      take(lanes_[2], exchanges[at + 2]);
-      take(lanes_[3], exchanges[at + 3]);
-    }
-    for (; at < exchanges.size(); ++at)
-      take(lanes_[at % kLanes], exchanges[at]);
-  }
+  // Out of line: eight at a time where SSE2 is.
+  void operator()(std::span<const std::int16_t> exchanges);
 
   void finish(ExchangeBitmap& bits) const {
     for (const ExchangeBitmap& lane : lanes_) {

@@ -52,12 +52,7 @@ std::size_t countOf(std::string_view text, std::string_view piece) {
 // A field's value by the number reading itself, as readListField gives it.
 std::int16_t referenceField(ListScanner& list) {
   const std::int64_t line = list.line();
-  const std::string_view text = list.readFieldText();
-  try {
-    return roundToInt16(parseNumber(text));
-  } catch (const Failure&) {
-    throw Failure(FailureKind::kBadNumber, {}, line);
-  }
+  return fieldValue(list.readFieldText(), line);
 }
 
 bool referenceNodeFields(ListScanner& list, NodeRecord& record) {
@@ -249,12 +244,7 @@ std::string readOne(ListScanner& list, Read read, bool reference) {
         int value = 0;
         if (reference) {
           const std::int64_t line = list.line();
-          const std::string_view text = list.readFieldText();
-          try {
-            value = roundToInt16(parseNumber(text));
-          } catch (const Failure&) {
-            throw Failure(FailureKind::kBadNumber, {}, line);
-          }
+          value = fieldValue(list.readFieldText(), line);
         } else {
           value = readListField(list);
         }
@@ -336,7 +326,7 @@ void checkFastRoads(std::string_view bytes) {
 // The list's outcome of a field's text: its value, or -1 - 65536 for a bad number.
 int fieldOutcome(std::string_view text) {
   try {
-    return roundToInt16(parseNumber(text));
+    return fieldValue(text, 0);
   } catch (const Failure& failure) {
     ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber);
     return -1 - 65536;
