@@ -619,6 +619,30 @@ TEST(ReadExchangeListTest, GroupLinesSetTheBitsThatFieldByFieldReadingSets) {
   }
 }
 
+// Values without a bit among plain fields taken many at a time, at every
+// place of a group: below the first exchange, past the last, four digits.
+TEST(ReadExchangeListTest, PlainFieldsOutsideTheExchangesSetNoBit) {
+  for (const char* outside : {"199", "1000", "1001", "9999", "0"}) {
+    for (std::size_t at = 0; at < 15; ++at) {
+      std::string fields;
+      NodeRecord expected = makeNode(303, 7, "NODEA");
+      for (std::size_t place = 0; place < 15; ++place) {
+        const auto exchange = static_cast<std::int16_t>(300 + place);
+        fields += (place == at ? std::string(outside) : std::to_string(exchange)) + ",";
+        if (place != at)
+          setExchange(expected.exchangeBits, exchange);
+      }
+      const std::string list = "*NODEA\r\n7 15 303\r\n" + fields + "\r\n";
+      MemorySource source(list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      readExchangeList(source, table, console);
+      EXPECT_EQ(completeNodes(table), std::vector<NodeRecord>{expected}) << outside << " at " << at;
+    }
+  }
+}
+
 TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
   for (int count : {76, 77, 200}) {
     const std::string list = testing::numberedNodes(count) + "trailing remark\r\n";
