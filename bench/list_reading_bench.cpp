@@ -79,8 +79,9 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
   return lines;
 }() + "*NODEB\r\n7 1 303 221\r\n";
 
-// One road over remark lines alone: all but the last few bytes are passed.
-void passPlainLines(benchmark::State& state, bool wide) {
+// The header search over remark lines alone (all but the last few bytes are
+// passed), and their line ends counted.
+void passLinesWithout(benchmark::State& state, bool wide) {
   using list_fast_roads::LaneWidth;
   if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {
     state.SkipWithError("the processor has no AVX2");
@@ -98,8 +99,8 @@ void passPlainLines(benchmark::State& state, bool wide) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
-BENCHMARK_CAPTURE(passPlainLines, lanes16, false);
-BENCHMARK_CAPTURE(passPlainLines, lanes32, true);
+BENCHMARK_CAPTURE(passLinesWithout, lanes16, false);
+BENCHMARK_CAPTURE(passLinesWithout, lanes32, true);
 
 BENCHMARK_CAPTURE(readList, denseNode, kDenseNode);
 BENCHMARK_CAPTURE(readList, listedNode, kListedNode);
