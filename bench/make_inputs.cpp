@@ -177,7 +177,10 @@ void queries(long long n) {
 }
 
 int usage() {
-  std::fputs("usage: make_inputs remarks BYTES | blanks BYTES | findings | dense | table | heavy | queries N\n", stderr);
+  std::fputs(
+      "usage: make_inputs remarks BYTES | blanks BYTES | findings | dense | table | heavy | "
+      "queries N\n",
+      stderr);
   return 2;
 }
 

@@ -14,6 +14,7 @@
 #include "coverage/message_text.h"
 #include "coverage/number_reading.h"
 #include "coverage/quoted_text.h"
+#include "coverage/standard_error.h"
 
 namespace zdx {
 

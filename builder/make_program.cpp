@@ -10,10 +10,14 @@
 
 #include "builder/exchange_list.h"
 #include "builder/messages.h"
+#include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/coverage_file.h"
+#include "coverage/end_table.h"
+#include "coverage/input_file.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "coverage/standard_error.h"
 
 namespace zdx {
 
@@ -25,7 +29,7 @@ constexpr int kSuccess = 0;
 constexpr int kError = 1;
 
 // In the order of MakeEnd.
-constexpr std::array<MakeEnding, 10> kEndings = {{
+constexpr EndTable kEndings{std::to_array<MakeEnding>({
     // end, blank line first, output, its line filled in, error, error placeholder, status
     {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
     {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false,
@@ -44,16 +48,7 @@ constexpr std::array<MakeEnding, 10> kEndings = {{
      messages::kFilePlaceholder, kError},
     {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kError},
     {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kError},
-}};
-
-constexpr bool inEndOrder() {
-  for (std::size_t i = 0; i < kEndings.size(); ++i) {
-    if (kEndings[i].end != static_cast<MakeEnd>(i))
-      return false;
-  }
-  return true;
-}
-static_assert(inEndOrder(), "makeEnding() finds a row by its end");
+})};
 
 // Reads the list and writes the data file; the end it came to, unless a
 // Failure or std::bad_alloc ends it first.
@@ -69,7 +64,8 @@ MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListRepo
   }
   if (table.count == 0)
     return MakeEnd::kNoCompleteNode;
-  writeCoverageFile(table, files, findFileIgnoringCase(files, kCoverageFileName), hooks);
+  replaceFileAtomically(files, findFileIgnoringCase(files, kCoverageFileName),
+                        encodeCoverageFile(table), hooks);
   return MakeEnd::kNormal;
 }
 
@@ -142,7 +138,7 @@ MakeEnd makeEndOf(FailureKind kind) {
 }
 
 const MakeEnding& makeEnding(MakeEnd end) {
-  return kEndings[static_cast<std::size_t>(end)];
+  return kEndings[end];
 }
 
 int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks) {

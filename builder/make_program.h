@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "builder/exchange_list.h"
+#include "coverage/atomic_replace.h"
 #include "coverage/console.h"
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
-#include "coverage/files.h"
 
 namespace zdx {
 

@@ -1,7 +1,5 @@
 #include "checker/key_queue.h"
 
-#include <algorithm>
-
 namespace zdx {
 
 void KeyQueue::add(std::string_view bytes) {
@@ -14,18 +12,12 @@ void KeyQueue::add(std::string_view bytes) {
 }
 
 std::string_view KeyQueue::nextCharacters(std::size_t max) {
-  if (nextKey_ < keys_.size() || decoder_.pending())
+  if (nextKey_ < keys_.size())
     return {};
-  const std::string_view rest = std::string_view(bytes_).substr(nextByte_);
-  const std::size_t end = std::min(max, rest.size());
-  std::size_t count = 0;
-  while (count < end && decoder_.isCharacter(static_cast<unsigned char>(rest[count])))
-    ++count;
-  if (count == 0)
-    return {};
+  const std::string_view run = std::string_view(bytes_).substr(nextByte_, max);
+  const std::size_t count = decoder_.takeCharacters(run);
   nextByte_ += count;
-  decoder_.tookCharacters();
-  return rest.substr(0, count);
+  return run.substr(0, count);
 }
 
 void KeyQueue::end() {

@@ -1,9 +1,11 @@
-// Where the line input's keys come from: a terminal or a stream, seen as a
-// sequence of events (bytes, a wait that ran out, the end, a signal, a
-// resize), so that what is done with them can be tested without either.
+// Where the line input's keys come from: a terminal or a stream, seen as one
+// sequence of events from the raw input up (bytes, a wait that ran out, the
+// end, a read that failed, a signal, a resize), so that what is done with
+// them can be tested without either.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace zdx {
@@ -54,6 +56,26 @@ class KeySource {
   virtual bool pause(int ms) = 0;
   // Drops the keys typed and not yet read.
   virtual void discardTypedAhead() = 0;
+};
+
+// Keys from a file descriptor that is no terminal (a pipe, a file): bytes a
+// buffer at a time, no timers, no signals taken over.
+class StreamKeySource final : public KeySource {
+ public:
+  explicit StreamKeySource(int fd);
+
+  // Bytes, the end or a read error; never kQuiet, whatever the wait.
+  InputEvent next(int waitMs) override;
+  bool stoppable() const override { return false; }
+  void stop(StopBy) override {}
+  bool pause(int) override { return false; }
+  void discardTypedAhead() override {}
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+
+  int fd_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace zdx

@@ -1,6 +1,7 @@
 // Keys, and the decoder that turns the bytes a terminal sends into them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -86,8 +87,19 @@ class KeyDecoder {
     return (byte >= 0x20 && byte != 0x7F) ||
            (byte != kEsc && singleKeyCode(byte, source_) == KeyCode::kCharacter);
   }
-  // Takes bytes for which isCharacter() held, as singleKey() would each.
-  void tookCharacters() { afterCr_ = false; }
+  // Takes the leading bytes of bytes that are each a character key (as
+  // isCharacter() says), as singleKey() would take each; returns how many.
+  // None while a sequence is pending.
+  std::size_t takeCharacters(std::string_view bytes) {
+    if (pending())
+      return 0;
+    std::size_t count = 0;
+    while (count < bytes.size() && isCharacter(static_cast<unsigned char>(bytes[count])))
+      ++count;
+    if (count > 0)
+      afterCr_ = false;
+    return count;
+  }
 
   // True while a sequence has begun and is not finished; the keyboard reader
   // then waits a short time for more before calling timeout().

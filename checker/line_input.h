@@ -1,11 +1,9 @@
-// Reading one typed line after a prompt.
+// Reading one typed line after a prompt: what the dialogue asks of the line
+// input. openStandardLineInput (standard_line_input.h) gives the real one.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-
-#include "coverage/console.h"
 
 namespace zdx {
 
@@ -25,7 +23,8 @@ class LineInput {
   // that this and every later call return an empty line. Throws
   // BreakRequested on Ctrl-C and Failure(kUnexpectedEnd) when the input ends
   // inside a typed line (its detail zdxseek_messages::kInputEnded), after
-  // showing the text typed so far.
+  // showing the text typed so far; Failure(kRead) when the input cannot be
+  // read, Failure(kWrite) when the output is gone.
   virtual std::string readPromptedLine(std::string_view prompt) = 0;
 
   // True when standard input and standard output are both a terminal.
@@ -35,10 +34,5 @@ class LineInput {
   // keys typed meanwhile dropped, then one key.
   virtual void closingPause() = 0;
 };
-
-// The line input for this process's standard input and output: raw mode and
-// live editing on a terminal, bytes taken as keys otherwise. Raw mode, where
-// used, lasts as long as the object and is restored at every end.
-std::unique_ptr<LineInput> openStandardLineInput(Console& console);
 
 }  // namespace zdx

@@ -1,5 +1,13 @@
 #include "checker/line_session.h"
 
+#include <cstring>
+#include <string>
+
+#include "checker/line_input.h"
+#include "checker/messages.h"
+#include "coverage/failure.h"
+#include "coverage/message_text.h"
+
 namespace zdx {
 
 // The console's column counts the characters since the line's start.
@@ -7,7 +15,7 @@ void LineSession::startRenderer(std::size_t count, int width) {
   renderer_.emplace(width, terminalColumn(count, width));
 }
 
-LineSession::Step LineSession::run(std::string& out) {
+LineSession::Step LineSession::run() {
   for (;;) {
     // Plain characters typed at the end of the line, as nearly all of a piped
     // line is, are taken as a run.
@@ -18,26 +26,33 @@ LineSession::Step LineSession::run(std::string& out) {
       break;
     const LineEditor::Result result = editor_.apply(*key);
     if (result.bell)
-      out.push_back(kBell);
-    if (result.outcome == LineEditor::Outcome::kEnter)
-      return finish(Outcome::kEnter, out);
-    if (result.outcome == LineEditor::Outcome::kBreak)
-      return finish(Outcome::kBreak, out);
+      console_.bell();
+    if (result.outcome == LineEditor::Outcome::kEnter) {
+      finish();
+      return {Outcome::kEnter};
+    }
+    if (result.outcome == LineEditor::Outcome::kBreak) {
+      finish();
+      throw BreakRequested{};
+    }
     // The stop key edits nothing. Checked last, where Enter and Ctrl-C,
     // which leave the loop, do not pass.
     if (key->code == KeyCode::kStop && setup_.stoppable)
-      return suspend(KeySource::StopBy::kKey, out);
+      return suspend(KeySource::StopBy::kKey);
   }
+  if (!keys_.ended())
+    return {};
   // The end of the input on an empty line (nothing typed, or all of it
   // erased) is Enter: each prompt after it takes an empty line, and the
   // dialogue ends as after Enter pressed at each. Inside a typed line it is
   // no Enter.
-  if (keys_.ended())
-    return finish(editor_.line().empty() ? Outcome::kEnter : Outcome::kEnded, out);
-  return {};
+  finish();
+  if (!editor_.line().empty())
+    throw Failure(FailureKind::kUnexpectedEnd, std::string(zdxseek_messages::kInputEnded));
+  return {Outcome::kEnter};
 }
 
-LineSession::Step LineSession::handle(const InputEvent& event, std::string& out) {
+LineSession::Step LineSession::handle(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::kBytes:
       keys_.add(event.bytes);
@@ -48,64 +63,65 @@ LineSession::Step LineSession::handle(const InputEvent& event, std::string& out)
     case InputEvent::Kind::kEnd:
       keys_.end();
       break;
-    case InputEvent::Kind::kReadError: {
+    case InputEvent::Kind::kReadError:
       // Not the end of a script: an input that fails ends the dialogue.
-      Step failed = finish(Outcome::kFailed, out);
-      failed.error = event.error;
-      return failed;
-    }
+      finish();
+      throw Failure(FailureKind::kRead,
+                    fillIn(zdxseek_messages::kCannotReadInput, zdxseek_messages::kReasonPlaceholder,
+                           std::strerror(event.error)));
     case InputEvent::Kind::kInterrupt:
-      return finish(Outcome::kBreak, out);
+      finish();
+      throw BreakRequested{};
     case InputEvent::Kind::kStop:
       if (setup_.stoppable)
-        return suspend(KeySource::StopBy::kSignal, out);
+        return suspend(KeySource::StopBy::kSignal);
       break;
     case InputEvent::Kind::kContinue:
-      redraw(false, event.width, out);
+      redraw(false, event.width);
       break;
     case InputEvent::Kind::kResize:
-      show(event.width, out);
+      show(event.width);
       break;
   }
-  return run(out);
+  return run();
 }
 
-LineSession::Step LineSession::resume(int width, std::string& out) {
-  redraw(true, width, out);
-  return run(out);
+LineSession::Step LineSession::resume(int width) {
+  redraw(true, width);
+  return run();
 }
 
-void LineSession::show(int width, std::string& out) {
+void LineSession::show(int width) {
   if (!renderer_)
     return;
   if (width != renderer_->width())
-    out.append(renderer_->resize(width));
-  out.append(renderer_->update(editor_.line(), editor_.cursor()));
+    console_.writeControl(renderer_->resize(width));
+  console_.writeControl(renderer_->update(editor_.line(), editor_.cursor()));
 }
 
-LineSession::Step LineSession::finishLive(Outcome outcome, std::string& out) {
-  out.append(renderer_->update(editor_.line(), editor_.line().size()));
-  return {outcome, KeySource::StopBy::kSignal, endColumn(), false};
+void LineSession::finishLive() {
+  const std::string_view line = editor_.line();
+  console_.writeTyped(renderer_->update(line, line.size()), line.size());
 }
 
 // The screen is left below the whole text for the shell's lines.
-LineSession::Step LineSession::suspend(KeySource::StopBy by, std::string& out) {
+LineSession::Step LineSession::suspend(KeySource::StopBy by) {
   if (renderer_) {
-    out.append(renderer_->update(editor_.line(), editor_.line().size()));
-    out.append(kLineEnd);
+    console_.writeControl(renderer_->update(editor_.line(), editor_.line().size()));
+    console_.writeControl(kLineEnd);
   }
-  return {Outcome::kStop, by, 0, false};
+  return {Outcome::kStop, by};
 }
 
 // After a stop the screen is the shell's: the prompt and the line are drawn
 // again on a row of their own.
-void LineSession::redraw(bool onFreshRow, int width, std::string& out) {
+void LineSession::redraw(bool onFreshRow, int width) {
   if (!renderer_)
     return;
   if (!onFreshRow)
-    out.append(kLineEnd);
-  out.append("\r\x1b[J");
-  out.append(setup_.prompt);
+    console_.writeControl(kLineEnd);
+  console_.writeControl("\r\x1b[J");
+  console_.writeControl(setup_.prompt);
   startRenderer(setup_.prompt.size(), width);
 }
 

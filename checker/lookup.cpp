@@ -80,7 +80,7 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
       if (line.empty()) {
         console.endLine();
         console.endLine();
-        console.printLine("Normal termination");
+        console.printLine(messages::kNormalEnd);
         return 0;
       }
       areaCode = readTypedNumber(line);

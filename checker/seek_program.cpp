@@ -5,16 +5,19 @@
 #include <optional>
 #include <string>
 
-#include "checker/line_input.h"
 #include "checker/lookup.h"
 #include "checker/messages.h"
+#include "checker/standard_line_input.h"
+#include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
+#include "coverage/end_table.h"
 #include "coverage/file_system.h"
-#include "coverage/files.h"
+#include "coverage/input_file.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "coverage/standard_error.h"
 
 namespace zdx {
 
@@ -26,7 +29,7 @@ constexpr int kError = 1;
 constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 
 // In the order of SeekEnd.
-constexpr std::array<SeekEnding, 9> kEndings = {{
+constexpr EndTable kEndings{std::to_array<SeekEnding>({
     // end, output, error, error placeholder, status
     {SeekEnd::kNormal, {}, {}, {}, 0},
     // Standard error says why the file could not be opened or read.
@@ -42,16 +45,7 @@ constexpr std::array<SeekEnding, 9> kEndings = {{
     {SeekEnd::kBreak, messages::kBreak, {}, {}, kInterrupted},
     {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kError},
     {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kError},
-}};
-
-constexpr bool inEndOrder() {
-  for (std::size_t i = 0; i < kEndings.size(); ++i) {
-    if (kEndings[i].end != static_cast<SeekEnd>(i))
-      return false;
-  }
-  return true;
-}
-static_assert(inEndOrder(), "seekEnding() finds a row by its end");
+})};
 
 // How far a run came, and how it ended.
 struct Outcome {
@@ -158,7 +152,7 @@ SeekEnd seekEndOf(SeekPhase phase) {
 }
 
 const SeekEnding& seekEnding(SeekEnd end) {
-  return kEndings[static_cast<std::size_t>(end)];
+  return kEndings[end];
 }
 
 int runSeek(Console& console, ByteSink& errors, FileSystem& files,

@@ -1,12 +1,10 @@
 #include "checker/session_line_input.h"
 
-#include <cstring>
 #include <utility>
 
 #include "checker/line_session.h"
 #include "checker/messages.h"
 #include "coverage/failure.h"
-#include "coverage/message_text.h"
 
 namespace zdx {
 
@@ -19,43 +17,24 @@ SessionLineInput::SessionLineInput(Console& console, std::unique_ptr<KeySource> 
       stoppable_(source_->stoppable()) {}
 
 std::string SessionLineInput::readPromptedLine(std::string_view prompt) {
-  console_.print(prompt);
-  const int width = screen_.live ? screen_.width() : 0;
-  LineSession session(keys_, {prompt, console_.column(), screen_.live, width, stoppable_});
-  LineSession::Step step = session.start(out_);
+  LineSession session(console_, keys_, {prompt, screen_.live, width(), stoppable_});
+  LineSession::Step step = session.start();
   for (;;) {
-    switch (step.outcome) {
-      case LineSession::Outcome::kEditing:
-        break;
-      case LineSession::Outcome::kEnter:
-        writeEnd(out_, step, session.line());
-        return std::string(session.line());
-      case LineSession::Outcome::kBreak:
-        writeEnd(out_, step, session.line());
-        throw BreakRequested{};
-      case LineSession::Outcome::kEnded:
-        writeEnd(out_, step, session.line());
-        throw Failure(FailureKind::kUnexpectedEnd, std::string(zdxseek_messages::kInputEnded));
-      case LineSession::Outcome::kFailed:
-        writeEnd(out_, step, session.line());
-        throw Failure(FailureKind::kRead,
-                      fillIn(zdxseek_messages::kCannotReadInput,
-                             zdxseek_messages::kReasonPlaceholder, std::strerror(step.error)));
-      case LineSession::Outcome::kStop:
-        write(out_);
-        console_.flush();
-        source_->stop(step.stopBy);
-        step = session.resume(screen_.live ? screen_.width() : 0, out_);
-        continue;
+    if (step.outcome == LineSession::Outcome::kEnter)
+      return std::string(session.line());
+    if (step.outcome == LineSession::Outcome::kStop) {
+      console_.flush();
+      source_->stop(step.stopBy);
+      step = session.resume(width());
+      continue;
     }
     if (screen_.live)
-      session.show(screen_.width(), out_);
-    write(out_);
+      session.show(screen_.width());
     console_.flush();
     // Answering into an output that is gone would last as long as the input.
     if (console_.outputLost())
       throw Failure(FailureKind::kWrite, std::string(zdxseek_messages::kCannotWriteOutput));
-    step = session.handle(source_->next(session.waitMs()), out_);
+    step = session.handle(source_->next(session.waitMs()));
   }
 }
 

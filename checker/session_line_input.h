@@ -1,5 +1,6 @@
 // The line input over a key source: each line read by a LineSession fed
-// with the source's events, its bytes written to the console.
+// with the source's events, stopped and resumed when it asks, the console
+// flushed before every wait.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,8 @@
 
 #include "checker/key_queue.h"
 #include "checker/key_source.h"
+#include "checker/keys.h"
 #include "checker/line_input.h"
-#include "checker/line_session.h"
 #include "coverage/console.h"
 
 namespace zdx {
@@ -33,25 +34,13 @@ class SessionLineInput final : public LineInput {
   void closingPause() override;
 
  private:
-  void write(std::string& out) {
-    if (out.empty())
-      return;
-    console_.writeControl(out);
-    out.clear();
-  }
-  void writeEnd(std::string& out, const LineSession::Step& step, std::string_view line) {
-    write(out);
-    if (step.echo)
-      console_.writeControl(line);
-    console_.setColumn(step.column);
-  }
+  int width() const { return screen_.live ? screen_.width() : 0; }
 
   Console& console_;
   std::unique_ptr<KeySource> source_;
   KeyQueue keys_;
   Screen screen_;
   const bool stoppable_;  // asked once: it holds for the source's life
-  std::string out_;       // its room kept from line to line
 };
 
 }  // namespace zdx

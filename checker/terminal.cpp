@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zdx {
 
@@ -93,16 +94,6 @@ bool take(volatile sig_atomic_t& flag) {
   return true;
 }
 
-class SystemSignalActions final : public SignalActions {
- public:
-  bool get(int signal, struct sigaction& current) override {
-    return ::sigaction(signal, nullptr, &current) == 0;
-  }
-  bool set(int signal, const struct sigaction& action) override {
-    return ::sigaction(signal, &action, nullptr) == 0;
-  }
-};
-
 // SIGPIPE ends the program as it would by default (output to a closed pipe),
 // but not before the terminal is restored.
 bool endsTheProgram(int signal) {
@@ -111,42 +102,19 @@ bool endsTheProgram(int signal) {
 
 }  // namespace
 
-SignalActions& systemSignalActions() {
-  static SystemSignalActions actions;
-  return actions;
-}
-
 void SignalTakeover::install(SignalActions& actions, Handler recording, Handler ending) {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    const int signal = kSignals[i];
-    installed_[i] = false;
-    if (!actions.get(signal, previous_[i]))
-      continue;
-    // A signal ignored at the start stays ignored (nohup and the like).
-    if (previous_[i].sa_handler == SIG_IGN)
-      continue;
-    struct sigaction action {};
-    action.sa_handler = endsTheProgram(signal) ? ending : recording;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    installed_[i] = actions.set(signal, action);
-  }
+  sigset_t none;
+  sigemptyset(&none);
+  for (const int signal : kSignals)
+    taken_.take(actions, signal, endsTheProgram(signal) ? ending : recording, none, SA_RESTART);
 }
 
 void SignalTakeover::remove(SignalActions& actions) {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (installed_[i])
-      actions.set(kSignals[i], previous_[i]);
-    installed_[i] = false;
-  }
+  taken_.giveBackAll(actions);
 }
 
 bool SignalTakeover::handles(int signal) const {
-  for (std::size_t i = 0; i < kCount; ++i) {
-    if (kSignals[i] == signal)
-      return installed_[i];
-  }
-  return false;
+  return taken_.taken(signal);
 }
 
 bool isTerminal(int fd) {
@@ -165,19 +133,26 @@ bool terminalMovesCursor() {
   return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
 }
 
-bool waitUntilReadable(int fd) {
-  pollfd ready{fd, POLLIN, 0};
-  for (;;) {
-    if (::poll(&ready, 1, -1) > 0)
-      return true;  // bytes, the end or an error: the next read tells which
-    if (errno != EINTR)
-      return false;
+std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals) {
+  using Kind = InputEvent::Kind;
+  std::vector<Kind> events;
+  if (signals.stop) {
+    events.push_back(Kind::kStop);
+  } else if (signals.continued) {
+    events.push_back(Kind::kContinue);
   }
+  if (signals.resized)
+    events.push_back(Kind::kResize);
+  if (signals.interrupt)
+    events.push_back(Kind::kInterrupt);
+  return events;
 }
 
-RawTerminal::RawTerminal(int fd) : RawTerminal(fd, systemSignalActions()) {}
+RawTerminal::RawTerminal(int fd, std::function<int()> screenWidth)
+    : RawTerminal(fd, std::move(screenWidth), systemSignalActions()) {}
 
-RawTerminal::RawTerminal(int fd, SignalActions& actions) : fd_(fd), actions_(actions) {
+RawTerminal::RawTerminal(int fd, std::function<int()> screenWidth, SignalActions& actions)
+    : fd_(fd), screenWidth_(std::move(screenWidth)), actions_(actions) {
   termios saved{};
   if (::tcgetattr(fd, &saved) != 0)
     return;
@@ -228,44 +203,53 @@ RawTerminal::~RawTerminal() {
   shared.fd = -1;
 }
 
-RawTerminal::Wait RawTerminal::wait(int timeoutMs, std::string& bytes) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+InputEvent RawTerminal::next(int waitMs) {
+  using Kind = InputEvent::Kind;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
+    if (!signalled_.empty()) {
+      const Kind kind = signalled_.back();
+      signalled_.pop_back();
+      // Asked now: the screen may have changed while a stop before it lasted.
+      const bool widened = kind == Kind::kResize || kind == Kind::kContinue;
+      return InputEvent::of(kind, {}, widened ? screenWidth_() : 0);
+    }
     int pollMs = -1;
-    if (timeoutMs >= 0) {
+    if (waitMs >= 0) {
       const auto left =
           std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       pollMs = left.count() > 0 ? static_cast<int>(left.count()) : 0;
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, pollMs);
-    if (ready < 0)
-      return errno == EINTR ? Wait::kSignal : Wait::kEnd;
+    if (ready < 0 && errno != EINTR)
+      return InputEvent::of(Kind::kEnd);
     if (ready == 0)
-      return Wait::kTimeout;
-    if (fds[1].revents != 0) {
-      char drain[64];
-      while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
+      return InputEvent::of(Kind::kQuiet);
+    if (ready > 0 && fds[1].revents == 0) {
+      char buffer[1 << 16];
+      const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      if (n > 0) {
+        bytes_.assign(buffer, static_cast<std::size_t>(n));
+        return InputEvent::of(Kind::kBytes, bytes_);
       }
-      return Wait::kSignal;
+      // A non-blocking terminal that had nothing after all: wait on.
+      if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+        return InputEvent::of(Kind::kEnd);  // hung up (EIO) or closed
+      if (errno != EINTR)
+        continue;
     }
-    char buffer[1 << 16];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      bytes.append(buffer, static_cast<std::size_t>(n));
-      return Wait::kInput;
+    // Woken by a signal: its events, from the back.
+    char drain[64];
+    while (::read(shared.wakeRead, drain, sizeof drain) > 0) {
     }
-    if (n < 0 && errno == EINTR)
-      return Wait::kSignal;
-    // A non-blocking terminal that had nothing after all: wait on.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      continue;
-    return Wait::kEnd;  // hung up (EIO) or closed
+    const std::vector<Kind> events = signalEvents(takeSignals());
+    signalled_.assign(events.rbegin(), events.rend());
   }
 }
 
-RawTerminal::Signals RawTerminal::takeSignals() {
-  Signals signals;
+RecordedSignals RawTerminal::takeSignals() {
+  RecordedSignals signals;
   signals.interrupt = take(shared.interrupt);
   signals.stop = take(shared.stop);
   signals.continued = take(shared.continued);
@@ -280,7 +264,26 @@ bool RawTerminal::stoppable() const {
   return active_ && takeover_.handles(SIGTSTP);
 }
 
-void RawTerminal::stop(Stop what) {
+bool RawTerminal::pause(int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+      return true;
+    switch (next(static_cast<int>(left.count()) + 1).kind) {
+      case InputEvent::Kind::kEnd:
+        return false;
+      case InputEvent::Kind::kStop:
+        stop(StopBy::kSignal);
+        break;
+      default:
+        break;  // typed meanwhile, or a signal the pause has no use for
+    }
+  }
+}
+
+void RawTerminal::stop(StopBy by) {
   if (!stoppable())
     return;
   restoreModes();
@@ -290,7 +293,7 @@ void RawTerminal::stop(Stop what) {
   sigemptyset(&byDefault.sa_mask);
   actions_.get(SIGTSTP, ours);
   actions_.set(SIGTSTP, byDefault);
-  if (what == Stop::kJob) {
+  if (by == StopBy::kKey) {
     ::kill(0, SIGTSTP);  // this process among them, before kill() returns
   } else {
     ::raise(SIGTSTP);

@@ -6,8 +6,13 @@
 #include <signal.h>
 
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "checker/key_source.h"
+#include "coverage/signal_actions.h"
 
 namespace zdx {
 
@@ -19,29 +24,12 @@ int terminalWidth(int fd);
 // TERM names a terminal that takes cursor movement (set, and not "dumb").
 bool terminalMovesCursor();
 
-// Waits without limit until fd has bytes to read, or has ended or failed, so
-// that a non-blocking fd whose read found nothing is waited on and never taken
-// for ended. False when fd cannot be waited on.
-bool waitUntilReadable(int fd);
-
-// Where signal actions are read and changed: sigaction(2) in the programs, a
-// fake in tests.
-class SignalActions {
- public:
-  virtual ~SignalActions() = default;
-  // Both false when the call failed.
-  virtual bool get(int signal, struct sigaction& current) = 0;
-  virtual bool set(int signal, const struct sigaction& action) = 0;
-};
-
-SignalActions& systemSignalActions();
-
 // The signals a RawTerminal takes over, with the actions they had, so that
 // each is given back as it was. A signal ignored at the start (nohup, a
 // background job) is left ignored.
 class SignalTakeover {
  public:
-  using Handler = void (*)(int);
+  using Handler = TakenSignals::Handler;
 
   // Installs recording for the signals the line input handles (SIGINT,
   // SIGTSTP, SIGCONT, SIGWINCH) and ending for the others (SIGTERM, SIGHUP,
@@ -57,64 +45,50 @@ class SignalTakeover {
   static constexpr std::size_t kCount = std::size(kSignals);
 
  private:
-  struct sigaction previous_[kCount] {};
-  bool installed_[kCount]{};
+  TakenSignals taken_;
 };
 
-// What reading keys needs of a terminal in raw mode: RawTerminal, or a fake
-// in tests.
-class RawInput {
- public:
-  enum class Wait { kInput, kTimeout, kEnd, kSignal };
-  struct Signals {
-    bool interrupt = false;
-    bool stop = false;
-    bool continued = false;
-    bool resized = false;
-  };
-  enum class Stop {
-    kProcess,  // after a SIGTSTP was received: its sender saw to the rest of the job
-    kJob,      // the stop key: the whole process group, as the terminal's own key
-  };
-
-  virtual ~RawInput() = default;
-
-  // Waits up to timeoutMs (negative: without limit) for bytes or a signal; on
-  // kInput appends what one read gave to bytes.
-  virtual Wait wait(int timeoutMs, std::string& bytes) = 0;
-  // The signals recorded since the last call.
-  virtual Signals takeSignals() = 0;
-  // Stops as SIGTSTP would, the terminal in its own modes while stopped.
-  virtual void stop(Stop what) = 0;
-  // False when the program cannot be stopped: the stop key then does nothing.
-  virtual bool stoppable() const = 0;
-  // Drops the keys typed and not yet read.
-  virtual void discardTypedAhead() = 0;
+// The signals a RawTerminal recorded since it last looked.
+struct RecordedSignals {
+  bool interrupt = false;
+  bool stop = false;
+  bool continued = false;
+  bool resized = false;
 };
+
+// Their events, in the order they are handled: a stop (which draws again on
+// return) or else a continue, then a resize, and last the interrupt, which
+// ends the line.
+std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals);
 
 // Raw mode on the terminal fd for the object's lifetime: no echo, no line
 // buffering, no signals from keys, no translation of CR, LF or output. Modes
 // are changed with TCSADRAIN, never discarding keys typed ahead. Ctrl-C,
 // Ctrl-\ and Ctrl-Z arrive as bytes; the line input takes Ctrl-C for its
-// break and Ctrl-Z for the stop key (stop(Stop::kJob)).
+// break and Ctrl-Z for the stop key (stop(StopBy::kKey)).
 //
 // Signals while it lives (none is taken over that was ignored at the start):
-//   SIGINT   recorded: Signals::interrupt (Ctrl-C itself arrives as 0x03);
-//   SIGTSTP  recorded: Signals::stop; the owner calls stop(Stop::kProcess) at
-//            its next wait;
-//   SIGCONT  recorded: Signals::continued; takeSignals() applies raw mode again;
-//   SIGWINCH recorded: Signals::resized;
+//   SIGINT   recorded: kInterrupt (Ctrl-C itself arrives as 0x03);
+//   SIGTSTP  recorded: kStop; the owner calls stop(StopBy::kSignal);
+//   SIGCONT  recorded: kContinue, raw mode applied again when it is taken;
+//   SIGWINCH recorded: kResize;
 //   SIGTERM, SIGHUP, SIGQUIT, SIGPIPE: the terminal is restored in the handler
 //            and the program ends by the same signal.
 // The handlers share one static state, so only one RawTerminal may exist at a
 // time; an atexit backstop restores the terminal when exit() skips the
 // destructor.
-class RawTerminal final : public RawInput {
+//
+// As a key source: the bytes of each read, kQuiet when the wait ran out,
+// kEnd when the terminal hung up, and the event of each signal recorded;
+// signals recorded together come one a call, in signalEvents() order,
+// before any further wait. A resize or a continue carries the width that
+// screenWidth gives when the event is taken.
+class RawTerminal final : public KeySource {
  public:
-  explicit RawTerminal(int fd);
+  RawTerminal(int fd, std::function<int()> screenWidth);
   // As above, with the signal actions read and set through actions, which
   // must outlive the object.
-  RawTerminal(int fd, SignalActions& actions);
+  RawTerminal(int fd, std::function<int()> screenWidth, SignalActions& actions);
   ~RawTerminal() override;
   RawTerminal(const RawTerminal&) = delete;
   RawTerminal& operator=(const RawTerminal&) = delete;
@@ -122,21 +96,28 @@ class RawTerminal final : public RawInput {
   // False when the terminal refused raw mode; nothing else is then changed.
   bool active() const { return active_; }
 
-  // A non-blocking terminal is waited on as a blocking one is.
-  Wait wait(int timeoutMs, std::string& bytes) override;
-  Signals takeSignals() override;
+  // A non-blocking terminal is waited on as a blocking one is; a wake-up
+  // that recorded no signal waits on.
+  InputEvent next(int waitMs) override;
   // Raw mode again on return.
-  void stop(Stop what) override;
+  void stop(StopBy by) override;
   // False when SIGTSTP was ignored at the start, as it would then do nothing
   // in the terminal's own mode either.
   bool stoppable() const override;
+  bool pause(int ms) override;
   void discardTypedAhead() override;
 
  private:
   int fd_;
+  std::function<int()> screenWidth_;
   SignalActions& actions_;
+  // The signals recorded since the last look; raw mode again after a SIGCONT.
+  RecordedSignals takeSignals();
+
   bool active_ = false;
   SignalTakeover takeover_;
+  std::string bytes_;                        // of the last read
+  std::vector<InputEvent::Kind> signalled_;  // from the back
 };
 
 }  // namespace zdx

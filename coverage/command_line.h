@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "coverage/byte_sink.h"
+
 namespace zdx {
 
 enum class Request { kRun, kHelp, kVersion };
@@ -22,10 +24,13 @@ struct Arguments {
   std::vector<std::string_view> operands;  // in their order
 };
 
-// Before "--", an argument that begins with a dash, but "-" alone, is an
-// option: "--help" or "-h" asks for help, "--version" for the version, and
-// any other is known when it stands in known or, for an entry that ends in
-// '=', begins with it. The first "--" ends the options and is dropped.
+// Read by getopt_long. Before "--", an argument that begins with a dash, but
+// "-" alone, is an option: "--help" or "-h" asks for help, "--version" for
+// the version, and any other is known when it stands in known or, for an
+// entry that ends in '=', begins with it (its value follows the '='). An
+// entry is a long option ("--quiet", "--format=") or a letter ("-q"), each
+// taken only as it stands: an abbreviation or a cluster of letters is an
+// unknown option. The first "--" ends the options and is dropped.
 Arguments readArguments(std::span<const std::string_view> args,
                         std::span<const std::string_view> known = {});
 
@@ -48,6 +53,30 @@ std::string cannotWriteOutput(std::string_view program);
 
 // The exit status of a command line that cannot be run.
 inline constexpr int kBadUsage = 2;
+
+// What a program's command line may hold, for takeArguments.
+struct ProgramOptions {
+  std::string_view name;
+  std::string_view help;                    // the answer to --help
+  std::span<const std::string_view> known;  // as readArguments takes them
+};
+
+struct CommandLine {
+  enum Reading {
+    kRun,            // no request and no unknown option: the run goes on
+    kAnswered,       // the help or the version written
+    kLostOutput,     // the help or the version could not be written
+    kUnknownOption,  // arguments.unknownOption, and the run must not go on
+  };
+  Reading reading;
+  Arguments arguments;
+};
+
+// The shared reading of every program's command line: args read, and a
+// request for help or the version answered on out, wherever it stands and
+// touching no file; a request outranks an unknown option.
+CommandLine takeArguments(std::span<const std::string_view> args, const ProgramOptions& program,
+                          ByteSink& out);
 
 struct FixedNameProgram {
   std::string_view name;

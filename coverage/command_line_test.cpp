@@ -1,6 +1,7 @@
 #include "coverage/command_line.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string_view>
 #include <vector>
@@ -45,6 +46,41 @@ TEST(CommandLineTest, ArgumentsAreSortedAsOptionsAndOperands) {
     EXPECT_EQ(read.unknownOption, c.unknown);
     EXPECT_EQ(read.operands, c.operands);
   }
+}
+
+// getopt_long would take these as options the programs know: each is
+// unknown whole, and an environment asking for POSIX order changes nothing.
+TEST(CommandLineTest, OnlyAnOptionAsItStandsIsKnown) {
+  const std::vector<std::string_view> known = {"--quiet", "-q", "--format="};
+  const struct {
+    Args args;
+    Request request;
+    Args options;
+    std::string_view unknown;
+    Args operands;
+  } cases[] = {
+      {{"--qui", "--quiet"}, Request::kRun, {"--quiet"}, "--qui", {}},
+      {{"--form=csv", "--format=csv"}, Request::kRun, {"--format=csv"}, "--form=csv", {}},
+      {{"--vers"}, Request::kRun, {}, "--vers", {}},
+      {{"-qx", "-q"}, Request::kRun, {"-q"}, "-qx", {}},
+      {{"-hq", "x"}, Request::kRun, {}, "-hq", {"x"}},
+      {{"-qh"}, Request::kRun, {}, "-qh", {}},
+      {{"--help=x"}, Request::kRun, {}, "--help=x", {}},
+      {{"x", "-q", "y", "--", "-q"}, Request::kRun, {"-q"}, "", {"x", "y", "-q"}},
+  };
+  for (const bool posixOrder : {false, true}) {
+    if (posixOrder)
+      ::setenv("POSIXLY_CORRECT", "1", 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.args) + (posixOrder ? " POSIXLY_CORRECT" : ""));
+      const Arguments read = readArguments(c.args, known);
+      EXPECT_EQ(read.request, c.request);
+      EXPECT_EQ(read.options, c.options);
+      EXPECT_EQ(read.unknownOption, c.unknown);
+      EXPECT_EQ(read.operands, c.operands);
+    }
+  }
+  ::unsetenv("POSIXLY_CORRECT");
 }
 
 TEST(CommandLineTest, WarningNamesTheArgumentAndTheFileRead) {

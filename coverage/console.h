@@ -4,85 +4,14 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <cstddef>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "coverage/byte_sink.h"
+
 namespace zdx {
-
-// Where console output goes. The console writes many short pieces, so a sink
-// may give it room to copy them into (as a stream buffer does); what does not
-// fit goes to the sink's overflow().
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  void write(std::string_view bytes) {
-    // Strictly less: a sink that gives no room takes every write itself.
-    if (bytes.size() < static_cast<std::size_t>(end_ - next_)) {
-      std::memcpy(next_, bytes.data(), bytes.size());
-      next_ += bytes.size();
-      return;
-    }
-    overflow(bytes);
-  }
-  // The first size bytes of a block of fixed size. With room for the whole
-  // block, the whole block is copied: a copy of fixed size, done without a call.
-  template <std::size_t N>
-  void writeBlock(const std::array<char, N>& block, std::size_t size) {
-    assert(size <= N);
-    if (N < static_cast<std::size_t>(end_ - next_)) {
-      std::memcpy(next_, block.data(), N);
-      next_ += size;
-      return;
-    }
-    overflow(std::string_view(block.data(), size));
-  }
-  virtual void flush() = 0;
-  // True once bytes could not be delivered (a closed pipe, a terminal gone).
-  virtual bool lost() const { return false; }
-
- protected:
-  ByteSink() = default;
-  ByteSink(const ByteSink&) = delete;
-  ByteSink& operator=(const ByteSink&) = delete;
-
-  // Takes bytes when they do not fit in the room left.
-  virtual void overflow(std::string_view bytes) = 0;
-  // The room write() copies into: from next_ to end_, not yet delivered.
-  char* next_ = nullptr;
-  char* end_ = nullptr;
-};
-
-// Buffered writes to a file descriptor (standard output in the programs): the
-// bytes go out whenever the buffer is full, and at flush().
-class FdSink : public ByteSink {
- public:
-  static constexpr std::size_t kDefaultCapacity = 1 << 16;
-
-  explicit FdSink(int fd, std::size_t capacity = kDefaultCapacity);
-  ~FdSink() override;
-
-  void flush() override;
-  bool lost() const override { return lost_; }
-
- private:
-  void overflow(std::string_view bytes) override;
-
-  int fd_;
-  std::unique_ptr<char[]> buffer_;
-  bool lost_ = false;
-};
-
-// A line on standard error, ended by LF as Unix text is (not the console's
-// CR LF), and flushed at once.
-void writeErrorLine(ByteSink& errors, std::string_view line);
-
-// text written whole and flushed; false when the sink lost it.
-bool deliver(ByteSink& out, std::string_view text);
 
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr char kBell = '\x07';
@@ -133,16 +62,18 @@ class Console {
     return true;
   }
 
-  // Text that reaches the screen outside the line-fit rule (typed text echoed
-  // by the line input): the column moves on as the screen's cursor would.
-  void writeText(std::string_view text) {
-    sink_.write(text);
-    column_ = columnAfter(column_, text.size());
+  // Text that reaches the screen outside the line-fit rule: the column moves
+  // on as the screen's cursor would.
+  void writeText(std::string_view text) { writeTyped(text, text.size()); }
+  // The bytes that end a typed line: they leave the cursor count characters
+  // on from the column, past the line however they drew it (plain text, or
+  // cursor control among the characters), and the column moves on with it.
+  void writeTyped(std::string_view bytes, std::size_t count) {
+    sink_.write(bytes);
+    column_ = columnAfter(column_, count);
   }
-  // Bytes that move no column of ours (cursor control of the line input).
+  // Bytes that move no column of ours (the line input's drawing meanwhile).
   void writeControl(std::string_view bytes) { sink_.write(bytes); }
-  // The line input left the cursor elsewhere on the line than its text ends.
-  void setColumn(int column) { column_ = column; }
 
   void flush() { sink_.flush(); }
   // The output goes nowhere any more; see ByteSink::lost().

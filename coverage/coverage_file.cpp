@@ -4,8 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "coverage/files.h"
-
 namespace zdx {
 
 namespace {
@@ -60,11 +58,6 @@ std::string encodeCoverageFile(const NodeTable& table) {
       putInt16(out, word);
   }
   return out;
-}
-
-void writeCoverageFile(const NodeTable& table, FileSystem& files, const std::string& name,
-                       ReplaceHooks& hooks) {
-  replaceFileAtomically(files, name, encodeCoverageFile(table), hooks);
 }
 
 LoadResult readCoverageFile(ByteSource& source, NodeTable& table) {

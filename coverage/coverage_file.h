@@ -20,14 +20,17 @@
 #include <string_view>
 
 #include "coverage/byte_source.h"
-#include "coverage/files.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
 
 inline constexpr std::string_view kCoverageFileName = "ZDXEXCH.DAT";
-inline constexpr std::size_t kCountBytes = 2;
-inline constexpr std::size_t kRecordBytes = 109;
+inline constexpr std::size_t kWordBytes = 2;
+inline constexpr std::size_t kCountBytes = kWordBytes;
+// areaCode, dialType, nodeName and the words of exchangeBits.
+inline constexpr std::size_t kRecordBytes =
+    kWordBytes + kWordBytes + kNodeNameLength + kWordBytes * kBitmapWords;
+static_assert(kRecordBytes == 109, "the layout above");
 
 constexpr std::size_t coverageFileSize(int count) {
   return kCountBytes + kRecordBytes * static_cast<std::size_t>(count);
@@ -41,12 +44,6 @@ enum class LoadResult {
 
 // The count and records 0 to count - 1, in file layout.
 std::string encodeCoverageFile(const NodeTable& table);
-
-// Writes the table to the data file called name in the current directory,
-// replacing any earlier file whole (replaceFileAtomically, with its seams).
-// Throws Failure(kWrite) or Failure(kDanglingLink).
-void writeCoverageFile(const NodeTable& table, FileSystem& files, const std::string& name,
-                       ReplaceHooks& hooks);
 
 // Fills a new table from source, one field at a time in layout order. A field
 // that the data ends within keeps the bytes it got, zero-filled. The data has

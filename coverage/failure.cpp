@@ -6,7 +6,7 @@
 namespace zdx {
 
 Failure::Failure(FailureKind kind, std::string detail, std::int64_t line)
-    : std::runtime_error(std::move(detail)), kind_(kind), line_(line) {}
+    : std::runtime_error(detail), kind_(kind), line_(line) {}
 
 Failure fileFailure(FailureKind kind, std::string_view name, int error) {
   std::string detail(name);

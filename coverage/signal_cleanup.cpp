@@ -3,9 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "coverage/signal_actions.h"
 
 namespace zdx {
 
@@ -14,14 +15,13 @@ namespace {
 constexpr std::array kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The one record the handler reads. It is written only while the signals are
-// blocked (under a Hold) or before the handler is installed, so the handler
+// blocked (while a Blocked lives) or before the handler is installed, so the handler
 // never sees it half written.
 struct Record {
   volatile sig_atomic_t holding = 0;
   int dirFd = -1;
   char name[SignalCleanup::kMaxName + 1] = {};
-  std::array<struct sigaction, kSignals.size()> previous = {};
-  std::array<bool, kSignals.size()> installed = {};
+  TakenSignals taken;
 };
 
 Record record;
@@ -40,12 +40,7 @@ extern "C" void removeHeldFile(int signal) {
     ::unlinkat(record.dirFd, record.name, 0);
     record.holding = 0;
   }
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (kSignals[i] == signal) {
-      ::sigaction(signal, &record.previous[i], nullptr);
-      break;
-    }
-  }
+  record.taken.giveBack(systemSignalActions(), signal);
   // Blocked while this handler runs: delivered, to the action restored, as
   // soon as it returns.
   ::raise(signal);
@@ -55,34 +50,23 @@ extern "C" void removeHeldFile(int signal) {
 
 SignalCleanup::SignalCleanup() {
   record.holding = 0;
-  struct sigaction action = {};
-  action.sa_handler = removeHeldFile;
-  action.sa_mask = endingSignals();
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    record.installed[i] = false;
-    if (::sigaction(kSignals[i], nullptr, &record.previous[i]) != 0 ||
-        record.previous[i].sa_handler == SIG_IGN)
-      continue;
-    record.installed[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
-  }
+  record.taken = TakenSignals();
+  for (int signal : kSignals)
+    record.taken.take(systemSignalActions(), signal, removeHeldFile, endingSignals(), 0);
 }
 
 SignalCleanup::~SignalCleanup() {
-  const Hold hold;
+  const Blocked blocked;
   record.holding = 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (record.installed[i])
-      ::sigaction(kSignals[i], &record.previous[i], nullptr);
-    record.installed[i] = false;
-  }
+  record.taken.giveBackAll(systemSignalActions());
 }
 
-SignalCleanup::Hold::Hold() {
+SignalCleanup::Blocked::Blocked() {
   const sigset_t set = endingSignals();
   ::sigprocmask(SIG_BLOCK, &set, &previous_);
 }
 
-SignalCleanup::Hold::~Hold() {
+SignalCleanup::Blocked::~Blocked() {
   ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 

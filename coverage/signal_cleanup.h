@@ -25,14 +25,14 @@ class SignalCleanup {
   SignalCleanup& operator=(const SignalCleanup&) = delete;
 
   // Blocks the four signals while it lives. A file is made (or renamed or
-  // removed) and then held (or released) under one Hold, so that no signal
+  // removed) and then held (or released) under one Blocked, so that no signal
   // can come between the two.
-  class Hold {
+  class Blocked {
    public:
-    Hold();
-    ~Hold();
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
+    Blocked();
+    ~Blocked();
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
 
    private:
     sigset_t previous_;
@@ -40,9 +40,9 @@ class SignalCleanup {
 
   // From now on a signal removes name, in the directory open as dirFd, which
   // must stay open while it is held; name is at most kMaxName bytes. Called
-  // under a Hold.
+  // while Blocked lives.
   void hold(int dirFd, std::string_view name);
-  // A signal removes nothing any more. Called under a Hold.
+  // A signal removes nothing any more. Called while Blocked lives.
   void release();
 
   static constexpr std::size_t kMaxName = 255;

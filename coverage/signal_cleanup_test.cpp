@@ -64,7 +64,7 @@ TEST_F(SignalCleanupTest, EachEndingSignalRemovesTheFileHeldAndEndsTheProgram) {
       SignalCleanup cleanup;
       const int dirFd = ::open(dir_.c_str(), O_PATH | O_DIRECTORY);
       {
-        const SignalCleanup::Hold hold;
+        const SignalCleanup::Blocked blocked;
         cleanup.hold(dirFd, "held");
       }
       ::raise(signal);
@@ -77,13 +77,13 @@ TEST_F(SignalCleanupTest, EachEndingSignalRemovesTheFileHeldAndEndsTheProgram) {
 }
 
 // A signal that comes while a file is made, before it is held, waits for the
-// end of the Hold, and then finds the file held.
-TEST_F(SignalCleanupTest, ASignalUnderAHoldWaitsForItsEnd) {
+// unblocking, and then finds the file held.
+TEST_F(SignalCleanupTest, ASignalWhileBlockedWaitsForItsEnd) {
   const int status = inChild([&] {
     SignalCleanup cleanup;
     const int dirFd = ::open(dir_.c_str(), O_PATH | O_DIRECTORY);
     {
-      const SignalCleanup::Hold hold;
+      const SignalCleanup::Blocked blocked;
       ::close(::openat(dirFd, "held", O_WRONLY | O_CREAT, 0600));
       ::raise(SIGTERM);
       ::close(::openat(dirFd, "still here", O_WRONLY | O_CREAT, 0600));
@@ -102,7 +102,7 @@ TEST_F(SignalCleanupTest, AFileReleasedStays) {
     SignalCleanup cleanup;
     const int dirFd = ::open(dir_.c_str(), O_PATH | O_DIRECTORY);
     {
-      const SignalCleanup::Hold hold;
+      const SignalCleanup::Blocked blocked;
       cleanup.hold(dirFd, "held");
       cleanup.release();
     }

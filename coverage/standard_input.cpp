@@ -1,32 +1,13 @@
 #include "coverage/standard_input.h"
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
-
-#include "coverage/failure.h"
+#include "coverage/ready_wait.h"
 
 namespace zdx {
 
 std::size_t StandardInput::read(char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = files_.read(STDIN_FILENO, buffer + done, size - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd ready{STDIN_FILENO, POLLIN, 0};
-      if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
-        continue;
-    }
-    if (n < 0)
-      throw fileFailure(FailureKind::kRead, name_, errno);
-    if (n == 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return readWithWait(files_, STDIN_FILENO, buffer, size, name_);
 }
 
 }  // namespace zdx

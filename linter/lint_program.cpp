@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"
+#include "coverage/end_table.h"
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
-#include "coverage/files.h"
+#include "coverage/input_file.h"
 #include "coverage/list_format.h"
 #include "coverage/message_text.h"
+#include "coverage/standard_error.h"
 #include "coverage/standard_input.h"
 #include "linter/lint.h"
 #include "linter/messages.h"
@@ -28,7 +31,7 @@ constexpr int kFound = 1;
 constexpr int kFailed = 2;
 
 // In the order of LintEnd.
-constexpr std::array<LintEnding, 9> kEndings = {{
+constexpr EndTable kEndings{std::to_array<LintEnding>({
     // end, error, reason, usage, summary, status
     {LintEnd::kClean, {}, false, false, true, 0},
     {LintEnd::kFindings, {}, false, false, true, kFound},
@@ -39,16 +42,7 @@ constexpr std::array<LintEnding, 9> kEndings = {{
     {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kFailed},
     {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kFailed},
     {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kFailed},
-}};
-
-constexpr bool inEndOrder() {
-  for (std::size_t i = 0; i < kEndings.size(); ++i) {
-    if (kEndings[i].end != static_cast<LintEnd>(i))
-      return false;
-  }
-  return true;
-}
-static_assert(inEndOrder(), "lintEnding() finds a row by its end");
+})};
 
 struct Settings {
   LintOptions lint;
@@ -136,17 +130,22 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
   constexpr std::array<std::string_view, 3> kOptions = {"--pedantic", "--quiet", "-q"};
-  const Arguments read = readArguments(args, kOptions);
-  if (read.request == Request::kHelp)
-    return ended(deliver(out, messages::kHelp) ? LintEnd::kAnswered : LintEnd::kLostOutput);
-  if (read.request == Request::kVersion)
-    return ended(deliver(out, versionText(messages::kProgram)) ? LintEnd::kAnswered
-                                                               : LintEnd::kLostOutput);
-  if (!read.unknownOption.empty()) {
-    Outcome outcome = ended(LintEnd::kUnknownOption);
-    outcome.option = read.unknownOption;
-    return outcome;
+  const CommandLine line =
+      takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
+  switch (line.reading) {
+    case CommandLine::kAnswered:
+      return ended(LintEnd::kAnswered);
+    case CommandLine::kLostOutput:
+      return ended(LintEnd::kLostOutput);
+    case CommandLine::kUnknownOption: {
+      Outcome outcome = ended(LintEnd::kUnknownOption);
+      outcome.option = line.arguments.unknownOption;
+      return outcome;
+    }
+    case CommandLine::kRun:
+      break;
   }
+  const Arguments& read = line.arguments;
   for (std::string_view option : read.options) {
     if (option == "--pedantic")
       settings.lint.pedantic = true;
@@ -197,7 +196,7 @@ int printEnd(ByteSink& errors, const Outcome& outcome, const Settings& settings)
 }  // namespace
 
 const LintEnding& lintEnding(LintEnd end) {
-  return kEndings[static_cast<std::size_t>(end)];
+  return kEndings[end];
 }
 
 int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,

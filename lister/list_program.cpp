@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
+#include "coverage/end_table.h"
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
-#include "coverage/files.h"
+#include "coverage/input_file.h"
 #include "coverage/message_text.h"
 #include "coverage/node_table.h"
+#include "coverage/standard_error.h"
 #include "coverage/standard_input.h"
 #include "lister/csv_writer.h"
 #include "lister/json_writer.h"
@@ -33,7 +36,7 @@ constexpr int kFailed = 1;
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 // In the order of ListEnd.
-constexpr std::array<ListEnding, 12> kEndings = {{
+constexpr EndTable kEndings{std::to_array<ListEnding>({
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, 0},
     {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
@@ -47,16 +50,7 @@ constexpr std::array<ListEnding, 12> kEndings = {{
     {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
     {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
     {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailed},
-}};
-
-constexpr bool inEndOrder() {
-  for (std::size_t i = 0; i < kEndings.size(); ++i) {
-    if (kEndings[i].end != static_cast<ListEnd>(i))
-      return false;
-  }
-  return true;
-}
-static_assert(inEndOrder(), "listEnding() finds a row by its end");
+})};
 
 // What --format names; kList unless it is given.
 enum class Form { kList, kCsv, kJson };
@@ -150,17 +144,22 @@ Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
   constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
-  const Arguments read = readArguments(args, kOptions);
-  if (read.request == Request::kHelp)
-    return ended(deliver(out, messages::kHelp) ? ListEnd::kListed : ListEnd::kLostOutput);
-  if (read.request == Request::kVersion)
-    return ended(deliver(out, versionText(messages::kProgram)) ? ListEnd::kListed
-                                                               : ListEnd::kLostOutput);
-  if (!read.unknownOption.empty()) {
-    Outcome outcome = ended(ListEnd::kUnknownOption);
-    outcome.option = read.unknownOption;
-    return outcome;
+  const CommandLine line =
+      takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
+  switch (line.reading) {
+    case CommandLine::kAnswered:
+      return ended(ListEnd::kListed);
+    case CommandLine::kLostOutput:
+      return ended(ListEnd::kLostOutput);
+    case CommandLine::kUnknownOption: {
+      Outcome outcome = ended(ListEnd::kUnknownOption);
+      outcome.option = line.arguments.unknownOption;
+      return outcome;
+    }
+    case CommandLine::kRun:
+      break;
   }
+  const Arguments& read = line.arguments;
   Form form = Form::kList;
   for (std::string_view option : read.options) {
     if (option == kFormatOption)
@@ -217,7 +216,7 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
 }  // namespace
 
 const ListEnding& listEnding(ListEnd end) {
-  return kEndings[static_cast<std::size_t>(end)];
+  return kEndings[end];
 }
 
 int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "builder/make_program.h"
-#include "coverage/files.h"
+#include "coverage/atomic_replace.h"
 
 namespace {
 

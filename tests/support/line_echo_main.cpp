@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "checker/line_input.h"
+#include "checker/standard_line_input.h"
 #include "coverage/console.h"
 #include "coverage/failure.h"
 

@@ -36,7 +36,6 @@ class PlainLineInput final : public LineInput {
 
   std::string readPromptedLine(std::string_view prompt) override {
     console_.print(prompt);
-    const int promptColumn = console_.column();
     LineEditor editor;
     std::vector<Key> keys = std::exchange(waiting_, {});
     for (;;) {
@@ -46,7 +45,7 @@ class PlainLineInput final : public LineInput {
           console_.bell();
         if (result.outcome == LineEditor::Outcome::kEditing)
           continue;
-        echo(editor.line(), promptColumn);
+        echo(editor.line());
         if (result.outcome == LineEditor::Outcome::kBreak)
           throw BreakRequested{};
         // The keys after Enter wait for the next line.
@@ -61,7 +60,7 @@ class PlainLineInput final : public LineInput {
         ended_ = true;
       } else {
         // The end on an empty line is Enter; inside a typed line, a failure.
-        echo(editor.line(), promptColumn);
+        echo(editor.line());
         if (editor.line().empty())
           return {};
         throw Failure(FailureKind::kUnexpectedEnd);
@@ -72,10 +71,7 @@ class PlainLineInput final : public LineInput {
   void closingPause() override {}
 
  private:
-  void echo(std::string_view line, int promptColumn) {
-    console_.writeControl(line);
-    console_.setColumn(Console::columnAfter(promptColumn, line.size()));
-  }
+  void echo(std::string_view line) { console_.writeTyped(line, line.size()); }
 
   Console& console_;
   std::string_view bytes_;

@@ -1,58 +1,12 @@
-// The file system, as the programs use it: fixed names in the current
-// directory, found without regard to letter case; input opened for reading
-// only; the data file replaced whole or not at all.
+// The data file replaced whole or not at all.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "coverage/byte_source.h"
-#include "coverage/console.h"
 #include "coverage/file_system.h"
 
 namespace zdx {
-
-// The name under which the file called name exists in the current directory:
-// name itself if it exists, else the one case variant that exists (the first
-// in byte order if there are several), else name.
-std::string findFileIgnoringCase(FileSystem& files, std::string_view name);
-
-// Writes all of bytes to fd, retrying short writes; false on an error.
-bool writeAll(FileSystem& files, int fd, std::string_view bytes);
-// The same through the system's own calls (standard output and error).
-bool writeAll(int fd, std::string_view bytes);
-
-// Every write straight to fd, with no buffer to allocate or to wait in (for
-// standard error); an error is not reported, having nowhere to go.
-class UnbufferedFdSink : public ByteSink {
- public:
-  explicit UnbufferedFdSink(int fd) : fd_(fd) {}
-  void flush() override {}
-
- private:
-  void overflow(std::string_view bytes) override { writeAll(fd_, bytes); }
-
-  int fd_;
-};
-
-// A file opened for reading, never created. Throws Failure(kOpen) when it
-// does not exist, cannot be opened or is a directory, and Failure(kRead) when
-// reading or closing fails; each with the path and the reason as its detail.
-class InputFile : public ByteSource {
- public:
-  InputFile(FileSystem& files, const std::string& path);
-  ~InputFile() override;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-
-  std::size_t read(char* buffer, std::size_t size) override;
-  void close();
-
- private:
-  FileSystem& files_;
-  std::string path_;
-  int fd_;
-};
 
 // The points of a replacement at which a test may stop it (ReplaceHooks), to
 // act while the new file is in a known state.

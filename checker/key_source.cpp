@@ -1,10 +1,10 @@
-#include "checker/stream_key_source.h"
+#include "checker/key_source.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "checker/terminal.h"
+#include "coverage/ready_wait.h"
 
 namespace zdx {
 
@@ -18,7 +18,8 @@ InputEvent StreamKeySource::next(int) {
     if (n < 0 && errno == EINTR)
       continue;
     // A non-blocking input with nothing yet: waited on, never its end.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReadable(fd_))
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+        waitUntilReady(fd_, ReadyFor::kReading))
       continue;
     if (n < 0)
       return InputEvent::readError(errno);  // a closed input, a read that fails

@@ -1,12 +1,10 @@
-#include "coverage/files.h"
+#include "coverage/atomic_replace.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -14,29 +12,14 @@
 #include <ctime>
 #include <optional>
 #include <utility>
-#include <vector>
 
+#include "coverage/byte_sink.h"
 #include "coverage/failure.h"
 #include "coverage/signal_cleanup.h"
 
 namespace zdx {
 
 namespace {
-
-char toLowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return toLowerAscii(x) == toLowerAscii(y);
-         });
-}
-
-bool exists(FileSystem& files, const std::string& path) {
-  struct stat st;
-  return files.lstat(path.c_str(), &st) == 0;
-}
 
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
@@ -52,96 +35,6 @@ mode_t newFileMode() {
 [[noreturn]] void writeFailure(const std::string& name, int error) {
   throw fileFailure(FailureKind::kWrite, name, error);
 }
-
-}  // namespace
-
-bool writeAll(FileSystem& files, int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = files.write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // A non-blocking descriptor (often shared with a terminal's input):
-      // wait until it takes more, as a blocking one would.
-      pollfd ready{fd, POLLOUT, 0};
-      if (::poll(&ready, 1, -1) < 0 && errno != EINTR)
-        return false;
-      continue;
-    }
-    if (n < 0)
-      return false;
-    if (n == 0) {
-      errno = EIO;  // took nothing, said no error: never retried for ever
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  PosixFileSystem system;
-  return writeAll(system, fd, bytes);
-}
-
-std::string findFileIgnoringCase(FileSystem& files, std::string_view name) {
-  std::string exact(name);
-  if (exists(files, exact))
-    return exact;
-  const std::optional<std::vector<std::string>> names = files.directoryNames(".");
-  if (!names)
-    return exact;
-  const std::string* first = nullptr;
-  for (const std::string& entry : *names) {
-    if (equalIgnoringCase(entry, name) && (first == nullptr || entry < *first))
-      first = &entry;
-  }
-  return first == nullptr ? exact : *first;
-}
-
-InputFile::InputFile(FileSystem& files, const std::string& path)
-    : files_(files),
-      path_(path),
-      fd_(files.openat(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC, 0)) {
-  if (fd_ < 0)
-    throw fileFailure(FailureKind::kOpen, path_, errno);
-  struct stat st;
-  const int error = files_.fstat(fd_, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-  if (error != 0) {
-    files_.close(fd_);
-    fd_ = -1;
-    throw fileFailure(FailureKind::kOpen, path_, error);
-  }
-}
-
-InputFile::~InputFile() {
-  if (fd_ >= 0)
-    files_.close(fd_);
-}
-
-std::size_t InputFile::read(char* buffer, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = files_.read(fd_, buffer + done, size - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n < 0)
-      throw fileFailure(FailureKind::kRead, path_, errno);
-    if (n == 0)
-      break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
-
-void InputFile::close() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (fd >= 0 && files_.close(fd) != 0)
-    throw fileFailure(FailureKind::kRead, path_, errno);
-}
-
-namespace {
 
 // An open file descriptor, closed when it goes.
 class Descriptor {
@@ -296,7 +189,7 @@ class Replacement {
     std::snprintf(procPath.data(), procPath.size(), "/proc/self/fd/%d", fd);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
       std::string candidate = temporaryName(target_.base);
-      const SignalCleanup::Hold hold;
+      const SignalCleanup::Blocked blocked;
       int linked = files_.linkat(AT_FDCWD, procPath.data(), directory_.get(), candidate.c_str(),
                                  AT_SYMLINK_FOLLOW);
       if (linked != 0 && errno != EEXIST)  // no /proc: the privileged way
@@ -318,7 +211,7 @@ class Replacement {
     int error = EEXIST;
     for (int attempt = 0; attempt < kNameAttempts && file.get() < 0 && error == EEXIST; ++attempt) {
       std::string candidate = temporaryName(target_.base);
-      const SignalCleanup::Hold hold;
+      const SignalCleanup::Blocked blocked;
       const int fd =
           files_.openat(directory_.get(), candidate.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -356,7 +249,7 @@ class Replacement {
   }
 
   void renameOverTarget() {
-    const SignalCleanup::Hold hold;
+    const SignalCleanup::Blocked blocked;
     if (files_.renameat(directory_.get(), temporary_.c_str(), directory_.get(),
                         target_.base.c_str()) != 0)
       writeFailure(name_);
@@ -367,7 +260,7 @@ class Replacement {
   void removeTemporary() {
     if (temporary_.empty())
       return;
-    const SignalCleanup::Hold hold;
+    const SignalCleanup::Blocked blocked;
     files_.unlinkat(directory_.get(), temporary_.c_str(), 0);
     cleanup_.release();
     temporary_.clear();

@@ -1,6 +1,5 @@
-#include "coverage/files.h"
+#include "coverage/atomic_replace.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +10,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "coverage/failure.h"
@@ -42,7 +40,7 @@ class Road : public ReplaceHooks {
 };
 
 // Runs each test in a fresh current directory, as the programs use it.
-class FilesTest : public testing::FreshDirectoryTest {
+class AtomicReplaceTest : public testing::FreshDirectoryTest {
  protected:
   static mode_t modeOf(const std::string& name) {
     struct stat st;
@@ -82,100 +80,8 @@ class FilesTest : public testing::FreshDirectoryTest {
   PosixFileSystem system_;
 };
 
-// A non-blocking output that is full for a while takes the rest once drained.
-TEST(WriteAllTest, WaitsOnANonBlockingDescriptorThatIsFull) {
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ASSERT_EQ(::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK), 0);
-  const std::string bytes(1 << 20, 'x');  // far more than a pipe holds
-  std::string got;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
-      got.append(buffer, static_cast<std::size_t>(n));
-  });
-  EXPECT_TRUE(writeAll(ends[1], bytes));
-  ::close(ends[1]);
-  reader.join();
-  ::close(ends[0]);
-  EXPECT_EQ(got.size(), bytes.size());
-}
-
-TEST_F(FilesTest, FindsTheExactNameFirstThenTheFirstCaseVariant) {
-  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "EXCH.LST");
-  write("exch.lst", "");
-  write("Exch.Lst", "");
-  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "Exch.Lst");
-  write("EXCH.LST", "");
-  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LST"), "EXCH.LST");
-  EXPECT_EQ(findFileIgnoringCase(system_, "EXCH.LS"), "EXCH.LS");
-}
-
-TEST_F(FilesTest, InputFileRefusesMissingFilesAndDirectories) {
-  fs::create_directory("ZDXEXCH.DAT");
-  for (const char* name : {"missing", "ZDXEXCH.DAT"}) {
-    try {
-      InputFile file(system_, name);
-      ADD_FAILURE() << name;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), FailureKind::kOpen);
-    }
-  }
-}
-
-TEST_F(FilesTest, InputFileReadsToTheEnd) {
-  write("data", "abcdef");
-  InputFile file(system_, "data");
-  char buffer[4];
-  EXPECT_EQ(file.read(buffer, 4), 4u);
-  EXPECT_EQ(file.read(buffer, 4), 2u);
-  EXPECT_EQ(file.read(buffer, 4), 0u);
-  file.close();
-}
-
-// A failure of the file system names the file as the program used it and
-// the reason, for a message on standard error.
-TEST_F(FilesTest, InputFileFailuresNameTheFileAndTheReason) {
-  write("data", "abcdef");
-  fs::create_directory("dir");
-  const struct {
-    const char* path;
-    std::vector<testing::Fault> faults;
-    FailureKind kind;
-    const char* detail;
-  } cases[] = {
-      {"missing", {}, FailureKind::kOpen, "missing: No such file or directory"},
-      {"dir", {}, FailureKind::kOpen, "dir: Is a directory"},
-      {"data",
-       {{testing::FileCall::kOpen, EACCES, "data"}},
-       FailureKind::kOpen,
-       "data: Permission denied"},
-      {"data",
-       {{testing::FileCall::kRead, EIO, "data"}},
-       FailureKind::kRead,
-       "data: Input/output error"},
-      {"data",
-       {{testing::FileCall::kClose, ENOSPC, "data"}},
-       FailureKind::kRead,
-       "data: No space left on device"},
-  };
-  for (const auto& c : cases) {
-    testing::FailingFileSystem files(c.faults);
-    try {
-      InputFile file(files, c.path);
-      char buffer[8];
-      file.read(buffer, sizeof buffer);
-      file.close();
-      ADD_FAILURE() << c.detail;
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), c.kind) << c.detail;
-      EXPECT_STREQ(failure.what(), c.detail);
-    }
-  }
-}
-
 // A data file refused for what it is names the reason too.
-TEST_F(FilesTest, ARefusedTargetNamesTheReason) {
+TEST_F(AtomicReplaceTest, ARefusedTargetNamesTheReason) {
   const struct {
     const char* what;
     mode_t mode;  // 0: a directory
@@ -203,7 +109,7 @@ TEST_F(FilesTest, ARefusedTargetNamesTheReason) {
   }
 }
 
-TEST_F(FilesTest, ReplaceCreatesWithTheUmaskMode) {
+TEST_F(AtomicReplaceTest, ReplaceCreatesWithTheUmaskMode) {
   for (bool unnamed : {true, false}) {
     clear();
     Road road(unnamed);
@@ -216,7 +122,7 @@ TEST_F(FilesTest, ReplaceCreatesWithTheUmaskMode) {
   }
 }
 
-TEST_F(FilesTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
+TEST_F(AtomicReplaceTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
   for (bool unnamed : {true, false}) {
     Road road(unnamed);
     write("ZDXEXCH.DAT", "old and longer");
@@ -228,7 +134,7 @@ TEST_F(FilesTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
   }
 }
 
-TEST_F(FilesTest, ReadOnlyFileIsNotReplacedEvenForRoot) {
+TEST_F(AtomicReplaceTest, ReadOnlyFileIsNotReplacedEvenForRoot) {
   write("ZDXEXCH.DAT", "old");
   ::chmod("ZDXEXCH.DAT", 0444);
   for (bool unnamed : {true, false})
@@ -237,7 +143,7 @@ TEST_F(FilesTest, ReadOnlyFileIsNotReplacedEvenForRoot) {
   EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(FilesTest, DirectoryInTheWayIsAWriteFailure) {
+TEST_F(AtomicReplaceTest, DirectoryInTheWayIsAWriteFailure) {
   fs::create_directory("ZDXEXCH.DAT");
   for (bool unnamed : {true, false})
     expectWriteFailure("ZDXEXCH.DAT", FailureKind::kWrite, unnamed);
@@ -247,7 +153,7 @@ TEST_F(FilesTest, DirectoryInTheWayIsAWriteFailure) {
 
 // The temporary file stands beside the file it replaces, and has a name only
 // where it must: on the road of O_TMPFILE from its link to its rename.
-TEST_F(FilesTest, TheNewFileIsNamedOnlyWhereItMustBe) {
+TEST_F(AtomicReplaceTest, TheNewFileIsNamedOnlyWhereItMustBe) {
   const struct {
     bool unnamed;
     std::vector<ReplaceStep> steps;
@@ -284,7 +190,7 @@ TEST_F(FilesTest, TheNewFileIsNamedOnlyWhereItMustBe) {
 
 // A failure while the new file is written (here thrown from the step, as a
 // failing allocation would be) takes the temporary file with it.
-TEST_F(FilesTest, AFailureWhileWritingLeavesNoTemporaryFile) {
+TEST_F(AtomicReplaceTest, AFailureWhileWritingLeavesNoTemporaryFile) {
   for (bool unnamed : {true, false}) {
     for (ReplaceStep at : {ReplaceStep::kCreated, ReplaceStep::kLinked}) {
       if (!unnamed && at == ReplaceStep::kLinked)
@@ -307,7 +213,7 @@ TEST_F(FilesTest, AFailureWhileWritingLeavesNoTemporaryFile) {
 // A data file that is a symbolic link (to a copy shared by several
 // directories, say) is written through: the file at the end of the links is
 // replaced in its own directory, keeping its mode, and every link stays.
-TEST_F(FilesTest, ReplaceWritesThroughSymbolicLinks) {
+TEST_F(AtomicReplaceTest, ReplaceWritesThroughSymbolicLinks) {
   const std::string here = fs::current_path().string();
   const struct {
     const char* what;
@@ -354,7 +260,7 @@ TEST_F(FilesTest, ReplaceWritesThroughSymbolicLinks) {
 
 // A link that leads to no file is not followed into a new one: nothing is
 // created anywhere, and the failure names the link.
-TEST_F(FilesTest, ALinkThatLeadsToNoFileIsNotFollowed) {
+TEST_F(AtomicReplaceTest, ALinkThatLeadsToNoFileIsNotFollowed) {
   const struct {
     const char* what;
     std::vector<std::pair<std::string, std::string>> links;
@@ -388,7 +294,7 @@ TEST_F(FilesTest, ALinkThatLeadsToNoFileIsNotFollowed) {
 }
 
 // The rules for the file replaced hold for the file at the end of the link.
-TEST_F(FilesTest, ALinkedFileIsReplacedOnlyAsItWouldBeItself) {
+TEST_F(AtomicReplaceTest, ALinkedFileIsReplacedOnlyAsItWouldBeItself) {
   fs::create_directory("shared");
   write("shared/DATA", "old");
   ::chmod("shared/DATA", 0444);
@@ -406,7 +312,7 @@ TEST_F(FilesTest, ALinkedFileIsReplacedOnlyAsItWouldBeItself) {
 
 // The new file keeps the owner and group of the one it replaces, which only
 // root may give.
-TEST_F(FilesTest, ReplaceKeepsTheOwnerWhereItMay) {
+TEST_F(AtomicReplaceTest, ReplaceKeepsTheOwnerWhereItMay) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "only root may give a file to another user";
   constexpr uid_t kOwner = 12345;
@@ -432,7 +338,7 @@ TEST_F(FilesTest, ReplaceKeepsTheOwnerWhereItMay) {
   }
 }
 
-TEST_F(FilesTest, UnwritableDirectoryIsAWriteFailure) {
+TEST_F(AtomicReplaceTest, UnwritableDirectoryIsAWriteFailure) {
   if (::geteuid() == 0)
     GTEST_SKIP() << "root may write any directory";
   write("ZDXEXCH.DAT", "old");
