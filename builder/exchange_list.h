@@ -21,6 +21,7 @@
 #include "builder/messages.h"
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
+#include "coverage/failure.h"
 #include "coverage/list_format.h"
 #include "coverage/node_table.h"
 
@@ -167,10 +168,17 @@ bool readNodeFields(ListScanner& list, NodeRecord& record, TakeExchanges& takeEx
 // The fields after a header line: dial type, count, then groups of an area
 // code and exchanges until the count is used up. False when the list ended
 // where a field was due.
+// A field's Failure leaves the record as read up to it, as do the other ends.
 template <typename Events>
 bool readNodeFields(ListScanner& list, NodeRecord& record, Events& events) {
   TakeExchanges takeExchange;
-  const bool complete = readNodeFields(list, record, takeExchange, events);
+  bool complete = false;
+  try {
+    complete = readNodeFields(list, record, takeExchange, events);
+  } catch (const Failure&) {
+    takeExchange.finish(record.exchangeBits);
+    throw;
+  }
   takeExchange.finish(record.exchangeBits);
   return complete;
 }

@@ -301,6 +301,23 @@ TEST(ReadExchangeListTest, NodeCutShortKeepsWhatWasReadButIsNotCounted) {
   EXPECT_EQ(table.records[1], makeNode(415, 10, "NODEB", {555}));
 }
 
+// A group's line and plain fields, then a field that fails: the record keeps
+// what was read before it, as when the list ends there.
+TEST(ReadExchangeListTest, NodeWithAFailingFieldKeepsWhatWasRead) {
+  MemorySource source(
+      "*NODEA\r\n7 20 303\r\n"
+      "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n"
+      "303\r\n235,236,40000\r\n"sv);
+  NodeTable table;
+  StringSink sink;
+  Console console(sink);
+  EXPECT_THROW(readExchangeList(source, table, console), Failure);
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(table.records[0], makeNode(303, 7, "NODEA",
+                                       {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231,
+                                        232, 233, 234, 235, 236}));
+}
+
 TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
   const struct {
     const char* what;
