@@ -79,8 +79,8 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
   return lines;
 }() + "*NODEB\r\n7 1 303 221\r\n";
 
-// The header search over remark lines alone (all but the last few bytes are
-// passed), and their line ends counted.
+// The header search over remark lines alone: all but the last few bytes are
+// passed.
 void passLinesWithout(benchmark::State& state, bool wide) {
   using list_fast_roads::LaneWidth;
   if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {

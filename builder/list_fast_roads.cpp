@@ -83,81 +83,116 @@ const char* passLineEnd(const char* p, const char* end) {
   return p + (continuesLineEnd(p[0], p[1]) ? 2 : 1);
 }
 
+// Line ends counted a block of kLanesPerBlock lanes at a time: each CR and
+// LF, less each CR followed by an LF. A lane counts at most kLanesPerBlock a
+// block and holds 255, so the lanes are summed every kBlocksPerSum blocks.
+template <typename Lanes>
+class LineEndCount {
+ public:
+  static constexpr std::size_t kLanesPerBlock = 8;
+  static constexpr auto kBlock = static_cast<std::ptrdiff_t>(kLanesPerBlock * sizeof(Lanes));
+
+  // The line ends of here into block, -1 in a lane for each; next holds the
+  // bytes one on.
+  [[gnu::always_inline]] static void addLanes(const Lanes& here, const Lanes& next,
+                                              LaneTest<Lanes>& block) {
+    const LaneTest<Lanes> atCr = here == kCrByte;
+    block += (here == kLfByte) | atCr;
+    block -= atCr & (next == kLfByte);
+  }
+
+  void addBlock(const LaneTest<Lanes>& block) {
+    counts_ -= __builtin_convertvector(block, Lanes);
+    if (++blocks_ == kBlocksPerSum)
+      sumLanes();
+  }
+
+  std::int64_t total() {
+    sumLanes();
+    return ends_;
+  }
+
+ private:
+  static constexpr int kBlocksPerSum = 255 / kLanesPerBlock;
+
+  void sumLanes() {
+    std::uint64_t words[sizeof(Lanes) / sizeof(std::uint64_t)];
+    std::memcpy(words, &counts_, sizeof words);
+    for (std::uint64_t word : words)
+      ends_ += byteSum(word);
+    counts_ = Lanes{};
+    blocks_ = 0;
+  }
+
+  std::int64_t ends_ = 0;
+  Lanes counts_ = {};
+  int blocks_ = 0;
+};
+
 // passLinesWithout and passRemarkLines in Lanes, stopping at a block where
-// stops finds a lane.
+// stops finds a lane, counting the line ends of the blocks passed.
 template <typename Lanes, typename Stops>
-[[gnu::always_inline]] inline const char* passLinesIn(const char* p, const char* end,
+[[gnu::always_inline]] inline PassedLines passLinesIn(const char* p, const char* end,
                                                       const Stops& stops) {
+  using Count = LineEndCount<Lanes>;
   constexpr std::size_t kLanes = sizeof(Lanes);
-  constexpr auto kBlock = static_cast<std::ptrdiff_t>(8 * kLanes);
+  Count count;
   const char* q = p;
-  while (end - q > kBlock) {  // the byte after each block is looked at too
+  while (end - q > Count::kBlock) {  // the byte after each block is looked at too
     LaneTest<Lanes> marks = {};
-    for (std::ptrdiff_t at = 0; at < kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
+    LaneTest<Lanes> blockEnds = {};
+    for (std::ptrdiff_t at = 0; at < Count::kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
       Lanes here;
       Lanes next;
       std::memcpy(&here, q + at, sizeof here);
       std::memcpy(&next, q + at + 1, sizeof next);
+      Count::addLanes(here, next, blockEnds);
       LaneTest<Lanes> stop;
       stops(here, next, stop);
       marks |= stop;
     }
     if (anyLane<Lanes>(marks))
       break;
-    q += kBlock;
+    count.addBlock(blockEnds);
+    q += Count::kBlock;
   }
   const auto size = static_cast<std::size_t>(q - p);
   const auto* cr = static_cast<const char*>(memrchr(p, kCarriageReturn, size));
   const auto* lf = static_cast<const char*>(memrchr(p, kLineFeed, size));
   const char* const last = cr == nullptr ? lf : lf == nullptr ? cr : std::max(cr, lf);
   if (last == nullptr)
-    return p;
-  // A CR is never the last byte passed before end: a block's next byte lies
-  // before end.
-  return passLineEnd(last, end);
+    return {p, 0};
+  // A CR LF across q is counted at its LF, which was not looked at. A CR is
+  // never the last byte passed before end: a block's next byte lies before end.
+  std::int64_t ends = count.total();
+  if (continuesLineEnd(q[-1], *q))
+    ++ends;
+  return {passLineEnd(last, end), ends};
 }
 
-// countLineEnds in Lanes: each CR and LF counted, less each CR followed by
-// an LF.
+// countLineEnds in Lanes.
 template <typename Lanes>
 [[gnu::always_inline]] inline std::int64_t countIn(const char* p, const char* end,
                                                    bool afterCarriageReturn) {
+  using Count = LineEndCount<Lanes>;
   constexpr std::size_t kLanes = sizeof(Lanes);
-  constexpr std::size_t kWords = kLanes / sizeof(std::uint64_t);
-  constexpr std::size_t kLanesPerBlock = 8;
-  constexpr auto kBlock = static_cast<std::ptrdiff_t>(kLanesPerBlock * kLanes);
-  // A lane counts at most kLanesPerBlock line ends a block, and holds 255.
-  constexpr int kBlocksPerSum = 255 / kLanesPerBlock;
-  std::int64_t ends = afterCarriageReturn && p < end && *p == kLineFeed ? -1 : 0;
-  Lanes counts = {};
-  int blocks = 0;
-  const auto addCounts = [&ends](const Lanes& lanes) {
-    std::uint64_t words[kWords];
-    std::memcpy(words, &lanes, sizeof words);
-    for (std::uint64_t word : words)
-      ends += byteSum(word);
-  };
+  Count count;
   const char* q = p;
-  while (end - q > kBlock) {  // the byte after each block is looked at too
+  while (end - q > Count::kBlock) {  // the byte after each block is looked at too
     LaneTest<Lanes> blockEnds = {};
-    for (std::ptrdiff_t at = 0; at < kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
+    for (std::ptrdiff_t at = 0; at < Count::kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
       Lanes here;
       Lanes next;
       std::memcpy(&here, q + at, sizeof here);
       std::memcpy(&next, q + at + 1, sizeof next);
-      const LaneTest<Lanes> atCr = here == kCrByte;
-      blockEnds += (here == kLfByte) | atCr;
-      blockEnds -= atCr & (next == kLfByte);
+      Count::addLanes(here, next, blockEnds);
     }
-    counts -= __builtin_convertvector(blockEnds, Lanes);
-    q += kBlock;
-    if (++blocks == kBlocksPerSum) {
-      addCounts(counts);
-      counts = Lanes{};
-      blocks = 0;
-    }
+    count.addBlock(blockEnds);
+    q += Count::kBlock;
   }
-  addCounts(counts);
+  std::int64_t ends = count.total();
+  if (afterCarriageReturn && p < end && *p == kLineFeed)
+    --ends;
   for (; q < end; ++q) {
     if (*q == kLineFeed || (*q == kCarriageReturn && !(q + 1 < end && q[1] == kLineFeed)))
       ++ends;
@@ -198,19 +233,19 @@ namespace {
 // The remark road tests the bytes after line ends: the line at p is tested
 // here.
 template <typename Lanes>
-[[gnu::always_inline]] inline const char* passRemarkLinesIn(const char* p, const char* end) {
+[[gnu::always_inline]] inline PassedLines passRemarkLinesIn(const char* p, const char* end) {
   if (p < end && startsLineRead(*p))
-    return p;
+    return {p, 0};
   return passLinesIn<Lanes>(p, end, StartsLineRead<Lanes>{});
 }
 
 #if defined(__x86_64__)
-[[gnu::target("avx2")]] const char* passLinesWithoutWide(const char* p, const char* end,
+[[gnu::target("avx2")]] PassedLines passLinesWithoutWide(const char* p, const char* end,
                                                          char first) {
   return passLinesIn<Lanes32>(p, end, HoldsByte<Lanes32>{static_cast<unsigned char>(first)});
 }
 
-[[gnu::target("avx2")]] const char* passRemarkLinesWide(const char* p, const char* end) {
+[[gnu::target("avx2")]] PassedLines passRemarkLinesWide(const char* p, const char* end) {
   return passRemarkLinesIn<Lanes32>(p, end);
 }
 
@@ -219,11 +254,11 @@ template <typename Lanes>
   return countIn<Lanes32>(p, end, afterCarriageReturn);
 }
 #else
-const char* passLinesWithoutWide(const char* p, const char* end, char first) {
+PassedLines passLinesWithoutWide(const char* p, const char* end, char first) {
   return passLinesIn<Lanes16>(p, end, HoldsByte<Lanes16>{static_cast<unsigned char>(first)});
 }
 
-const char* passRemarkLinesWide(const char* p, const char* end) {
+PassedLines passRemarkLinesWide(const char* p, const char* end) {
   return passRemarkLinesIn<Lanes16>(p, end);
 }
 
@@ -241,13 +276,13 @@ std::int64_t countLineEnds(LaneWidth width, const char* p, const char* end,
   return countIn<Lanes16>(p, end, afterCarriageReturn);
 }
 
-const char* passLinesWithout(LaneWidth width, const char* p, const char* end, char first) {
+PassedLines passLinesWithout(LaneWidth width, const char* p, const char* end, char first) {
   if (width == LaneWidth::k32)
     return passLinesWithoutWide(p, end, first);
   return passLinesIn<Lanes16>(p, end, HoldsByte<Lanes16>{static_cast<unsigned char>(first)});
 }
 
-const char* passRemarkLines(LaneWidth width, const char* p, const char* end) {
+PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end) {
   if (width == LaneWidth::k32)
     return passRemarkLinesWide(p, end);
   return passRemarkLinesIn<Lanes16>(p, end);

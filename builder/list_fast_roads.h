@@ -25,11 +25,17 @@ const char* findLineEnd(const char* p, const char* end);
 std::int64_t countLineEnds(LaneWidth width, const char* p, const char* end,
                            bool afterCarriageReturn);
 
+// Where the line after the lines passed begins, and the line ends passed.
+struct PassedLines {
+  const char* next;
+  std::int64_t lineEnds;
+};
+
 // The header search, from p where a line begins: passes over the lines in
 // the blocks of bytes ahead that hold no first at all, so that no line passed
-// can begin with it. Returns where the line after the last of them begins; p
-// when none was passed.
-const char* passLinesWithout(LaneWidth width, const char* p, const char* end, char first);
+// can begin with it, counting them as it goes (the scanner need not count
+// them again). next is p when none was passed.
+PassedLines passLinesWithout(LaneWidth width, const char* p, const char* end, char first);
 
 // What may begin a line that is more than a remark: the bytes from a blank to
 // '9' (the header's mark, signs, '&', '.', ',' and the digits among them), a
@@ -45,7 +51,7 @@ constexpr bool startsLineRead(char c) {
 
 // passLinesWithout for the lines that startsLineRead passes over: none passed
 // begins with a byte it accepts.
-const char* passRemarkLines(LaneWidth width, const char* p, const char* end);
+PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end);
 
 // A group's line as lists are written: kExchangesPerGroup fields of three
 // digits, each separated by a comma or a blank, the last ending the line with

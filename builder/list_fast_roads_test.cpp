@@ -27,13 +27,13 @@ std::vector<LaneWidth> laneWidths() {
 // The header search's fast roads, each run from p to end over bytes of their
 // own (so that AddressSanitizer sees any look past end): what they pass must
 // be whole lines, none of them starting with the mark. The remark roads stop
-// at the mark as at any byte that may begin a line read. The line ends among
-// the same bytes must be counted as reading character by character finds
-// them, from any byte, after a CR or not.
+// at the mark as at any byte that may begin a line read. The line ends they
+// pass, and those among the same bytes from any byte, after a CR or not,
+// must be counted as reading character by character finds them.
 struct FastRoad {
   std::string name;
   LaneWidth width;
-  std::function<const char*(const char*, const char*)> pass;
+  std::function<PassedLines(const char*, const char*)> pass;
   bool (*stopsAt)(char);
 };
 
@@ -69,7 +69,8 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
   const auto copy = std::make_unique<char[]>(end);
   std::copy_n(bytes.begin(), end, copy.get());
   const char* const p = copy.get();
-  const char* const passed = road.pass(p, p + end);
+  const PassedLines passedLines = road.pass(p, p + end);
+  const char* const passed = passedLines.next;
   const auto length = static_cast<std::size_t>(passed - p);
   if (passed < p || length > end)
     return "passed outside the bytes";
@@ -82,9 +83,14 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
   }
   if (length > 0 && !lineStart)
     return "stopped inside a line at " + std::to_string(length);
-  // The count from the start, and from where the road stopped, as the
-  // scanner counts a buffer in two pieces.
   const std::string_view held(p, end);
+  if (const std::int64_t expected = lineEndsIn(held.substr(0, length), 0, false);
+      passedLines.lineEnds != expected) {
+    return "passed " + std::to_string(passedLines.lineEnds) + " line ends, not " +
+           std::to_string(expected);
+  }
+  // The count from the start, and from where the road stopped, as the
+  // scanner counts a buffer in pieces.
   for (const std::size_t from : {std::size_t{0}, length}) {
     for (const bool afterCr : {false, true}) {
       const std::int64_t ends = countLineEnds(road.width, p + from, p + end, afterCr);
@@ -151,7 +157,7 @@ TEST(ListFastRoadsTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
   for (int i = 0; i < 100; ++i)
     lines += "Remarks between the nodes.\r\n";
   for (const FastRoad& road : headerSearchRoads()) {
-    const char* const passed = road.pass(lines.data(), lines.data() + lines.size());
+    const char* const passed = road.pass(lines.data(), lines.data() + lines.size()).next;
     EXPECT_GT(passed - lines.data(), 2000) << road.name;
   }
 }

@@ -64,15 +64,30 @@ bool ListScanner::refill() {
   return size_ > 0;
 }
 
-std::int64_t ListScanner::line() const {
-  if (counted_ < position_) {
+void ListScanner::countLineEndsTo(std::size_t at) const {
+  if (counted_ < at) {
     const bool afterCr =
         counted_ > 0 ? buffer_[counted_ - 1] == kCarriageReturn : afterCarriageReturn_;
-    lineEndsCounted_ += roads::countLineEnds(laneWidth_, buffer_.get() + counted_,
-                                             buffer_.get() + position_, afterCr);
-    counted_ = position_;
+    lineEndsCounted_ +=
+        roads::countLineEnds(laneWidth_, buffer_.get() + counted_, buffer_.get() + at, afterCr);
+    counted_ = at;
   }
+}
+
+std::int64_t ListScanner::line() const {
+  countLineEndsTo(position_);
   return lineEndsBefore_ + lineEndsCounted_ + 1;
+}
+
+const char* ListScanner::takePassedLines(const char* from, const char* next,
+                                         std::int64_t lineEnds) {
+  // The road has counted what it passed: the count goes on from there.
+  if (next != from) {
+    countLineEndsTo(static_cast<std::size_t>(from - buffer_.get()));
+    lineEndsCounted_ += lineEnds;
+    counted_ = static_cast<std::size_t>(next - buffer_.get());
+  }
+  return next;
 }
 
 std::int64_t ListScanner::lineStart() const {
@@ -138,13 +153,16 @@ bool ListScanner::skipLines(const Stops& stopsAt, const Pass& pass) {
 bool ListScanner::skipToLineStartingWith(char first) {
   return skipLines([first](char c) { return c == first; },
                    [this, first](const char* p, const char* end) {
-                     return roads::passLinesWithout(laneWidth_, p, end, first);
+                     const roads::PassedLines passed =
+                         roads::passLinesWithout(laneWidth_, p, end, first);
+                     return takePassedLines(p, passed.next, passed.lineEnds);
                    });
 }
 
 bool ListScanner::skipRemarkLines() {
   return skipLines(roads::startsLineRead, [this](const char* p, const char* end) {
-    return roads::passRemarkLines(laneWidth_, p, end);
+    const roads::PassedLines passed = roads::passRemarkLines(laneWidth_, p, end);
+    return takePassedLines(p, passed.next, passed.lineEnds);
   });
 }
 

@@ -7,7 +7,8 @@
 // a line or a run of lines at a time where they lie in the buffer, through
 // the fast roads of list_fast_roads.h, which give up where the buffer's end
 // leaves them undecided. Line ends are counted only when a line number is
-// asked for, and for what is left of each buffer as it is refilled.
+// asked for, and for what is left of each buffer as it is refilled; the
+// header search counts those it passes as it goes.
 #pragma once
 
 #include <algorithm>
@@ -126,6 +127,11 @@ class ListScanner {
   }
   void advance() { ++position_; }
   bool refill();
+  // Counts the line ends of the buffer's bytes before at not counted yet.
+  void countLineEndsTo(std::size_t at) const;
+  // Takes the count of the line ends a fast road passed from from to next,
+  // and returns next.
+  const char* takePassedLines(const char* from, const char* next, std::int64_t lineEnds);
   // The bytes from the next one up to its line's end or the buffer's end.
   std::size_t lineRunAhead() const;
   // skipToLineStartingWith over a test of a line's first character and the

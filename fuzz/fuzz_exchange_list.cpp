@@ -273,9 +273,9 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
-// A header search road from the first of the bytes to their end; the count
-// of the line ends among them, from the first byte and from where the road
-// stopped.
+// A header search road from the first of the bytes to their end, and the
+// count of the line ends it passed; the count of those among the bytes, from
+// the first byte and from where the road stopped.
 template <typename Pass, typename Stops>
 void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, const Pass& pass,
                    const Stops& stopsAt) {
@@ -283,9 +283,11 @@ void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, con
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
-  const char* const passed = pass(p, end);
+  const list_fast_roads::PassedLines passedLines = pass(p, end);
+  const char* const passed = passedLines.next;
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
+  std::int64_t expectedPassed = 0;
   std::int64_t expectedAfter = 0;
   bool lineStart = true;
   for (const char* c = p; c < end; ++c) {
@@ -294,9 +296,11 @@ void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, con
       ZDX_FUZZ_CHECK(passed == p || lineStart);
     lineStart = *c == kLineFeed || (*c == kCarriageReturn && !(c + 1 < end && c[1] == kLineFeed));
     expected += lineStart;
+    expectedPassed += lineStart && c < passed;
     expectedAfter += lineStart && c >= passed;
   }
   ZDX_FUZZ_CHECK(passed != end || passed == p || lineStart);
+  ZDX_FUZZ_CHECK(passedLines.lineEnds == expectedPassed);
   ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, p, end, false) == expected);
   const bool afterCr = passed > p && passed[-1] == kCarriageReturn;
   ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, passed, end, afterCr) == expectedAfter);
