@@ -189,19 +189,23 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line) {
 namespace exchange_list_detail {
 
 void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
-  std::size_t at = 0;
 #if defined(__SSE2__)
-  // Each value's word and bit, eight at a time, and its mask 1 << bit as the
-  // float 2^bit made from its exponent. A value without a bit has the
-  // exponent 0, which makes the float 0 and so the mask: it sets nothing. The
-  // last eight may overlap those before: a bit set twice is set.
-  while (exchanges.size() - at >= 8) {
+  // Each value's word and bit, eight at a time as they were stored, and its
+  // mask 1 << bit as the float 2^bit made from its exponent. A value without
+  // a bit, or past the last, has the exponent 0, which makes the float 0 and
+  // so the mask: it sets nothing.
+  static_assert(kPlainValuesRoom == 16);
+  const __m128i places = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto count = static_cast<std::int16_t>(exchanges.size());
+  for (std::int16_t first = 0; first < count; first += 8) {
     alignas(16) std::uint16_t words[8];
     alignas(16) std::int32_t masks[8];
-    const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&exchanges[at]));
-    const __m128i hasBit =
+    const __m128i values =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(exchanges.data() + first));
+    const __m128i hasBit = _mm_and_si128(
         _mm_and_si128(_mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1)),
-                      _mm_cmplt_epi16(values, _mm_set1_epi16(kLastExchange + 1)));
+                      _mm_cmplt_epi16(values, _mm_set1_epi16(kLastExchange + 1))),
+        _mm_cmplt_epi16(places, _mm_set1_epi16(static_cast<std::int16_t>(count - first))));
     const __m128i offset =
         _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
     const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
@@ -216,13 +220,11 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
         _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
     for (std::size_t field = 0; field < 8; ++field)
       lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
-    at += 8;
-    if (at < exchanges.size() && exchanges.size() - at < 8)
-      at = exchanges.size() - 8;
   }
-#endif
-  for (; at < exchanges.size(); ++at)
+#else
+  for (std::size_t at = 0; at < exchanges.size(); ++at)
     take(lanes_[at % kLanes], exchanges[at]);
+#endif
 }
 
 }  // namespace exchange_list_detail

@@ -101,7 +101,8 @@ namespace exchange_list_detail {
 class TakeExchanges {
  public:
   void operator()(std::int16_t exchange) { take(lanes_[0], exchange); }
-  // Out of line: eight at a time where SSE2 is.
+  // Those that ListScanner::readPlainFields hands back, which stand in
+  // kPlainValuesRoom values. Out of line: eight at a time where SSE2 is.
   void operator()(std::span<const std::int16_t> exchanges);
 
   void finish(ExchangeBitmap& bits) const {

@@ -60,7 +60,7 @@ PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end);
 inline constexpr std::size_t kGroupLineLength = 4 * kExchangesPerGroup + 1;
 inline constexpr std::size_t kGroupLineRoom = 64;
 // Room for the line's values and one more, stored 16 bytes at a time.
-using GroupLine = std::array<std::int16_t, kExchangesPerGroup + 1>;
+using GroupLine = std::array<std::int16_t, 16>;
 
 // Reads into values the fields of the kGroupLineLength bytes at p and returns
 // true when they are such a line; false too where SSE2 is not. The value

@@ -167,6 +167,11 @@ bool ListScanner::skipRemarkLines() {
 }
 
 [[gnu::always_inline]] inline std::size_t ListScanner::passSeparator(std::size_t at) const {
+  // The separators lists are written with, taken at once.
+  if (buffer_[at] == kFieldComma)
+    return at + 1;
+  if (at + 1 < size_ && continuesLineEnd(buffer_[at], buffer_[at + 1]))
+    return at + 2;
   FieldSeparator separator;
   for (; at < size_ && separator.takes(buffer_[at]); ++at) {
     if (separator.complete())
@@ -177,14 +182,17 @@ bool ListScanner::skipRemarkLines() {
 }
 
 std::span<const std::int16_t> ListScanner::readPlainFields(std::size_t most) {
-  most = std::min<std::size_t>(most, kExchangesPerGroup);
-  std::size_t count = 0;
   // A group's line as lists are written, read whole.
   if (most >= kExchangesPerGroup && size_ - position_ >= roads::kGroupLineRoom &&
       roads::readGroupLine(buffer_.get() + position_, plainValues_)) {
     position_ += roads::kGroupLineLength;
     return {plainValues_.data(), kExchangesPerGroup};
   }
+  return readPlainFieldsOneByOne(std::min<std::size_t>(most, kExchangesPerGroup));
+}
+
+std::span<const std::int16_t> ListScanner::readPlainFieldsOneByOne(std::size_t most) {
+  std::size_t count = 0;
   while (count < most && size_ - position_ >= kPlainRoom) {
     std::size_t at = position_;
     unsigned value = 0;

@@ -32,6 +32,9 @@ enum class LaneWidth;
 
 inline constexpr std::size_t kListBufferSize = std::size_t{1} << 17;
 
+// The values ListScanner::readPlainFields hands back stand in this many.
+inline constexpr std::size_t kPlainValuesRoom = 16;
+
 // One line: its first characters (up to the number asked for) and the count of
 // all its characters. Long lines are never held whole.
 struct ListLine {
@@ -67,7 +70,8 @@ class ListScanner {
   bool skipRemarkLines();
 
   // Reads plain fields, up to most of them (at most kExchangesPerGroup), and
-  // returns their values, valid until the next call. A plain field is one to
+  // returns their values, valid until the next call. They stand at the start
+  // of kPlainValuesRoom values, all of which may be read. A plain field is one to
   // four digits followed at once by its separator, as nearly every field is.
   // Stops, consuming nothing of it, at the first field that is not plain or
   // that does not lie in the buffer with all that decides its separator.
@@ -140,6 +144,9 @@ class ListScanner {
   bool skipLines(const Stops& stopsAt, const Pass& pass);
   // Takes the line end c, which is next, with the LF of a CR LF.
   void takeLineEnd(char c);
+  // readPlainFields, one field at a time; out of line, so that the group's
+  // line keeps no frame for it.
+  [[gnu::noinline]] std::span<const std::int16_t> readPlainFieldsOneByOne(std::size_t most);
   // Where the separator that begins at at ends, or kUndecided.
   std::size_t passSeparator(std::size_t at) const;
 
@@ -159,9 +166,8 @@ class ListScanner {
   mutable std::size_t counted_ = 0;
   mutable std::int64_t lineEndsCounted_ = 0;
   FieldText field_;
-  // The values of readPlainFields, room for one more: a group's line is
-  // stored a block at a time.
-  alignas(16) std::array<std::int16_t, kExchangesPerGroup + 1> plainValues_;
+  // The values of readPlainFields: a group's line is stored a block at a time.
+  alignas(16) std::array<std::int16_t, kPlainValuesRoom> plainValues_{};
   std::string_view lastFieldHead_;
   std::int64_t lastFieldLength_ = 0;
 };
