@@ -13,6 +13,9 @@
 //                               about half of the exchanges
 //   make_inputs queries N       zdxseek's keys: area code 201, N exchanges,
 //                               then the two empty lines that end the run
+//   make_inputs numbers N       N telephone numbers for zdxseek -, one a line
+//                               ending LF, written in the forms people use;
+//                               mostly of the table's area codes
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -176,10 +179,46 @@ void queries(long long n) {
   emit("\r\r");
 }
 
+void numbers(long long n) {
+  std::uint32_t state = 54321;
+  const auto next = [&state](std::uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % below;
+  };
+  char line[32];
+  for (long long i = 0; i < n; ++i) {
+    const int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
+                                      : 200 + static_cast<int>(next(800));
+    const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));
+    const int last = static_cast<int>(next(10000));
+    switch (next(6)) {
+      case 0:
+        std::snprintf(line, sizeof line, "%03d-%03d\n", areaCode, exchange);
+        break;
+      case 1:
+        std::snprintf(line, sizeof line, "(%03d) %03d-%04d\n", areaCode, exchange, last);
+        break;
+      case 2:
+        std::snprintf(line, sizeof line, "%03d.%03d.%04d\n", areaCode, exchange, last);
+        break;
+      case 3:
+        std::snprintf(line, sizeof line, "%03d%03d%04d\n", areaCode, exchange, last);
+        break;
+      case 4:
+        std::snprintf(line, sizeof line, "1-%03d-%03d-%04d\n", areaCode, exchange, last);
+        break;
+      default:
+        std::snprintf(line, sizeof line, "+1 %03d %03d %04d\n", areaCode, exchange, last);
+        break;
+    }
+    emit(line);
+  }
+}
+
 int usage() {
   std::fputs(
       "usage: make_inputs remarks BYTES | blanks BYTES | findings | dense | table | heavy | "
-      "queries N\n",
+      "queries N | numbers N\n",
       stderr);
   return 2;
 }
@@ -205,6 +244,8 @@ int main(int argc, char** argv) {
     heavy();
   } else if (kind == "queries" && argc == 3) {
     queries(size);
+  } else if (kind == "numbers" && argc == 3) {
+    numbers(size);
   } else {
     return usage();
   }

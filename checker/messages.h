@@ -48,33 +48,88 @@ inline constexpr std::string_view kReasonPlaceholder = "REASON";
 // kCannotWriteOutput).
 inline constexpr std::string_view kCause = "CAUSE";
 
+// On standard error while answering numbers: a NUMBER operand, or a line of
+// standard input after its number, quoted as it stands ('TEXT').
+inline constexpr std::string_view kNoTelephoneNumber =
+    "zdxseek: 'TEXT' is no telephone number (an area code and an exchange, such as 415-392 or "
+    "415-392-1234)";
+inline constexpr std::string_view kNoTelephoneNumberOnLine =
+    "zdxseek: -:LINE: 'TEXT' is no telephone number (an area code and an exchange, such as "
+    "415-392 or 415-392-1234)";
+inline constexpr std::string_view kLinePlaceholder = "LINE";
+// On standard error, each followed by kUsage. FORMAT is what follows
+// "--format=", as given.
+inline constexpr std::string_view kFormatWithoutNumber =
+    "zdxseek: --format needs a NUMBER to answer, or - for standard input";
+inline constexpr std::string_view kUnknownFormat =
+    "zdxseek: unknown format 'FORMAT': --format takes text, csv or json";
+inline constexpr std::string_view kFormatWithoutValue =
+    "zdxseek: --format needs its value after '=': --format=text, --format=csv or --format=json";
+inline constexpr std::string_view kFormatNotBuilt =
+    "zdxseek: --format=json is not built in: it needs nlohmann/json at build time";
+inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
+// The NUMBER operand that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 // On standard error after an unknown option, whose line is
-// coverage/command_line.h's unknownOptionError("zdxseek", OPTION).
-inline constexpr std::string_view kUsage = "Usage: zdxseek [--help] [--version]";
+// coverage/command_line.h's unknownOptionError("zdxseek", OPTION), and after
+// a wrong --format.
+inline constexpr std::string_view kUsage =
+    "Usage: zdxseek [--help] [--version] [--format=text|csv|json] [NUMBER... | -]";
 
 inline constexpr std::array kAll = {
-    kLoading,           kCannotOpen,      kEndedEarly,    kTooManyNodes,
-    kUnspecified,       kBreak,           kHitAnyKey,     kNormalEnd,
-    kCannotWriteOutput, kOutOfMemory,     kFileError,     kEndsBeforeLastNode,
-    kHoldsTooManyNodes, kTypedOutOfRange, kTypedNoNumber, kInputEnded,
-    kCannotReadInput,   kUsage,
+    kLoading,
+    kCannotOpen,
+    kEndedEarly,
+    kTooManyNodes,
+    kUnspecified,
+    kBreak,
+    kHitAnyKey,
+    kNormalEnd,
+    kCannotWriteOutput,
+    kOutOfMemory,
+    kFileError,
+    kEndsBeforeLastNode,
+    kHoldsTooManyNodes,
+    kTypedOutOfRange,
+    kTypedNoNumber,
+    kInputEnded,
+    kCannotReadInput,
+    kUsage,
+    kNoTelephoneNumber,
+    kNoTelephoneNumberOnLine,
+    kFormatWithoutNumber,
+    kUnknownFormat,
+    kFormatWithoutValue,
+    kFormatNotBuilt,
 };
 
 inline constexpr std::string_view kHelp =
     "Usage: zdxseek\n"
+    "       zdxseek [--format=text|csv|json] NUMBER...\n"
+    "       zdxseek [--format=text|csv|json] -\n"
     "Loads the coverage data file ZDXEXCH.DAT in the current directory (found\n"
     "without regard to letter case), then asks for an area code and for\n"
     "exchanges in it, and answers each exchange with every node that reaches it\n"
     "and how to dial it. An empty exchange asks for the next area code; an empty\n"
     "area code ends the program. Reads the keyboard, or lines from a pipe;\n"
-    "writes no file. zdxseek takes no arguments: an unknown option is refused,\n"
-    "any other argument is ignored with a warning.\n"
+    "writes no file.\n"
     "\n"
+    "With NUMBERs, or - for numbers on standard input one a line, zdxseek\n"
+    "answers each with the nodes that reach it and how to dial, and ends. A\n"
+    "NUMBER is an area code and an exchange, optionally with the last four\n"
+    "digits: 415-392, \"(415) 392-1234\", 415.392.1234, 4153921234,\n"
+    "\"+1 415 392 1234\".\n"
+    "\n"
+    "  --format=F  answer as text (the default, one line a number), csv (one\n"
+    "              row a node) or json (one object a number, JSON Lines)\n"
     "  -h, --help  show this help and exit\n"
     "  --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 after \"Normal termination\", 130 after Ctrl-C, 2 after an\n"
-    "unknown option, 1 after any other end.\n"
+    "Exit status of the dialogue: 0 after \"Normal termination\", 130 after\n"
+    "Ctrl-C, 2 after an unknown option, 1 after any other end. Answering: 0 when\n"
+    "some node reaches every number, 1 when one is reached by none, 2 when one\n"
+    "is no number, the data file cannot be loaded or an option is wrong.\n"
     "See zdxseek(1) for the keys and every message.\n";
 
 }  // namespace zdx::zdxseek_messages

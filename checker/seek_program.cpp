@@ -4,7 +4,10 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "checker/answer_program.h"
 #include "checker/lookup.h"
 #include "checker/messages.h"
 #include "checker/standard_line_input.h"
@@ -164,10 +167,30 @@ int runSeek(Console& console, ByteSink& errors, FileSystem& files,
 
 int runZdxseek(int argc, char** argv) {
   UnbufferedFdSink errors(2);
+  // Arguments ask for answers but for a request or a wrong option, so the
+  // lack of memory before they are sorted ends as it ends the answers.
+  const bool answering = argc > 1;
   try {
-    if (const std::optional<int> answered = takeCommandLine(
-            argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
-      return *answered;
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    UnbufferedFdSink requestOut(1);
+    const CommandLine line =
+        takeArguments(args, {messages::kProgram, messages::kHelp, kAnswerOptions}, requestOut);
+    switch (line.reading) {
+      case CommandLine::kAnswered:
+        return 0;
+      case CommandLine::kLostOutput:
+        writeErrorLine(errors, messages::kCannotWriteOutput);
+        return 1;
+      case CommandLine::kUnknownOption:
+        writeErrorLine(errors,
+                       unknownOptionError(messages::kProgram, line.arguments.unknownOption));
+        writeErrorLine(errors, messages::kUsage);
+        return kBadUsage;
+      case CommandLine::kRun:
+        break;
+    }
+    if (asksForAnswers(line.arguments))
+      return runAnswerCommand(line.arguments);
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
@@ -176,7 +199,8 @@ int runZdxseek(int argc, char** argv) {
     // The unwinding has flushed standard output and closed the line input,
     // which restores the terminal, before this line is written.
     writeErrorLine(errors, seekEnding(SeekEnd::kOutOfMemory).error);
-    return seekEnding(SeekEnd::kOutOfMemory).status;
+    return answering ? answerEnding(AnswerEnd::kOutOfMemory).status
+                     : seekEnding(SeekEnd::kOutOfMemory).status;
   }
 }
 

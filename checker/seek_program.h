@@ -65,8 +65,9 @@ using LineInputOpener = std::function<std::unique_ptr<LineInput>()>;
 int runSeek(Console& console, ByteSink& errors, FileSystem& files,
             const LineInputOpener& openInput);
 
-// zdxseek's main(): the command line, then runSeek() on the standard streams,
-// out of memory included.
+// zdxseek's main(): the command line, then the answers to its numbers
+// (checker/answer_program.h) or runSeek() on the standard streams, out of
+// memory included.
 int runZdxseek(int argc, char** argv);
 
 }  // namespace zdx

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coverage/csv_field.h"
 #include "lister/node_exchanges.h"
 
 namespace zdx {
@@ -12,16 +13,6 @@ namespace {
 
 constexpr std::string_view kHeaderRow = "node,dial_type,area_code,exchange";
 constexpr std::string_view kRowEnd = "\r\n";
-constexpr char kQuote = '"';
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool needsQuotes(std::string_view text) {
-  return text.find_first_of(",\"\r\n") != std::string_view::npos ||
-         (!text.empty() && (isBlank(text.front()) || isBlank(text.back())));
-}
 
 void appendRow(std::string& out, const std::string& name, const NodeRecord& record,
                std::string_view exchange) {
@@ -37,20 +28,6 @@ void appendRow(std::string& out, const std::string& name, const NodeRecord& reco
 }
 
 }  // namespace
-
-std::string csvField(const std::array<char, kNodeNameLength>& name) {
-  const std::string_view text(name.data(), name.size());
-  if (!needsQuotes(text))
-    return std::string(text);
-  std::string field(1, kQuote);
-  for (char c : text) {
-    if (c == kQuote)
-      field.push_back(kQuote);
-    field.push_back(c);
-  }
-  field.push_back(kQuote);
-  return field;
-}
 
 std::string csvOfNodes(const NodeTable& table) {
   std::string out(kHeaderRow);

@@ -6,12 +6,8 @@
 //   {"name":"EMPTY","dial_type":10,"area_code":415,"exchanges":[]}
 //   ]
 //
-// A table of count 0 gives "[]". Exchanges are numbers in rising order. A
-// name whose five bytes are UTF-8 is written as they are (control characters
-// escaped as JSON requires); any other name is read as Latin-1, one character
-// per byte, and written with \u00XX escapes, so the output is always valid
-// JSON. A reader gets the bytes back: a name of five characters, none above
-// U+00FF, is one byte per character; a shorter one is UTF-8.
+// A table of count 0 gives "[]". Exchanges are numbers in rising order; names
+// are written as coverage/json_name.h says.
 #pragma once
 
 #include <array>

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/json_name_bytes.h"
 #include "tests/support/node_fixtures.h"
 
 namespace zdx {
 namespace {
 
+using testing::bytesOfName;
 using testing::makeNode;
 using testing::tableOf;
 
@@ -83,25 +85,6 @@ TEST(JsonWriterTest, NodesInRecordOrderOnePerLineWithExchangesInRisingOrder) {
 
 TEST(JsonWriterTest, AnEmptyTableGivesAnEmptyArray) {
   EXPECT_EQ(jsonOfNodes(NodeTable{}), "[]\n");
-}
-
-// A name back from its JSON string (UTF-8, as the parser gives it): five
-// characters none above U+00FF are one byte each; a shorter name is UTF-8.
-std::string bytesOfName(const std::string& utf8) {
-  std::vector<unsigned> codes;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    unsigned code = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length; ++k)
-      code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-    codes.push_back(code);
-    i += length;
-  }
-  if (codes.size() != kNodeNameLength ||
-      std::any_of(codes.begin(), codes.end(), [](unsigned code) { return code > 0xFF; }))
-    return utf8;
-  return std::string(codes.begin(), codes.end());
 }
 
 TEST(JsonWriterTest, EveryNameIsValidJsonAndReadsBackToItsBytes) {

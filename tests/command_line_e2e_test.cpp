@@ -1,7 +1,8 @@
 // The command line of the programs, run for real: a request for help or the
 // version, wherever it stands, is answered and touches no file; an unknown
-// option is refused and touches no file; any other argument of zdxmake and
-// zdxseek is warned about and changes nothing else.
+// option is refused and touches no file; any other argument of zdxmake is
+// warned about and changes nothing else (zdxseek answers its operands as
+// telephone numbers: answers_e2e_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +103,8 @@ TEST(CommandLineTest, HelpIsUnixTextThatPointsToTheManualPage) {
 
 TEST(CommandLineTest, AnyOtherArgumentsAreWarnedAboutAndChangeNothingElse) {
   for (const Program& program : programs()) {
+    if (program.name == "zdxseek")
+      continue;
     // The run without arguments, in a directory where both programs work.
     TempDir plainDir;
     plainDir.write("EXCH.LST", kList);
@@ -154,6 +157,9 @@ TEST(CommandLineTest, AnUnknownOptionIsAUsageError) {
       {testing::zdxmakePath(), {"--he"}, "zdxmake: unknown option '--he'\n" + makeUsage},
       {testing::zdxseekPath(), {"-", "-q"}, "zdxseek: unknown option '-q'\n" + seekUsage},
       {testing::zdxseekPath(), {"---"}, "zdxseek: unknown option '---'\n" + seekUsage},
+      {testing::zdxseekPath(),
+       {"--format=csv", "415-392", "--bogus"},
+       "zdxseek: unknown option '--bogus'\n" + seekUsage},
       {ZDXLIST_PATH, {"-x"}, "zdxlist: unknown option '-x'\n" + listUsage},
       {ZDXLIST_PATH,
        {"--format=bogus", "ZDXEXCH.DAT", "--csv"},

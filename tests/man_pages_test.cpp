@@ -81,7 +81,6 @@ std::vector<Page> pages() {
   result[0].texts.push_back(versionLine(make::kProgram));
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));
   result[0].texts.push_back(unknownOptionError(make::kProgram, "OPTION"));
-  result[1].texts.push_back(ignoredArgumentWarning(seek::kProgram, seek::kReads, "X"));
   result[1].texts.push_back(versionLine(seek::kProgram));
   result[1].texts.push_back(cannotWriteOutput(seek::kProgram));
   result[1].texts.push_back(unknownOptionError(seek::kProgram, "OPTION"));
@@ -524,6 +523,74 @@ TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
   const std::vector<std::string> session = linesFromTo(pageLines, first, last);
   ASSERT_FALSE(session.empty()) << page.name;
   EXPECT_EQ(linesFromTo(linesOf(sourceFile("README.md")), first, last), session);
+}
+
+// The words of a shown command line: blanks part them, but inside single
+// quotes.
+std::vector<std::string> wordsOf(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false, quoted = false;
+  for (char c : command) {
+    if (c == '\'') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (c == ' ' && !quoted) {
+      if (inWord)
+        words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord)
+    words.push_back(word);
+  return words;
+}
+
+// Every "$ zdxseek NUMBER..." shown with its answers, in the page and in the
+// README, answers so on the example list.
+TEST(ManPagesTest, AnswersShownAreWhatZdxseekAnswersOnTheExampleList) {
+  TempDir dir;
+  dir.write("EXCH.LST", sourceFile("examples/EXCH.LST"));
+  ASSERT_EQ(runProgram(testing::zdxmakePath(), dir.path()).status, 0);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> sources = {
+      {"zdxseek.1", linesOf(render(kRenderers[0], pages()[1]))},
+      {"README.md", linesOf(sourceFile("README.md"))},
+  };
+  for (const auto& [name, lines] : sources) {
+    int shown = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::size_t indent = lines[i].find_first_not_of(' ');
+      const std::string_view line = indent == std::string::npos
+                                        ? std::string_view()
+                                        : std::string_view(lines[i]).substr(indent);
+      if (!line.starts_with("$ zdxseek ") || line.find_first_of("<>|") != std::string_view::npos)
+        continue;
+      std::vector<std::string> answers;
+      for (std::size_t k = i + 1; k < lines.size(); ++k) {
+        const std::size_t at = lines[k].find_first_not_of(' ');
+        if (at == std::string::npos || lines[k][at] == '$')
+          break;
+        answers.push_back(lines[k].substr(at));
+      }
+      RunOptions options;
+      const std::vector<std::string> words = wordsOf(line.substr(2));
+      options.args.assign(words.begin() + 1, words.end());
+      const ProgramResult run = runProgram(testing::zdxseekPath(), dir.path(), options);
+      std::string output;
+      for (char c : run.output) {
+        if (c != '\r')
+          output += c;
+      }
+      EXPECT_EQ(answers, linesOf(output)) << name << ": " << line;
+      EXPECT_EQ(run.errors, "") << name << ": " << line;
+      ++shown;
+    }
+    EXPECT_GT(shown, 0) << name << " shows no answers of zdxseek";
+  }
 }
 
 }  // namespace

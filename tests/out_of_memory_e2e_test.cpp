@@ -112,8 +112,13 @@ TEST(OutOfMemoryTest, Zdxmake) {
 
 TEST(OutOfMemoryTest, Zdxseek) {
   expectCleanEnds({"zdxseek", testing::zdxseekPath(), {}, "201\r258\r768\r\r\r", 1});
-  // The warning on an ignored argument.
-  expectCleanEnds({"zdxseek", testing::zdxseekPath(), {"x"}, "201\r258\r\r\r", 1});
+  // Answers, the names written as JSON strings; one number reached by no node.
+  expectCleanEnds({"zdxseek",
+                   testing::zdxseekPath(),
+                   {"--format=json", "303-511", "-"},
+                   "415-392-1234\n415-555\n",
+                   2});
+  expectCleanEnds({"zdxseek", testing::zdxseekPath(), {"--format=csv", "-"}, "415 392\n", 2});
 }
 
 TEST(OutOfMemoryTest, Zdxlist) {

@@ -369,6 +369,32 @@ TEST(ZdxseekTerminalTest, WorkedExampleScreen) {
   EXPECT_EQ(p.screen().bells(), 2);
 }
 
+// Numbers typed at the terminal for zdxseek - are answered line by line in
+// the terminal's own mode, its echo and editing; Ctrl-D at the start of a
+// line ends them.
+TEST(ZdxseekTerminalTest, NumbersTypedAtTheTerminalAreAnsweredInItsOwnMode) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", exampleData());
+  PtyProgram::Options options;
+  options.args = {"-"};
+  PtyProgram p(testing::zdxseekPath(), dir.path(), options);
+  p.send("303 220\r");
+  ASSERT_TRUE(p.waitFor("303-220: NODEA dial number; NODEC dial 303 + number"))
+      << p.screen().text();
+  EXPECT_TRUE(testing::sameModes(p.modes(), p.modesAtStart()));
+  const char erase = static_cast<char>(p.modesAtStart().c_cc[VERASE]);
+  p.send("303 5x" + std::string(1, erase) + "55\r");  // the terminal's own erase
+  ASSERT_TRUE(p.waitFor("303-555: NODED dial 1 + 303 + number")) << p.screen().text();
+  p.send("\x04");
+  EXPECT_EQ(p.finish(), 0);
+  EXPECT_EQ(p.screen().lines(), (std::vector<std::string>{
+                                    "303 220",
+                                    "303-220: NODEA dial number; NODEC dial 303 + number",
+                                    "303 555",
+                                    "303-555: NODED dial 1 + 303 + number",
+                                }));
+}
+
 // Enter with the cursor inside the typed text: the cursor goes to the end of
 // the text first, so the answer follows the whole line, and the line-fit rule
 // counts from there.

@@ -1,0 +1,64 @@
+#include "checker/number_lines.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "checker/messages.h"
+#include "coverage/failure.h"
+#include "coverage/message_text.h"
+#include "coverage/ready_wait.h"
+
+namespace zdx {
+
+namespace {
+
+// Whether a read would wait; an error counts as not, so that the read tells it.
+bool hasArrived(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  for (;;) {
+    const int n = ::poll(&ready, 1, 0);
+    if (n >= 0)
+      return n > 0;
+    if (errno != EINTR)
+      return true;
+  }
+}
+
+}  // namespace
+
+void LineSplitter::keep(std::string_view piece) {
+  const std::size_t room = kKeptBytes - kept_;
+  const std::size_t taken = std::min(room, piece.size());
+  std::memcpy(head_.data() + kept_, piece.data(), taken);
+  kept_ += taken;
+  length_ += static_cast<std::int64_t>(piece.size());
+}
+
+ArrivingInput::ArrivingInput(FileSystem& files, std::function<void()> beforeWait)
+    : files_(files), beforeWait_(std::move(beforeWait)), buffer_(new char[kChunk]) {}
+
+std::string_view ArrivingInput::read() {
+  if (!hasArrived(STDIN_FILENO))
+    beforeWait_();
+  for (;;) {
+    const ssize_t n = files_.read(STDIN_FILENO, buffer_.get(), kChunk);
+    if (n >= 0)
+      return {buffer_.get(), static_cast<std::size_t>(n)};
+    if (errno == EINTR)
+      continue;
+    // A non-blocking input with nothing yet: waited on, never its end.
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+        waitUntilReady(STDIN_FILENO, ReadyFor::kReading))
+      continue;
+    throw Failure(FailureKind::kRead,
+                  fillIn(zdxseek_messages::kCannotReadInput, zdxseek_messages::kReasonPlaceholder,
+                         std::strerror(errno)));
+  }
+}
+
+}  // namespace zdx

@@ -1,0 +1,83 @@
+// zdxseek's answers over a random table and random lines of text: a line
+// reads as the same telephone number, or as none, with the shortcut for the
+// usual forms and without; a number reads the same again from the way the
+// answers write it, and --format=json names the nodes, with their dial,
+// that the piped dialogue prints for it (tests/support/answer_property.h).
+//
+// The input: a count byte (0 to 76 nodes); 9 bytes a node (area code, dial
+// type, the five name bytes, the share of the exchanges it reaches and a
+// seed for which); the rest are the lines, ending LF.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "coverage/node_table.h"
+#include "coverage/telephone_number.h"
+#include "fuzz/fuzz_check.h"
+#include "tests/support/answer_property.h"
+
+namespace zdx {
+namespace {
+
+constexpr std::size_t kNodeBytes = 9;
+
+NodeRecord nodeOf(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  // The seeds' area codes, and those at the ends of the dialogue's range.
+  constexpr std::int16_t kAreaCodes[] = {415, 303, 201, 919, 200, 920, 0, 415};
+  constexpr DialType kDialTypes[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber,
+                                     0, -10};
+  NodeRecord record;
+  record.areaCode = kAreaCodes[byte(0) % 8];
+  record.dialType = kDialTypes[byte(1) % 5];
+  for (std::size_t i = 0; i < kNodeNameLength; ++i) {
+    // The dialogue's lines are told apart by CR LF.
+    const char c = bytes[2 + i];
+    record.nodeName[i] = c == '\r' || c == '\n' ? '_' : c;
+  }
+  const unsigned share = byte(7);
+  std::uint32_t state = byte(8) * 2654435761u + 1;
+  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
+    state = state * 1103515245u + 12345u;
+    if (((state >> 16) & 0xFF) < share)
+      setExchange(record.exchangeBits, static_cast<std::int16_t>(e));
+  }
+  return record;
+}
+
+void check(std::string_view data) {
+  if (data.empty())
+    return;
+  const int count = static_cast<unsigned char>(data[0]) % (kMaxNodes + 1);
+  data.remove_prefix(1);
+  NodeTable table;
+  while (table.count < count && data.size() >= kNodeBytes) {
+    table.records[static_cast<std::size_t>(table.count++)] = nodeOf(data.substr(0, kNodeBytes));
+    data.remove_prefix(kNodeBytes);
+  }
+  while (!data.empty()) {
+    const std::size_t end = std::min(data.find('\n'), data.size());
+    const std::string_view line = data.substr(0, end);
+    const std::optional<TelephoneNumber> number = readTelephoneNumber(line);
+    data.remove_prefix(std::min(end + 1, data.size()));
+    ZDX_FUZZ_CHECK(readTelephoneNumberByteByByte(line) == number);
+    if (!number)
+      continue;
+    const std::string canonical = std::string(number->areaCodeDigits()) + "-" +
+                                  std::string(number->exchangeDigits()) +
+                                  (number->hasLine ? "-" + std::string(number->lineDigits()) : "");
+    ZDX_FUZZ_CHECK(readTelephoneNumber(canonical) == number);
+    ZDX_FUZZ_CHECK(testing::jsonAnswerNodes(table, *number) ==
+                   testing::dialogueAnswerNodes(table, *number));
+  }
+}
+
+}  // namespace
+}  // namespace zdx
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zdx::check(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
