@@ -8,7 +8,8 @@
 #include <string>
 
 #include "builder/exchange_list.h"
-#include "builder/list_input.h"
+#include "builder/list_fast_roads.h"
+#include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/memory_source.h"
 #include "tests/support/string_sink.h"
@@ -30,7 +31,7 @@ void readFields(benchmark::State& state) {
   const std::string text = exchangeLines(15 * 1000);
   for (auto _ : state) {
     MemorySource source(text);
-    ListInput list(source);
+    ListScanner list(source);
     int sum = 0;
     while (!list.atListEnd())
       sum += readListField(list);
@@ -78,26 +79,28 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
   return lines;
 }() + "*NODEB\r\n7 1 303 221\r\n";
 
-// One road over remark lines alone: all but the last few bytes are passed.
-void passPlainLines(benchmark::State& state, bool wide) {
-  if (wide && !list_input_detail::hasWideLanes()) {
+// The header search over remark lines alone: all but the last few bytes are
+// passed.
+void passLinesWithout(benchmark::State& state, bool wide) {
+  using list_fast_roads::LaneWidth;
+  if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
-  const auto road =
-      wide ? list_input_detail::passPlainLinesWide : list_input_detail::passPlainLines;
+  const LaneWidth width = wide ? LaneWidth::k32 : LaneWidth::k16;
   std::string lines;
   while (lines.size() < (1u << 20))
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
   for (auto _ : state) {
-    std::int64_t ends = 0;
-    benchmark::DoNotOptimize(road(lines.data(), lines.data() + lines.size(), '*', ends));
-    benchmark::DoNotOptimize(ends);
+    benchmark::DoNotOptimize(
+        list_fast_roads::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
+    benchmark::DoNotOptimize(
+        list_fast_roads::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
-BENCHMARK_CAPTURE(passPlainLines, lanes16, false);
-BENCHMARK_CAPTURE(passPlainLines, lanes32, true);
+BENCHMARK_CAPTURE(passLinesWithout, lanes16, false);
+BENCHMARK_CAPTURE(passLinesWithout, lanes32, true);
 
 BENCHMARK_CAPTURE(readList, denseNode, kDenseNode);
 BENCHMARK_CAPTURE(readList, listedNode, kListedNode);

@@ -1,7 +1,13 @@
 #include "builder/exchange_list.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "builder/messages.h"
 #include "coverage/failure.h"
@@ -20,7 +26,7 @@ static_assert(kExchangesPerGroup == 15, "kHeaderAsGroup names the group's size")
 
 // The line a message names for the end of the list: the last one, also when
 // a line end closes it, after which no line begins.
-std::int64_t lastLine(ListInput& list) {
+std::int64_t lastLine(ListScanner& list) {
   const std::int64_t line = list.line();
   return line > 1 && list.column() == 1 ? line - 1 : line;
 }
@@ -33,13 +39,12 @@ class ProgressEvents {
   static constexpr bool kEveryLine = false;
   static constexpr bool kPlainFields = true;
 
-  ProgressEvents(ListInput& list, Console& console, ListReport& report)
+  ProgressEvents(ListScanner& list, Console& console, ListReport& report)
       : list_(list), console_(console), report_(report) {}
 
-  std::int16_t field(ListInput& list, FieldRole role) {
-    std::int16_t value = 0;
-    if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 0)
-      value = fieldThroughText(list, role);
+  std::int16_t field(ListScanner& list, FieldRole role) {
+    const std::span<const std::int16_t> plain = list.readPlainFields(1);
+    const std::int16_t value = plain.empty() ? fieldThroughText(list, role) : plain.front();
     if (role == FieldRole::kCount)
       count_ = value;
     return value;
@@ -72,7 +77,7 @@ class ProgressEvents {
   // its line, and the separator may take the line's end before the number is
   // read: the start is found once for each line that holds such a field, so
   // that a failure can name the column.
-  [[gnu::noinline]] std::int16_t fieldThroughText(ListInput& list, FieldRole role) {
+  [[gnu::noinline]] std::int16_t fieldThroughText(ListScanner& list, FieldRole role) {
     list.passBlanks();
     const std::int64_t line = list.line();
     const std::int64_t start = list.offset();
@@ -101,7 +106,7 @@ class ProgressEvents {
     return value;
   }
 
-  Failure badNumber(const Failure& failure, const ListInput& list, std::int64_t line,
+  Failure badNumber(const Failure& failure, const ListScanner& list, std::int64_t line,
                     std::int64_t column) const {
     return Failure(
         failure.kind(),
@@ -113,7 +118,7 @@ class ProgressEvents {
         failure.line());
   }
 
-  Failure fieldDue(const Failure& failure, ListInput& list) const {
+  Failure fieldDue(const Failure& failure, ListScanner& list) const {
     return Failure(failure.kind(),
                    fillIn(messages::kEndWhereFieldDue,
                           {{messages::kFilePlaceholder, report_.name},
@@ -127,7 +132,7 @@ class ProgressEvents {
   // header's length of what the buffer held of it. A header line when no line
   // end comes within that length: decided by start when the buffer held that
   // much, else by the field's text.
-  void headerRead(const ListInput& list, std::string_view start, std::int64_t line,
+  void headerRead(const ListScanner& list, std::string_view start, std::int64_t line,
                   FieldRole role) {
     if (!beginsHeaderLine(start))
       return;
@@ -161,7 +166,7 @@ class ProgressEvents {
     writeErrorLine(*report_.warnings, line);
   }
 
-  ListInput& list_;
+  ListScanner& list_;
   Console& console_;
   ListReport& report_;
   std::string nodeName_;
@@ -181,17 +186,73 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line) {
   });
 }
 
-std::int16_t readListField(ListInput& list) {
-  std::int16_t value = 0;
-  if (list.readPlainFields(1, [&value](std::int16_t plain) { value = plain; }) == 1)
-    return value;
+namespace exchange_list_detail {
+
+void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
+#if defined(__SSE2__)
+  // Each value's word and bit, eight at a time as they were stored, and its
+  // mask 1 << bit as the float 2^bit made from its exponent. A value without
+  // a bit, or past the last, has the exponent 0, which makes the float 0 and
+  // so the mask: it sets nothing.
+  static_assert(kPlainValuesRoom == 16);
+  const __m128i places = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  const auto count = static_cast<std::int16_t>(exchanges.size());
+  for (std::int16_t first = 0; first < count; first += 8) {
+    alignas(16) std::uint16_t words[8];
+    alignas(16) std::int32_t masks[8];
+    const __m128i values =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(exchanges.data() + first));
+    const __m128i hasBit = _mm_and_si128(
+        _mm_and_si128(_mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1)),
+                      _mm_cmplt_epi16(values, _mm_set1_epi16(kLastExchange + 1))),
+        _mm_cmplt_epi16(places, _mm_set1_epi16(static_cast<std::int16_t>(count - first))));
+    const __m128i offset =
+        _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
+    const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
+    const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
+    const __m128i zero = _mm_setzero_si128();
+    _mm_store_si128(reinterpret_cast<__m128i*>(words), _mm_srli_epi16(offset, 4));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(masks),
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(masks + 4),
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
+    for (std::size_t field = 0; field < 8; ++field)
+      lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
+  }
+#else
+  for (std::size_t at = 0; at < exchanges.size(); ++at)
+    take(lanes_[at % kLanes], exchanges[at]);
+#endif
+}
+
+}  // namespace exchange_list_detail
+
+bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
+                    std::int64_t& column) {
+  // Only a line that starts with the mark can be a header line; it is read
+  // whole and its length decides.
+  while (list.skipToLineStartingWith(kHeaderMark)) {
+    lineNumber = list.line();
+    column = list.column();
+    line = list.readListLine(kMinHeaderLength);
+    if (isHeaderLine(line.head, line.length))
+      return true;
+  }
+  return false;
+}
+
+std::int16_t readListField(ListScanner& list) {
+  if (const std::span<const std::int16_t> plain = list.readPlainFields(1); !plain.empty())
+    return plain.front();
   const std::int64_t line = list.line();
   return fieldValue(list.readFieldText(), line);
 }
 
 void readExchangeList(ByteSource& source, NodeTable& table, Console& console, ListReport& report,
                       std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   ProgressEvents events(list, console, report);
   readListNodes(list, table, events);
 }

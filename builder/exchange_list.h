@@ -13,13 +13,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "builder/messages.h"
 #include "coverage/byte_source.h"
 #include "coverage/console.h"
+#include "coverage/failure.h"
 #include "coverage/list_format.h"
 #include "coverage/node_table.h"
 
@@ -28,7 +30,7 @@ namespace zdx {
 // What the reading tells beyond the console, for zdxmake's standard error.
 struct ListReport {
   // The list as found, as its lines and the details of its failures name it.
-  std::string name{zdxmake_messages::kReads};
+  std::string name{kListFileName};
   // Where a line for each node that the data file loses goes as it is found
   // (zdxmake_messages::kHeaderAs..., kEndsInsideNode); none: nowhere.
   ByteSink* warnings = nullptr;
@@ -55,7 +57,7 @@ std::int16_t fieldValue(std::string_view text, std::int64_t line);
 
 // The value of the next field, as fieldValue gives it for the field's text.
 // Throws Failure(kUnexpectedEnd) as readFieldText.
-std::int16_t readListField(ListInput& list);
+std::int16_t readListField(ListScanner& list);
 
 // Reads the list into table, which must be new, printing a progress line for
 // each node. Returns at the end of the list, at its first format error (the
@@ -69,7 +71,7 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 // which also reads each field (readListField, or its own reading of the same
 // text) and decides how lines between nodes are passed. Events has:
 //   kEveryLine: lines between nodes that may be more than remarks
-//     (ListInput::skipRemarkLines) are read one at a time by readLine(list),
+//     (ListScanner::skipRemarkLines) are read one at a time by readLine(list),
 //     which returns the ListLine, and those that are not header lines are
 //     shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
@@ -83,84 +85,50 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //   tooManyNodes(header, lineNumber, column): a header line found when
 //     kMaxNodes nodes are complete, where reading stops.
 template <typename Events>
-void readListNodes(ListInput& list, NodeTable& table, Events& events);
+void readListNodes(ListScanner& list, NodeTable& table, Events& events);
+
+// The next header line, passing over all other lines unseen, with where it
+// starts; false at the end of the list.
+bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
+                    std::int64_t& column);
 
 namespace exchange_list_detail {
 
 // An exchange field's bit; other values have no bit and are passed over.
-// The bits of a line read whole go to one bitmap for each lane of its
-// blocks: neighbouring exchanges mostly share a word, and setting their bits
-// one after another in one place makes each wait for the last. The lanes are
-// joined into bits as the taking ends.
+// Neighbouring exchanges mostly share a word, and setting their bits one
+// after another in one place makes each wait for the last: those taken
+// together go to kLanes bitmaps in turn, joined into the record's by finish.
 class TakeExchanges {
  public:
-  explicit TakeExchanges(ExchangeBitmap& bits) : bits_(bits) {}
-  TakeExchanges(const TakeExchanges&) = delete;
-  TakeExchanges& operator=(const TakeExchanges&) = delete;
-  ~TakeExchanges() {
-#if defined(__SSE2__)
+  void operator()(std::int16_t exchange) { take(lanes_[0], exchange); }
+  // Those that ListScanner::readPlainFields hands back, which stand in
+  // kPlainValuesRoom values. Out of line: eight at a time where SSE2 is.
+  void operator()(std::span<const std::int16_t> exchanges);
+
+  void finish(ExchangeBitmap& bits) const {
     for (const ExchangeBitmap& lane : lanes_) {
       for (std::size_t word = 0; word < lane.words.size(); ++word)
-        bits_.words[word] |= lane.words[word];
+        bits.words[word] |= lane.words[word];
     }
-#endif
   }
-
-  void operator()(std::int16_t exchange) {
-    if (exchange >= kFirstExchange && exchange <= kLastExchange)
-      setExchange(bits_, exchange);
-  }
-
-#if defined(__SSE2__)
-  // Each value's word and bit, eight at a time, and its mask 1 << bit as the
-  // float 2^bit made from its exponent. A value below kFirstExchange has the
-  // exponent 0, which makes the float 0 and so the mask: it sets nothing.
-  void operator()(const list_input_detail::LineOfThree& line) {
-    alignas(16) std::uint16_t words[16];
-    alignas(16) std::int32_t masks[16];
-    const __m128i zero = _mm_setzero_si128();
-    for (int half = 0; half < 2; ++half) {
-      const __m128i values = _mm_packs_epi32(line.blocks[2 * half], line.blocks[2 * half + 1]);
-      const __m128i hasBit = _mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1));
-      const __m128i offset =
-          _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
-      const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
-      const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
-      _mm_store_si128(reinterpret_cast<__m128i*>(words + 8 * half), _mm_srli_epi16(offset, 4));
-      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half),
-                      _mm_cvttps_epi32(_mm_castsi128_ps(
-                          _mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
-      _mm_store_si128(reinterpret_cast<__m128i*>(masks + 8 * half + 4),
-                      _mm_cvttps_epi32(_mm_castsi128_ps(
-                          _mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
-    }
-    for (std::size_t field = 0; field < list_input_detail::kLineOfThreeFields; ++field)
-      lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
-  }
-#endif
 
  private:
-  ExchangeBitmap& bits_;
-#if defined(__SSE2__)
   static constexpr std::size_t kLanes = 4;
+  static void take(ExchangeBitmap& lane, std::int16_t exchange) {
+    if (exchange >= kFirstExchange && exchange <= kLastExchange)
+      setExchange(lane, exchange);
+  }
   std::array<ExchangeBitmap, kLanes> lanes_{};
-#endif
 };
 
-inline bool isHeader(const ListLine& line) {
-  return line.length >= kMinHeaderLength && line.head.front() == kHeaderMark;
-}
-
-// The fields after a header line: dial type, count, then groups of an area
-// code and exchanges until the count is used up. False when the list ended
-// where a field was due.
+// readNodeFields below, the exchanges' bits taken into takeExchange.
 template <typename Events>
-bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
+bool readNodeFields(ListScanner& list, NodeRecord& record, TakeExchanges& takeExchange,
+                    Events& events) {
   if (list.atListEnd())
     return false;
   record.dialType = events.field(list, FieldRole::kDialType);
   auto remaining = events.field(list, FieldRole::kCount);
-  TakeExchanges takeExchange(record.exchangeBits);
   while (true) {
     if (list.atListEnd())
       return false;
@@ -175,7 +143,10 @@ bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
         int most = kExchangesPerGroup - place;
         if (remaining > 0 && remaining < most)
           most = remaining;
-        got = static_cast<int>(list.readPlainFields(static_cast<std::size_t>(most), takeExchange));
+        const std::span<const std::int16_t> values =
+            list.readPlainFields(static_cast<std::size_t>(most));
+        takeExchange(values);
+        got = static_cast<int>(values.size());
       }
       if (got == 0) {
         if (list.atListEnd())
@@ -195,9 +166,27 @@ bool readNodeFields(ListInput& list, NodeRecord& record, Events& events) {
   }
 }
 
+// The fields after a header line: dial type, count, then groups of an area
+// code and exchanges until the count is used up. False when the list ended
+// where a field was due.
+// A field's Failure leaves the record as read up to it, as do the other ends.
+template <typename Events>
+bool readNodeFields(ListScanner& list, NodeRecord& record, Events& events) {
+  TakeExchanges takeExchange;
+  bool complete = false;
+  try {
+    complete = readNodeFields(list, record, takeExchange, events);
+  } catch (const Failure&) {
+    takeExchange.finish(record.exchangeBits);
+    throw;
+  }
+  takeExchange.finish(record.exchangeBits);
+  return complete;
+}
+
 // The next header line, or none at the end of the list, with where it starts.
 template <typename Events>
-bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& lineNumber,
+bool findHeader(ListScanner& list, Events& events, ListLine& line, std::int64_t& lineNumber,
                 std::int64_t& column) {
   if constexpr (Events::kEveryLine) {
     // Lines that can be nothing but remarks are passed unseen.
@@ -205,29 +194,20 @@ bool findHeader(ListInput& list, Events& events, ListLine& line, std::int64_t& l
       lineNumber = list.line();
       column = list.column();
       line = events.readLine(list);
-      if (isHeader(line))
+      if (isHeaderLine(line.head, line.length))
         return true;
       events.passedLine(line, lineNumber, column);
     }
     return false;
   } else {
-    // Only a line that starts with the mark can be a header line; it is read
-    // whole and its length decides.
-    while (list.skipToLineStartingWith(kHeaderMark)) {
-      lineNumber = list.line();
-      column = list.column();
-      line = list.readListLine(kMinHeaderLength);
-      if (isHeader(line))
-        return true;
-    }
-    return false;
+    return findHeaderLine(list, line, lineNumber, column);
   }
 }
 
 }  // namespace exchange_list_detail
 
 template <typename Events>
-void readListNodes(ListInput& list, NodeTable& table, Events& events) {
+void readListNodes(ListScanner& list, NodeTable& table, Events& events) {
   ListLine line;
   std::int64_t lineNumber = 0;
   std::int64_t column = 0;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/failure.h"
 #include "coverage/memory_source.h"
 #include "tests/support/every_field_reading.h"
@@ -33,7 +33,7 @@ const ListReader kListReaders[] = {readExchangeList, testing::readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
   MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);
-  ListInput list(source);
+  ListScanner list(source);
   for (int expected : {220, 222, 303, 0, -7, -1}) {
     EXPECT_EQ(readListField(list), expected);
   }
@@ -52,7 +52,7 @@ TEST(ReadListFieldTest, BadNumberNamesTheLineTheFieldStartsOn) {
   };
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     try {
       while (true)
         readListField(list);
@@ -97,7 +97,7 @@ TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
     for (std::size_t size :
          {std::size_t{1}, std::size_t{2}, std::size_t{7}, kListBufferSize, std::size_t{1} << 18}) {
       MemorySource source(list);
-      ListInput input(source, size);
+      ListScanner input(source, size);
       EXPECT_EQ(readListField(input), 1);
       try {
         EXPECT_EQ(readListField(input), c.value) << c.what << ", buffer " << size;
@@ -299,6 +299,23 @@ TEST(ReadExchangeListTest, NodeCutShortKeepsWhatWasReadButIsNotCounted) {
   readExchangeList(source, table, console);
   ASSERT_EQ(table.count, 1);
   EXPECT_EQ(table.records[1], makeNode(415, 10, "NODEB", {555}));
+}
+
+// A group's line and plain fields, then a field that fails: the record keeps
+// what was read before it, as when the list ends there.
+TEST(ReadExchangeListTest, NodeWithAFailingFieldKeepsWhatWasRead) {
+  MemorySource source(
+      "*NODEA\r\n7 20 303\r\n"
+      "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n"
+      "303\r\n235,236,40000\r\n"sv);
+  NodeTable table;
+  StringSink sink;
+  Console console(sink);
+  EXPECT_THROW(readExchangeList(source, table, console), Failure);
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(table.records[0], makeNode(303, 7, "NODEA",
+                                       {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231,
+                                        232, 233, 234, 235, 236}));
 }
 
 TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
@@ -615,6 +632,30 @@ TEST(ReadExchangeListTest, GroupLinesSetTheBitsThatFieldByFieldReadingSets) {
       EXPECT_EQ(outputs[0], outputs[1]) << list << " buffer " << size;
       EXPECT_EQ(tables[0].count, tables[1].count) << list << " buffer " << size;
       EXPECT_EQ(tables[0].records, tables[1].records) << list << " buffer " << size;
+    }
+  }
+}
+
+// Values without a bit among plain fields taken many at a time, at every
+// place of a group: below the first exchange, past the last, four digits.
+TEST(ReadExchangeListTest, PlainFieldsOutsideTheExchangesSetNoBit) {
+  for (const char* outside : {"199", "1000", "1001", "9999", "0"}) {
+    for (std::size_t at = 0; at < 15; ++at) {
+      std::string fields;
+      NodeRecord expected = makeNode(303, 7, "NODEA");
+      for (std::size_t place = 0; place < 15; ++place) {
+        const auto exchange = static_cast<std::int16_t>(300 + place);
+        fields += (place == at ? std::string(outside) : std::to_string(exchange)) + ",";
+        if (place != at)
+          setExchange(expected.exchangeBits, exchange);
+      }
+      const std::string list = "*NODEA\r\n7 15 303\r\n" + fields + "\r\n";
+      MemorySource source(list);
+      NodeTable table;
+      StringSink sink;
+      Console console(sink);
+      readExchangeList(source, table, console);
+      EXPECT_EQ(completeNodes(table), std::vector<NodeRecord>{expected}) << outside << " at " << at;
     }
   }
 }

@@ -17,14 +17,11 @@ bool zerosCountAfter(char c, bool ampersandForm) {
   return (c >= '0' && c <= '9') || c == '.' || (ampersandForm && hexLetter);
 }
 
-// parseNumber's written exponent stops growing at 10^6, which seven
-// significant digits reach.
-constexpr std::int64_t kMaxWrittenExponent = 1'000'000;
-constexpr int kExponentDigitsRead = 7;
-
 // Room for a counted decimal written back: a sign, the digits, "E", a sign
-// and seven digits.
-constexpr std::size_t kWrittenNumberRoom = 1 + kMaxSignificantDigits + 2 + kExponentDigitsRead;
+// and the digits of kMaxWrittenExponent.
+constexpr std::size_t kWrittenNumberRoom =
+    1 + kMaxSignificantDigits + 2 + std::char_traits<char>::length("1000000");
+static_assert(kMaxWrittenExponent == 1'000'000, "kWrittenNumberRoom counts its digits");
 
 }  // namespace
 
@@ -36,72 +33,24 @@ void FieldText::clear() {
   hasContext_ = false;
   ampersandForm_ = false;
   leadingZeros_ = false;
-  inMantissa_ = true;
-  afterPoint_ = false;
-  negative_ = false;
-  significant_ = 0;
-  exponent_ = 0;
-  inExponent_ = false;
-  exponentStarted_ = false;
-  negativeExponent_ = false;
-  exponentDigits_ = 0;
-  writtenExponent_ = 0;
+  decimal_ = DecimalReading();
 }
 
 bool FieldText::passedOver(char c) {
-  const bool digit = c >= '0' && c <= '9';
-  if (inExponent_) {
-    if (digit) {
-      writtenExponent_ = std::min(writtenExponent_ * 10 + (c - '0'), kMaxWrittenExponent);
-      if (exponentDigits_ >= kExponentDigitsRead)
-        return true;
-      if (exponentDigits_ > 0 || c != '0')
-        ++exponentDigits_;
-    } else if (exponentStarted_ || (c != '+' && c != '-')) {
-      inExponent_ = false;
-    } else {
-      negativeExponent_ = c == '-';
-    }
-    exponentStarted_ = true;
-    return false;
-  }
-  if (!inMantissa_)
-    return false;
-  if (digit) {
-    // As parseNumber: leading zeros and kept digits after the point move the
-    // exponent down, digits past the kept ones before it move it up.
-    if (significant_ == 0 && c == '0') {
-      exponent_ -= afterPoint_ ? 1 : 0;
-    } else if (significant_ < kMaxSignificantDigits) {
-      digits_[static_cast<std::size_t>(significant_++)] = c;
-      exponent_ -= afterPoint_ ? 1 : 0;
-    } else if (afterPoint_) {
-      return true;
-    } else {
-      ++exponent_;
-    }
-  } else if (c == '.' && !afterPoint_) {
-    afterPoint_ = true;
-  } else if ((c == '+' || c == '-') && !hasContext_) {
-    negative_ = c == '-';  // the sign comes first
-  } else {
-    inMantissa_ = false;  // anything else ends the digits
-    inExponent_ = c == 'E' || c == 'e' || c == 'D' || c == 'd';
-  }
-  return false;
+  return decimal_.reading() && decimal_.take(c) && decimal_.tookNothing();
 }
 
 void FieldText::push(char c) {
   ++length_;
   if (head_.size() < kQuotedBytes)
     head_.push_back(c);
-  if (reading() && (counting_ || kept_.size() >= kMaxFieldText)) {
+  if (decimal_.reading() && (counting_ || kept_.size() >= kMaxFieldText)) {
     // Past the cut a decimal is only counted; what ends it is kept after it.
     if (!counting_) {
       counting_ = true;
       kept_.clear();
     }
-    if (c == '\t' || passedOver(c) || reading())
+    if (c == '\t' || passedOver(c) || decimal_.reading())
       return;
   }
   if (kept_.size() >= (counting_ ? kMaxFieldText - kWrittenNumberRoom : kMaxFieldText))
@@ -130,16 +79,15 @@ std::string_view FieldText::text() const {
   // "E" changes nothing for a "%" or "&" after it: past the cut it was either
   // written with a point or more than 18 digits long, outside both ranges.
   written_.clear();
-  if (negative_)
+  if (decimal_.negative())
     written_ += '-';
-  if (significant_ == 0)
+  if (decimal_.digits().empty())
     written_ += '0';
-  written_.append(digits_.data(), static_cast<std::size_t>(significant_));
+  written_ += decimal_.digits();
   // The reading caps the written exponent alike, then clamps the sum.
-  const std::int64_t exponent =
-      exponent_ + (negativeExponent_ ? -writtenExponent_ : writtenExponent_);
   written_ += 'E';
-  written_ += std::to_string(std::clamp(exponent, -kMaxWrittenExponent, kMaxWrittenExponent));
+  written_ += std::to_string(
+      std::clamp<std::int64_t>(decimal_.exponent(), -kMaxWrittenExponent, kMaxWrittenExponent));
   written_ += kept_;
   return written_;
 }

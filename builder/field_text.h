@@ -9,13 +9,14 @@
 //     "&" form) is one tab;
 //   - a run of zeros where zeros add nothing (the start of a decimal's whole
 //     part, of its exponent, of an "&" form's digits) is one zero;
-//   - the digits after a decimal's point past its kMaxSignificantDigits, and
-//     those of its exponent past the seventh, where the exponent's reading
-//     stops growing.
+//   - what the number reading passes over of a decimal (DecimalReading's
+//     tookNothing): the digits after its point past its kMaxSignificantDigits,
+//     and those of its exponent once it stops growing.
 // What is left is cut at kMaxFieldText characters. A decimal still being read
 // there (that many digits before its point, or zeros right after it) is
-// counted instead: text() then writes it as its significant digits and one
-// exponent that reads to the same value, followed by what came after it, cut
+// followed instead as the number reading follows it (its DecimalReading):
+// text() then writes it as its significant digits and one exponent that
+// reads to the same value, followed by what came after it, cut
 // so that the whole stays within kMaxFieldText.
 #pragma once
 
@@ -47,26 +48,14 @@ class FieldText {
   std::int64_t length_ = 0;
   std::string kept_;             // once counting_, only what follows the number
   mutable std::string written_;  // text() of a counted decimal
-  bool counting_ = false;        // the decimal is kept as the values below
+  bool counting_ = false;        // the decimal is kept as decimal_ alone
   char context_ = '\0';          // the last character kept that is not a tab
   bool hasContext_ = false;
   bool ampersandForm_ = false;  // the text is an "&" form, whose digits run to F
   bool leadingZeros_ = false;   // context_ is a zero where zeros add nothing
-  // Where the digits of a decimal stand, as parseNumber counts them.
-  bool inMantissa_ = true;
-  bool afterPoint_ = false;
-  bool negative_ = false;
-  std::array<char, kMaxSignificantDigits> digits_{};  // the significant ones parseNumber keeps
-  int significant_ = 0;
-  std::int64_t exponent_ = 0;  // the value is digits_ times 10^(exponent_ ± writtenExponent_)
-  bool inExponent_ = false;
-  bool exponentStarted_ = false;  // its sign or a digit was read
-  bool negativeExponent_ = false;
-  int exponentDigits_ = 0;            // significant ones
-  std::int64_t writtenExponent_ = 0;  // as parseNumber reads it, capped alike
+  DecimalReading decimal_;      // the field as the number reading reads a decimal
 
-  bool reading() const { return inMantissa_ || inExponent_; }
-  // Follows the decimal's digits with c; true when parseNumber passes c over.
+  // Follows the decimal with c; true when the number reading passes c over.
   bool passedOver(char c);
 };
 

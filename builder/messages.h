@@ -4,10 +4,12 @@
 #include <array>
 #include <string_view>
 
+#include "coverage/list_format.h"
+
 namespace zdx::zdxmake_messages {
 
 inline constexpr std::string_view kProgram = "zdxmake";
-inline constexpr std::string_view kReads = "EXCH.LST";
+inline constexpr std::string_view kReads = kListFileName;
 inline constexpr std::string_view kTitle =
     "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK";
 

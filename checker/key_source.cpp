@@ -23,7 +23,7 @@ InputEvent StreamKeySource::next(int) {
       continue;
     if (n < 0)
       return InputEvent::readError(errno);  // a closed input, a read that fails
-    return InputEvent::of(InputEvent::Kind::kEnd);
+    return InputEvent::of(InputEvent::Kind::kInputEnded);
   }
 }
 

@@ -12,16 +12,16 @@ namespace zdx {
 
 struct InputEvent {
   enum class Kind : std::uint8_t {
-    kBytes,      // bytes arrived
-    kQuiet,      // no byte within the wait asked for
-    kEnd,        // the input ended
-    kReadError,  // the input cannot be read: error holds the errno
-    kInterrupt,  // SIGINT
-    kStop,       // SIGTSTP: the program is to stop
-    kContinue,   // continued after a stop that was not the program's own
-    kResize,     // the screen has a new width
+    kBytes,       // bytes arrived
+    kQuiet,       // no byte within the wait asked for
+    kInputEnded,  // the input ended
+    kReadError,   // the input cannot be read: error holds the errno
+    kInterrupt,   // SIGINT
+    kStop,        // SIGTSTP: the program is to stop
+    kContinue,    // continued after a stop that was not the program's own
+    kResize,      // the screen has a new width
   };
-  Kind kind = Kind::kEnd;
+  Kind kind = Kind::kInputEnded;
   std::string_view bytes;  // kBytes: valid until the source is called again
   int width = 0;           // kContinue, kResize: the screen's columns now
   int error = 0;           // kReadError

@@ -105,7 +105,7 @@ enum class Named : std::uint8_t {
   kLeft,
   kRight,
   kHome,
-  kEnd,
+  kEndKey,
   kInsert,
   kDelete,
   kPageUp,
@@ -126,8 +126,8 @@ KeyCode withModifiers(Named named, unsigned bits) {
         return KeyCode::kRight;
       case Named::kHome:
         return KeyCode::kHome;
-      case Named::kEnd:
-        return KeyCode::kEnd;
+      case Named::kEndKey:
+        return KeyCode::kEndKey;
       case Named::kInsert:
         return KeyCode::kToggleInsert;
       case Named::kDelete:
@@ -142,7 +142,7 @@ KeyCode withModifiers(Named named, unsigned bits) {
         return KeyCode::kWordLeft;
       case Named::kRight:
         return KeyCode::kWordRight;
-      case Named::kEnd:
+      case Named::kEndKey:
         return KeyCode::kEraseToEnd;
       default:
         return KeyCode::kUnsupported;
@@ -158,7 +158,7 @@ Named tildeKey(unsigned n) {
       return Named::kHome;
     case 4:
     case 8:
-      return Named::kEnd;
+      return Named::kEndKey;
     case 2:
       return Named::kInsert;
     case 3:
@@ -185,7 +185,7 @@ Named letterKey(unsigned char finalByte) {
     case 'H':
       return Named::kHome;
     case 'F':
-      return Named::kEnd;
+      return Named::kEndKey;
     case 'P':
     case 'Q':
     case 'R':

@@ -20,7 +20,7 @@ enum class KeyCode : std::uint8_t {
   kWordLeft,      // Ctrl-Left
   kWordRight,     // Ctrl-Right
   kHome,          // Home, Ctrl-A
-  kEnd,           // End, Ctrl-E
+  kEndKey,        // End, Ctrl-E
   kEraseLine,     // Esc, Ctrl-U
   kEraseToEnd,    // Ctrl-End, Ctrl-K
   kToggleInsert,  // Ins
@@ -133,7 +133,7 @@ class KeyDecoder {
       case 0x01:
         return KeyCode::kHome;
       case 0x05:
-        return KeyCode::kEnd;
+        return KeyCode::kEndKey;
       case 0x02:
         return KeyCode::kLeft;
       case 0x06:

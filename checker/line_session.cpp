@@ -60,7 +60,7 @@ LineSession::Step LineSession::handle(const InputEvent& event) {
     case InputEvent::Kind::kQuiet:
       keys_.timeout();
       break;
-    case InputEvent::Kind::kEnd:
+    case InputEvent::Kind::kInputEnded:
       keys_.end();
       break;
     case InputEvent::Kind::kReadError:

@@ -153,13 +153,13 @@ TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
        "abc",
        6},
       {{bytes("abc"), InputEvent::of(Kind::kInterrupt)}, Outcome::kBreak, "abc", 6},
-      {{bytes("abc"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "abc", 6},
-      {{bytes("abc\x1b[D"), InputEvent::of(Kind::kEnd)}, Outcome::kEnded, "abc", 6},
+      {{bytes("abc"), InputEvent::of(Kind::kInputEnded)}, Outcome::kEnded, "abc", 6},
+      {{bytes("abc\x1b[D"), InputEvent::of(Kind::kInputEnded)}, Outcome::kEnded, "abc", 6},
       // The end on an empty line is Enter: nothing typed, or all of it erased.
-      {{InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
-      {{bytes("ab\x7f\x7f"), InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
-      {{bytes("abc\x1b"), InputEvent::of(Kind::kEnd)}, Outcome::kEnter, "", 3},
-      {{bytes("abc\x1b["), InputEvent::of(Kind::kEnd)},
+      {{InputEvent::of(Kind::kInputEnded)}, Outcome::kEnter, "", 3},
+      {{bytes("ab\x7f\x7f"), InputEvent::of(Kind::kInputEnded)}, Outcome::kEnter, "", 3},
+      {{bytes("abc\x1b"), InputEvent::of(Kind::kInputEnded)}, Outcome::kEnter, "", 3},
+      {{bytes("abc\x1b["), InputEvent::of(Kind::kInputEnded)},
        Outcome::kEnded,
        "\x07"
        "abc",
@@ -244,7 +244,7 @@ TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
     line.feed(bytes("ab\x15"));
     line.show(10);
     line.clearOut();
-    line.feed(InputEvent::of(Kind::kEnd));
+    line.feed(InputEvent::of(Kind::kInputEnded));
     EXPECT_EQ(line.outcome, Outcome::kEnter);
     EXPECT_EQ(line.session.line(), "");
     EXPECT_EQ(line.out(), "");
@@ -256,7 +256,7 @@ TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
     line.feed(bytes("abc\x1b[D\x1b[D"));
     line.show(10);
     line.clearOut();
-    line.feed(InputEvent::of(Kind::kEnd));
+    line.feed(InputEvent::of(Kind::kInputEnded));
     EXPECT_EQ(line.outcome, Outcome::kEnded);
     EXPECT_EQ(line.out(), "\x1b[2C");
     EXPECT_EQ(line.console.column(), 6);
@@ -273,7 +273,7 @@ TEST(LineSessionTest, LinesAfterTheEndOfInputAreEmptyEnters) {
     ASSERT_EQ(first.outcome, Outcome::kEnter);
     Line second(keys, setup);
     ASSERT_EQ(second.outcome, Outcome::kEditing);
-    second.feed(InputEvent::of(Kind::kEnd));
+    second.feed(InputEvent::of(Kind::kInputEnded));
     EXPECT_EQ(second.outcome, Outcome::kEnter);
     for (int i = 0; i < 2; ++i) {
       const Line later(keys, setup);

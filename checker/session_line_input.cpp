@@ -48,7 +48,7 @@ void SessionLineInput::closingPause() {
   for (;;) {
     switch (source_->next(-1).kind) {
       case InputEvent::Kind::kBytes:
-      case InputEvent::Kind::kEnd:
+      case InputEvent::Kind::kInputEnded:
       case InputEvent::Kind::kReadError:
       case InputEvent::Kind::kInterrupt:
         return;

@@ -29,7 +29,7 @@ class ScriptedKeySource final : public KeySource {
   InputEvent next(int waitMs) override {
     calls_.push_back("next " + std::to_string(waitMs));
     if (script_.empty())
-      return InputEvent::of(Kind::kEnd);
+      return InputEvent::of(Kind::kInputEnded);
     current_ = script_.front();
     script_.pop_front();
     return InputEvent::of(current_.kind, current_.bytes, current_.width);

@@ -223,7 +223,7 @@ InputEvent RawTerminal::next(int waitMs) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {shared.wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, pollMs);
     if (ready < 0 && errno != EINTR)
-      return InputEvent::of(Kind::kEnd);
+      return InputEvent::of(Kind::kInputEnded);
     if (ready == 0)
       return InputEvent::of(Kind::kQuiet);
     if (ready > 0 && fds[1].revents == 0) {
@@ -235,7 +235,7 @@ InputEvent RawTerminal::next(int waitMs) {
       }
       // A non-blocking terminal that had nothing after all: wait on.
       if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
-        return InputEvent::of(Kind::kEnd);  // hung up (EIO) or closed
+        return InputEvent::of(Kind::kInputEnded);  // hung up (EIO) or closed
       if (errno != EINTR)
         continue;
     }
@@ -272,7 +272,7 @@ bool RawTerminal::pause(int ms) {
     if (left.count() <= 0)
       return true;
     switch (next(static_cast<int>(left.count()) + 1).kind) {
-      case InputEvent::Kind::kEnd:
+      case InputEvent::Kind::kInputEnded:
         return false;
       case InputEvent::Kind::kStop:
         stop(StopBy::kSignal);

@@ -79,7 +79,7 @@ std::vector<InputEvent::Kind> signalEvents(const RecordedSignals& signals);
 // destructor.
 //
 // As a key source: the bytes of each read, kQuiet when the wait ran out,
-// kEnd when the terminal hung up, and the event of each signal recorded;
+// kInputEnded when the terminal hung up, and the event of each signal recorded;
 // signals recorded together come one a call, in signalEvents() order,
 // before any further wait. A resize or a continue carries the width that
 // screenWidth gives when the event is taken.

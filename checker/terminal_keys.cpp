@@ -18,7 +18,7 @@ struct Capability {
 // Up, Down, PgUp and PgDn ring the bell, as their built-in forms do.
 constexpr Capability kCapabilities[] = {
     {"khome", KeyCode::kHome},
-    {"kend", KeyCode::kEnd},
+    {"kend", KeyCode::kEndKey},
     {"kich1", KeyCode::kToggleInsert},
     {"kdch1", KeyCode::kDelete},
     {"kcub1", KeyCode::kLeft},

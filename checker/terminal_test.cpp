@@ -171,7 +171,7 @@ TEST(RawTerminalTest, EventsAreTheBytesOfAReadTheQuietAndTheEnd) {
   EXPECT_EQ(typed.bytes, "ab");
   EXPECT_EQ(f.terminal->next(20).kind, Kind::kQuiet);
   f.hangUp();
-  EXPECT_EQ(f.terminal->next(1000).kind, Kind::kEnd);
+  EXPECT_EQ(f.terminal->next(1000).kind, Kind::kInputEnded);
 }
 
 TEST(RawTerminalTest, SignalsRecordedTogetherComeOneACallBeforeTheBytes) {

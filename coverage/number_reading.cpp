@@ -98,63 +98,21 @@ double convertDecimal(std::string_view digits, long long exponent) {
 // passed over, also after its last part, so pos ends at the character that
 // stopped the reading: a suffix after ignored blanks still follows the number.
 Reading readDecimal(std::string_view text, std::size_t& pos) {
-  const auto peek = [&]() -> char {
+  DecimalReading decimal;
+  while (true) {
     while (pos < text.size() &&
            (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n')) {
       ++pos;
     }
-    return pos < text.size() ? text[pos] : '\0';
-  };
+    if (pos == text.size() || !decimal.take(text[pos]))
+      break;
+    ++pos;
+  }
   Reading reading;
-  bool negative = false;
-  if (peek() == '+' || peek() == '-') {
-    negative = text[pos] == '-';
-    ++pos;
-  }
-
-  std::array<char, kMaxSignificantDigits> digits{};
-  std::size_t digitCount = 0;
-  long long exponent = 0;  // the value is the kept digits times 10^exponent
-  bool afterPoint = false;
-  for (char c = peek(); isDigit(c) || (c == '.' && !afterPoint); c = peek()) {
-    ++pos;
-    if (c == '.') {
-      afterPoint = reading.hasPointOrExponent = true;
-      continue;
-    }
-    reading.hasDigits = true;
-    reading.hasWholeDigits |= !afterPoint;
-    if (digitCount == 0 && c == '0') {
-      if (afterPoint)
-        --exponent;
-    } else if (digitCount < digits.size()) {
-      digits[digitCount++] = c;
-      if (afterPoint)
-        --exponent;
-    } else if (!afterPoint) {
-      ++exponent;  // a digit beyond the eighteenth still counts for the magnitude
-    }
-  }
-
-  if (const char c = peek(); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
-    ++pos;
-    reading.hasPointOrExponent = true;
-    bool negativeExponent = false;
-    if (peek() == '+' || peek() == '-') {
-      negativeExponent = text[pos] == '-';
-      ++pos;
-    }
-    long long written = 0;
-    for (char d = peek(); isDigit(d); d = peek()) {
-      ++pos;
-      reading.hasDigits = true;
-      written = std::min(written * 10 + (d - '0'), 10 * kExponentLimit);
-    }
-    exponent += negativeExponent ? -written : written;
-  }
-
-  const double magnitude = convertDecimal({digits.data(), digitCount}, exponent);
-  reading.value = negative && magnitude != 0 ? -magnitude : magnitude;
+  reading.hasDigits = decimal.hasDigits();
+  reading.hasPointOrExponent = decimal.hasPointOrExponent();
+  reading.hasWholeDigits = decimal.hasWholeDigits();
+  reading.value = decimal.value();
   return reading;
 }
 
@@ -201,6 +159,72 @@ constexpr std::size_t kMaxPlainDigits = 9;
 }
 
 }  // namespace
+
+bool DecimalReading::take(char c) {
+  tookNothing_ = false;
+  const bool digit = isDigit(c);
+  switch (part_) {
+    case Part::kSign:
+      part_ = Part::kMantissa;
+      if (c == '+' || c == '-') {
+        negative_ = c == '-';
+        return true;
+      }
+      [[fallthrough]];
+    case Part::kMantissa:
+      if (digit) {
+        hasDigits_ = true;
+        hasWholeDigits_ |= !afterPoint_;
+        // Leading zeros and kept digits after the point scale the digits
+        // down, digits past the kept ones before it scale them up.
+        if (digitCount_ == 0 && c == '0') {
+          scale_ -= afterPoint_ ? 1 : 0;
+        } else if (digitCount_ < digits_.size()) {
+          digits_[digitCount_++] = c;
+          scale_ -= afterPoint_ ? 1 : 0;
+        } else if (afterPoint_) {
+          tookNothing_ = true;
+        } else {
+          ++scale_;
+        }
+        return true;
+      }
+      if (c == '.' && !afterPoint_) {
+        afterPoint_ = hasPointOrExponent_ = true;
+        return true;
+      }
+      if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+        hasPointOrExponent_ = true;
+        part_ = Part::kExponentSign;
+        return true;
+      }
+      break;
+    case Part::kExponentSign:
+      part_ = Part::kExponent;
+      if (c == '+' || c == '-') {
+        negativeExponent_ = c == '-';
+        return true;
+      }
+      [[fallthrough]];
+    case Part::kExponent:
+      if (digit) {
+        hasDigits_ = true;
+        tookNothing_ = written_ == kMaxWrittenExponent;
+        written_ = std::min(written_ * 10 + (c - '0'), kMaxWrittenExponent);
+        return true;
+      }
+      break;
+    case Part::kEnded:
+      return false;
+  }
+  part_ = Part::kEnded;
+  return false;
+}
+
+double DecimalReading::value() const {
+  const double magnitude = convertDecimal(digits(), exponent());
+  return negative_ && magnitude != 0 ? -magnitude : magnitude;
+}
 
 namespace {
 

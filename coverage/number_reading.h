@@ -2,6 +2,7 @@
 // exchange list) and the exchange checker (typed area codes and exchanges).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,6 +14,55 @@ namespace zdx {
 // A decimal's digits that parseNumber keeps; it counts those past them in the
 // whole part and passes over those past them after the point.
 inline constexpr int kMaxSignificantDigits = 18;
+
+// parseNumber stops growing a decimal's written exponent here.
+inline constexpr std::int64_t kMaxWrittenExponent = 1'000'000;
+
+// A decimal as parseNumber reads it, a character at a time: its sign, the
+// significant digits it keeps, the power of ten they are scaled by, and its
+// written exponent, capped. What reads a text too long to hold (FieldText)
+// keeps this state in its place.
+class DecimalReading {
+ public:
+  // Takes c, the next character but the blanks, tabs, CR and LF that a
+  // decimal passes over between its parts. False when c is no part of it:
+  // the decimal ended before c, and takes nothing more.
+  bool take(char c);
+
+  // Whether the decimal may take more.
+  bool reading() const { return part_ != Part::kEnded; }
+  // Whether the character taken last changed nothing of the value: a digit
+  // after the point past the kept ones, or one of an exponent already capped.
+  bool tookNothing() const { return tookNothing_; }
+
+  bool negative() const { return negative_; }
+  // The kept digits, without leading zeros.
+  std::string_view digits() const { return {digits_.data(), digitCount_}; }
+  // The power of ten the digits are scaled by, the written exponent included.
+  std::int64_t exponent() const { return scale_ + (negativeExponent_ ? -written_ : written_); }
+  bool hasDigits() const { return hasDigits_; }
+  bool hasPointOrExponent() const { return hasPointOrExponent_; }
+  bool hasWholeDigits() const { return hasWholeDigits_; }  // before the point or exponent
+
+  // The value read, as parseNumber gives it. Throws Failure(kBadNumber)
+  // beyond a double.
+  double value() const;
+
+ private:
+  enum class Part { kSign, kMantissa, kExponentSign, kExponent, kEnded };
+  Part part_ = Part::kSign;
+  bool tookNothing_ = false;
+  bool negative_ = false;
+  bool afterPoint_ = false;
+  std::array<char, kMaxSignificantDigits> digits_{};
+  std::size_t digitCount_ = 0;
+  std::int64_t scale_ = 0;
+  bool negativeExponent_ = false;
+  std::int64_t written_ = 0;
+  bool hasDigits_ = false;
+  bool hasPointOrExponent_ = false;
+  bool hasWholeDigits_ = false;
+};
 
 // The value of the number at the start of text, or 0 when there is none:
 // leading blanks, tabs and line feeds skipped; "&H", "&O" and "&" forms

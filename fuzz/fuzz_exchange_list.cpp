@@ -12,9 +12,9 @@
 // input's refills must never change what it reads, nor its short road for
 // plain fields what the number reading gives. Then the header search's fast
 // roads, both widths, on the bytes from their first: what they pass must be
-// whole lines counted as reading them one by one counts them, none starting
-// with the mark. Last, the bytes as one field's text: what FieldText keeps
-// of them must read as they do.
+// whole lines, none starting with the mark, and the line ends among the
+// bytes must be counted as reading them one by one counts them. Last, the bytes as one field's
+// text: what FieldText keeps of them must read as they do.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,8 @@
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
-#include "builder/list_input.h"
+#include "builder/list_fast_roads.h"
+#include "builder/list_scanner.h"
 #include "coverage/console.h"
 #include "coverage/coverage_file.h"
 #include "coverage/failure.h"
@@ -49,17 +50,12 @@ std::size_t countOf(std::string_view text, std::string_view piece) {
 }
 
 // A field's value by the number reading itself, as readListField gives it.
-std::int16_t referenceField(ListInput& list) {
+std::int16_t referenceField(ListScanner& list) {
   const std::int64_t line = list.line();
-  const std::string_view text = list.readFieldText();
-  try {
-    return roundToInt16(parseNumber(text));
-  } catch (const Failure&) {
-    throw Failure(FailureKind::kBadNumber, {}, line);
-  }
+  return fieldValue(list.readFieldText(), line);
 }
 
-bool referenceNodeFields(ListInput& list, NodeRecord& record) {
+bool referenceNodeFields(ListScanner& list, NodeRecord& record) {
   if (list.atListEnd())
     return false;
   record.dialType = referenceField(list);
@@ -85,7 +81,7 @@ bool referenceNodeFields(ListInput& list, NodeRecord& record) {
 
 void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console,
                           std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
@@ -231,7 +227,7 @@ enum class Read { kLine, kFieldText, kFieldValue };
 // failure, with the line numbers before and after. A field's value comes from
 // readListField, or, where reference is set, from its text by the number
 // reading itself, which readListField must agree with.
-std::string readOne(ListInput& list, Read read, bool reference) {
+std::string readOne(ListScanner& list, Read read, bool reference) {
   std::string result = std::to_string(list.line()) + (list.atListEnd() ? "E" : "-");
   try {
     switch (read) {
@@ -248,12 +244,7 @@ std::string readOne(ListInput& list, Read read, bool reference) {
         int value = 0;
         if (reference) {
           const std::int64_t line = list.line();
-          const std::string_view text = list.readFieldText();
-          try {
-            value = roundToInt16(parseNumber(text));
-          } catch (const Failure&) {
-            throw Failure(FailureKind::kBadNumber, {}, line);
-          }
+          value = fieldValue(list.readFieldText(), line);
         } else {
           value = readListField(list);
         }
@@ -272,7 +263,7 @@ std::string readOne(ListInput& list, Read read, bool reference) {
 // through the full one, until the list ends.
 void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32_t plan) {
   MemorySource smallSource(bytes), fullSource(bytes);
-  ListInput small(smallSource, smallBuffer), full(fullSource);
+  ListScanner small(smallSource, smallBuffer), full(fullSource);
   for (int reads = 0; !full.atListEnd() && reads < 10000; ++reads) {
     const auto read = static_cast<Read>(plan % 3);
     plan = plan / 3 + (plan % 3) * 1431655765u;
@@ -283,46 +274,63 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
 }
 
 // A header search road from the first of the bytes to their end, and the
-// count of the line ends it passed.
+// count of the line ends it passed; the count of those among the bytes, from
+// the first byte and from where the road stopped.
 template <typename Pass, typename Stops>
-void checkFastRoad(std::string_view bytes, const Pass& pass, const Stops& stopsAt) {
+void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, const Pass& pass,
+                   const Stops& stopsAt) {
   const auto copy = std::make_unique<char[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
-  std::int64_t ends = 0;
-  const char* const passed = pass(p, end, ends);
+  const list_fast_roads::PassedLines passedLines = pass(p, end);
+  const char* const passed = passedLines.next;
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
+  std::int64_t expectedPassed = 0;
+  std::int64_t expectedAfter = 0;
   bool lineStart = true;
-  for (const char* c = p; c < passed; ++c) {
-    ZDX_FUZZ_CHECK(!lineStart || !stopsAt(*c));
+  for (const char* c = p; c < end; ++c) {
+    ZDX_FUZZ_CHECK(c >= passed || !lineStart || !stopsAt(*c));
+    if (c == passed)
+      ZDX_FUZZ_CHECK(passed == p || lineStart);
     lineStart = *c == kLineFeed || (*c == kCarriageReturn && !(c + 1 < end && c[1] == kLineFeed));
     expected += lineStart;
+    expectedPassed += lineStart && c < passed;
+    expectedAfter += lineStart && c >= passed;
   }
-  ZDX_FUZZ_CHECK(passed == p || lineStart);
-  ZDX_FUZZ_CHECK(ends == expected);
+  ZDX_FUZZ_CHECK(passed != end || passed == p || lineStart);
+  ZDX_FUZZ_CHECK(passedLines.lineEnds == expectedPassed);
+  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, p, end, false) == expected);
+  const bool afterCr = passed > p && passed[-1] == kCarriageReturn;
+  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, passed, end, afterCr) == expectedAfter);
 }
 
 void checkFastRoads(std::string_view bytes) {
+  using list_fast_roads::LaneWidth;
   const auto isMark = [](char c) { return c == kHeaderMark; };
-  const auto plain = [](auto road) {
-    return [road](const char* p, const char* end, std::int64_t& ends) {
-      return road(p, end, kHeaderMark, ends);
-    };
-  };
-  checkFastRoad(bytes, plain(list_input_detail::passPlainLines), isMark);
-  checkFastRoad(bytes, list_input_detail::passRemarkLines, list_input_detail::startsLineRead);
-  if (list_input_detail::hasWideLanes()) {
-    checkFastRoad(bytes, plain(list_input_detail::passPlainLinesWide), isMark);
-    checkFastRoad(bytes, list_input_detail::passRemarkLinesWide, list_input_detail::startsLineRead);
+  for (const LaneWidth width : {LaneWidth::k16, LaneWidth::k32}) {
+    if (width == LaneWidth::k32 && list_fast_roads::widestLanes() != LaneWidth::k32)
+      continue;
+    checkFastRoad(
+        bytes, width,
+        [width](const char* p, const char* end) {
+          return list_fast_roads::passLinesWithout(width, p, end, kHeaderMark);
+        },
+        isMark);
+    checkFastRoad(
+        bytes, width,
+        [width](const char* p, const char* end) {
+          return list_fast_roads::passRemarkLines(width, p, end);
+        },
+        list_fast_roads::startsLineRead);
   }
 }
 
 // The list's outcome of a field's text: its value, or -1 - 65536 for a bad number.
 int fieldOutcome(std::string_view text) {
   try {
-    return roundToInt16(parseNumber(text));
+    return fieldValue(text, 0);
   } catch (const Failure& failure) {
     ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber);
     return -1 - 65536;

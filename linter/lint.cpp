@@ -11,7 +11,7 @@
 
 #include "builder/exchange_list.h"
 #include "builder/field_text.h"
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "coverage/failure.h"
 #include "coverage/list_format.h"
 #include "coverage/node_table.h"
@@ -98,25 +98,43 @@ struct TextRun {
   }
 };
 
+// Where the reading of a node stands.
+enum class NodeState {
+  kBeforeCount,  // no field yet, or its dial type
+  kCounted,      // its count read, its groups follow
+  kLost,         // a header line was read as its fields: what follows is the lost node's
+};
+
+// What the line of the field read last has held so far.
+enum class FieldLine {
+  kNoNumber,   // text at most
+  kNumber,     // a number
+  kLookAlike,  // a header's look-alike first, which takes the whole line
+};
+
+// A group's area code and the line it stands on.
+struct AreaCodeSeen {
+  std::int16_t value = 0;
+  std::int64_t line = 0;
+};
+
 struct Node {
   std::string name;
   std::string ref;
   FieldPlace header;
+  NodeState state = NodeState::kBeforeCount;
   FieldPlace countPlace;
   std::int16_t count = 0;
-  bool hasCount = false;
   std::int64_t exchangeFields = 0;
   std::int64_t exchangesSet = 0;
-  bool hasAreaCode = false;
-  std::int16_t areaCode = 0;  // of the group before
-  std::int64_t areaCodeLine = 0;
+  std::optional<AreaCodeSeen> areaCode;  // of the group before
   // The line where each exchange was first seen, 0 for none yet.
   std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
-  bool lost = false;  // a header line was read as its fields
-  std::int64_t lookAlikeLine = 0;
   std::int64_t fieldLine = 0;  // of the last field read
-  bool lineHasNumber = false;
+  FieldLine lineHolds = FieldLine::kNoNumber;
   TextRun run;
+
+  bool lost() const { return state == NodeState::kLost; }
 };
 
 // Numbers on the lines after a node whose count ran out before them, or
@@ -146,7 +164,7 @@ class LintEvents {
     skip_->beforeNodes = true;
   }
 
-  ListLine readLine(ListInput& list) {
+  ListLine readLine(ListScanner& list) {
     const std::string_view ahead = list.ahead();
     const bool mark = !ahead.empty() && ahead.front() == kHeaderMark;
     if (!mark && !skip_) {
@@ -217,7 +235,7 @@ class LintEvents {
       add(node_.header, Severity::kWarning, finding_text::sameName(node_.ref, first->second));
   }
 
-  std::int16_t field(ListInput& list, FieldRole role) {
+  std::int16_t field(ListScanner& list, FieldRole role) {
     list.passBlanks();
     const std::int64_t line = list.line();
     if (line != cachedLine_) {
@@ -238,7 +256,7 @@ class LintEvents {
     // The bytes from here on the line, in case a run of text starts here.
     std::array<char, kQuotedBytes> runHead;
     std::size_t runHeadSize = 0;
-    if (node_.run.fields == 0 && !node_.lost) {
+    if (node_.run.fields == 0 && !node_.lost()) {
       const std::string_view bytes = ahead.substr(0, std::min(kQuotedBytes, ahead.size()));
       runHeadSize = std::min(bytes.size(), bytes.find_first_of("\r\n"));
       std::copy_n(bytes.begin(), runHeadSize, runHead.begin());
@@ -269,12 +287,13 @@ class LintEvents {
     if (role == FieldRole::kCount) {
       node_.countPlace = place;
       node_.count = value;
-      node_.hasCount = true;
+      if (!node_.lost())
+        node_.state = NodeState::kCounted;
     }
     if (headerHere) {
       const std::string_view lostName = seen.text.substr(1, kNodeNameLength);
       const std::string lostRef = finding_text::nodeRef(lostName, line);
-      if (node_.lost) {
+      if (node_.lost()) {
         add(place, Severity::kWarning, finding_text::moreLost(lostRef, lostName, node_.ref));
       } else if (role == FieldRole::kDialType || role == FieldRole::kCount) {
         add(place, Severity::kWarning,
@@ -284,19 +303,19 @@ class LintEvents {
             finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
                                      node_.exchangeFields));
       }
-      node_.lost = true;
+      node_.state = NodeState::kLost;
     }
     if (role == FieldRole::kCount && value > 0)
       release();  // nothing found later goes before what is held
-    if (node_.lost)
+    if (node_.lost())
       return value;  // what follows belongs to the node that is lost
     if (role == FieldRole::kExchange)
       ++node_.exchangeFields;
     if (firstOnLine && withoutLeadingTabs(seen.text).starts_with(kHeaderMark)) {
-      node_.lookAlikeLine = line;
+      node_.lineHolds = FieldLine::kLookAlike;
       add(place, Severity::kWarning, finding_text::lookAlikeRead(line, node_.ref));
     }
-    if (node_.lookAlikeLine == line)
+    if (node_.lineHolds == FieldLine::kLookAlike)
       return value;
     if (reading.form == NumberForm::kNone && !seen.text.empty()) {
       TextRun& run = node_.run;
@@ -317,12 +336,12 @@ class LintEvents {
 
   void nodeEnd() {
     endLine();
-    if (!node_.lost && node_.count <= 0 && node_.exchangesSet > 0) {
+    if (!node_.lost() && node_.count <= 0 && node_.exchangesSet > 0) {
       add(node_.countPlace, Severity::kWarning,
           finding_text::emptyCountSets(node_.ref, node_.count, node_.exchangesSet));
     }
     release();
-    if (!node_.lost) {
+    if (!node_.lost()) {
       skip_.emplace();
       skip_->ref = node_.ref;
       skip_->count = node_.count;
@@ -339,9 +358,9 @@ class LintEvents {
     if (!endedInNode_)
       return;
     endedInNode_ = false;
-    if (node_.lost) {
+    if (node_.state == NodeState::kLost) {
       add(end, Severity::kWarning, finding_text::endsInLostNode(node_.ref));
-    } else if (node_.hasCount) {
+    } else if (node_.state == NodeState::kCounted) {
       add(end, Severity::kWarning,
           finding_text::endsInNode(node_.ref, node_.count, node_.exchangeFields));
     } else {
@@ -451,13 +470,12 @@ class LintEvents {
 
   // A group's area code against the one before it: the node keeps the last.
   void checkAreaCode(FieldPlace place, std::int16_t value) {
-    if (node_.hasAreaCode && value != node_.areaCode) {
+    if (node_.areaCode && value != node_.areaCode->value) {
       add(place, Severity::kWarning,
-          finding_text::otherAreaCode(node_.ref, value, node_.areaCode, node_.areaCodeLine));
+          finding_text::otherAreaCode(node_.ref, value, node_.areaCode->value,
+                                      node_.areaCode->line));
     }
-    node_.hasAreaCode = true;
-    node_.areaCode = value;
-    node_.areaCodeLine = place.line;
+    node_.areaCode = AreaCodeSeen{value, place.line};
   }
 
   // A number after text on the same line: the text stood between numbers.
@@ -467,7 +485,7 @@ class LintEvents {
       add(run.first, Severity::kWarning,
           finding_text::noNumber(run.quoted(), node_.ref, run.fields));
     run = TextRun{};
-    node_.lineHasNumber = true;
+    node_.lineHolds = FieldLine::kNumber;
   }
 
   // The end of the line of fields last read: text after its last number.
@@ -475,12 +493,12 @@ class LintEvents {
     TextRun& run = node_.run;
     if (run.fields > 0) {
       add(run.first, Severity::kWarning,
-          node_.lineHasNumber
+          node_.lineHolds == FieldLine::kNumber
               ? finding_text::textAfterNumbers(run.quoted(), node_.ref, run.fields, run.first.line)
               : finding_text::textLine(run.quoted(), node_.ref, run.fields, run.first.line));
     }
     run = TextRun{};
-    node_.lineHasNumber = false;
+    node_.lineHolds = FieldLine::kNoNumber;
   }
 
   void endSkip() {
@@ -530,7 +548,7 @@ class LintEvents {
 
 // The end of what zdxmake reads: its Ctrl-Z, or else the last byte of the
 // last line (line 0 for a list without a byte).
-FieldPlace listEnd(ListInput& list, ListEndWatch& watch) {
+FieldPlace listEnd(ListScanner& list, ListEndWatch& watch) {
   watch.drain();
   if (watch.markFound())
     return {list.line(), list.column()};
@@ -540,7 +558,7 @@ FieldPlace listEnd(ListInput& list, ListEndWatch& watch) {
 }
 
 // What ends there: a node cut short, and the bytes after a Ctrl-Z.
-FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& events) {
+FieldPlace reportListEnd(ListScanner& list, ListEndWatch& watch, LintEvents& events) {
   const FieldPlace end = listEnd(list, watch);
   events.listEnds(end);
   if (watch.bytesAfter() > 0) {
@@ -555,7 +573,7 @@ FieldPlace reportListEnd(ListInput& list, ListEndWatch& watch, LintEvents& event
 LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, DiagnosticSink& sink) {
   LintSummary summary;
   ListEndWatch watch(source);
-  ListInput list(watch);
+  ListScanner list(watch);
   LintEvents events(options, sink, summary);
   NodeTable table;
   try {
@@ -575,13 +593,11 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
   events.finish();
   // Past the last node zdxmake reads: the nodes it drops.
   if (table.count >= kMaxNodes) {
-    while (list.skipToLineStartingWith(kHeaderMark)) {
-      const std::int64_t line = list.line();
-      const std::int64_t column = list.column();
-      const ListLine header = list.readListLine(kMinHeaderLength);
-      if (exchange_list_detail::isHeader(header))
-        events.dropped(header, line, column);
-    }
+    ListLine header;
+    std::int64_t line = 0;
+    std::int64_t column = 0;
+    while (findHeaderLine(list, header, line, column))
+      events.dropped(header, line, column);
   }
   const FieldPlace end = reportListEnd(list, watch, events);
   if (table.count == 0)

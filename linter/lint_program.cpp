@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "builder/messages.h"
 #include "coverage/case_blind_name.h"
 #include "coverage/command_line.h"
 #include "coverage/console.h"
@@ -15,6 +14,7 @@
 #include "coverage/failure.h"
 #include "coverage/file_system.h"
 #include "coverage/input_file.h"
+#include "coverage/list_format.h"
 #include "coverage/message_text.h"
 #include "coverage/standard_error.h"
 #include "coverage/standard_input.h"
@@ -92,7 +92,7 @@ class PrintedFindings : public DiagnosticSink {
 Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Settings& settings) {
   const bool standardInput = given == messages::kStandardInput;
   const std::string name = standardInput   ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, zdxmake_messages::kReads)
+                           : given.empty() ? findFileIgnoringCase(files, kListFileName)
                                            : std::string(given);
   PrintedFindings findings(out, name, settings.quiet);
   Outcome outcome;

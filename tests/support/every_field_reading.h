@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "builder/exchange_list.h"
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 #include "builder/messages.h"
 #include "coverage/console.h"
 
@@ -20,9 +20,9 @@ struct EveryFieldEvents {
   static constexpr bool kPlainFields = false;
   Console& console;
 
-  ListLine readLine(ListInput& list) { return list.readListLine(9); }
+  ListLine readLine(ListScanner& list) { return list.readListLine(9); }
   void passedLine(const ListLine&, std::int64_t, std::int64_t) {}
-  std::int16_t field(ListInput& list, FieldRole) {
+  std::int16_t field(ListScanner& list, FieldRole) {
     const std::int64_t line = list.line();
     return fieldValue(list.readFieldText(), line);
   }
@@ -40,7 +40,7 @@ struct EveryFieldEvents {
 
 inline void readEveryField(ByteSource& source, NodeTable& table, Console& console,
                            std::size_t bufferSize) {
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   EveryFieldEvents events{console};
   readListNodes(list, table, events);
 }

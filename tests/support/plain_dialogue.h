@@ -155,7 +155,7 @@ class ReadsKeySource final : public KeySource {
 
   InputEvent next(int) override {
     if (bytes_.empty())
-      return InputEvent::of(InputEvent::Kind::kEnd);
+      return InputEvent::of(InputEvent::Kind::kInputEnded);
     const std::size_t length = reads_.empty() ? bytes_.size() : reads_[read_++ % reads_.size()];
     held_.assign(bytes_.substr(0, length == 0 ? 1 : length));
     bytes_.remove_prefix(held_.size());

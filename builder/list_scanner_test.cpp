@@ -1,10 +1,11 @@
-#include "builder/list_input.h"
+#include "builder/list_scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -24,7 +25,7 @@ const std::size_t kBufferSizes[] = {1, 2, 3, 5, kListBufferSize};
 
 std::vector<std::string> allLines(std::string_view bytes, std::size_t bufferSize) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> lines;
   while (!list.atListEnd()) {
     const ListLine line = list.readListLine(1000);
@@ -39,7 +40,7 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
-TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
+TEST(ListScannerTest, CutsLinesAtCrLfCrOrLf) {
   const LineCase cases[] = {
       {"", {}},
       {"abc", {"abc"}},
@@ -70,10 +71,10 @@ TEST(ListInputTest, CutsLinesAtCrLfCrOrLf) {
   }
 }
 
-TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
+TEST(ListScannerTest, LongLineKeepsOnlyItsHead) {
   const std::string bytes = "*ABCDE" + std::string(1'000'000, 'x') + "\r\nnext";
   MemorySource source(bytes);
-  ListInput list(source, 4096);
+  ListScanner list(source, 4096);
   const ListLine line = list.readListLine(kMinHeaderLength);
   EXPECT_EQ(line.head, "*ABCDE");
   EXPECT_EQ(line.length, 1'000'006u);
@@ -84,12 +85,12 @@ TEST(ListInputTest, LongLineKeepsOnlyItsHead) {
 // Past two thousand million lines the numbers go on: reading that many in a
 // unit test would take seconds, so the type they come in is held instead, from
 // the list to the failure that carries them (make_program_test prints one).
-static_assert(std::is_same_v<decltype(std::declval<const ListInput&>().line()), std::int64_t>);
+static_assert(std::is_same_v<decltype(std::declval<const ListScanner&>().line()), std::int64_t>);
 static_assert(std::is_same_v<decltype(std::declval<const Failure&>().line()), std::int64_t>);
 
-TEST(ListInputTest, CountsLinesAsTheyEnd) {
+TEST(ListScannerTest, CountsLinesAsTheyEnd) {
   MemorySource source("a\r\nb\nc\rd\r\n"sv);
-  ListInput list(source);
+  ListScanner list(source);
   for (int line = 1; line <= 4; ++line) {
     EXPECT_EQ(list.line(), line);
     list.readListLine(10);
@@ -103,7 +104,7 @@ struct FieldCase {
   std::vector<std::int64_t> lines;  // line() before each read
 };
 
-TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
+TEST(ListScannerTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   const FieldCase cases[] = {
       {"220,221", {"220", "221"}, {1, 1}},
       {"220 221", {"220", "221"}, {1, 1}},
@@ -134,7 +135,7 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   for (const FieldCase& c : cases) {
     for (std::size_t size : kBufferSizes) {
       MemorySource source(c.bytes);
-      ListInput list(source, size);
+      ListScanner list(source, size);
       std::vector<std::string> texts;
       std::vector<std::int64_t> lines;
       while (!list.atListEnd()) {
@@ -147,31 +148,31 @@ TEST(ListInputTest, SplitsFieldsAtCommasBlanksAndLineEnds) {
   }
 }
 
-TEST(ListInputTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
+TEST(ListScannerTest, FieldAfterLineSeparatorLeavesRestOfLineForLineReader) {
   MemorySource source("15 234 junk\r\n*NEXT1\r\n"sv);
-  ListInput list(source);
+  ListScanner list(source);
   EXPECT_EQ(list.readFieldText(), "15");
   EXPECT_EQ(list.readFieldText(), "234");
   EXPECT_EQ(list.readListLine(10).head, "junk");
   EXPECT_EQ(list.readListLine(10).head, "*NEXT1");
 }
 
-TEST(ListInputTest, OverlongFieldIsCutAndTheRestPassedOver) {
+TEST(ListScannerTest, OverlongFieldIsCutAndTheRestPassedOver) {
   const std::string bytes = std::string(kMaxFieldText + 1000, 'x') + " 5";
   MemorySource source(bytes);
-  ListInput list(source);
+  ListScanner list(source);
   EXPECT_EQ(list.readFieldText().size(), kMaxFieldText);
   EXPECT_EQ(list.readFieldText(), "5");
 }
 
-TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
+TEST(ListScannerTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
   const struct {
     std::string bytes;
     int line;
   } cases[] = {{"", 1}, {"   ", 1}, {"7\r\n", 2}, {"7\r\n  ", 2}, {"7\r\n\x1A", 2}, {"7 \x1A", 1}};
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     try {
       while (true)
         list.readFieldText();
@@ -182,7 +183,7 @@ TEST(ListInputTest, ListEndingWhereAFieldMustBeginIsUnexpectedEnd) {
   }
 }
 
-TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
+TEST(ListScannerTest, ReadsNothingMoreAfterCtrlZ) {
   class CountingSource : public ByteSource {
    public:
     std::size_t read(char* buffer, std::size_t size) override {
@@ -192,7 +193,7 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
     }
     int reads = 0;
   } source;
-  ListInput list(source, 16);
+  ListScanner list(source, 16);
   EXPECT_TRUE(list.atListEnd());
   EXPECT_TRUE(list.atListEnd());
   EXPECT_TRUE(list.readListLine(10).head.empty());
@@ -203,7 +204,7 @@ TEST(ListInputTest, ReadsNothingMoreAfterCtrlZ) {
 // the line number at the end: by the header search, or by reading every line.
 std::vector<std::string> starredLines(std::string_view bytes, std::size_t bufferSize, bool search) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> lines;
   while (search ? list.skipToLineStartingWith('*') : !list.atListEnd()) {
     const std::int64_t number = list.line();
@@ -215,7 +216,7 @@ std::vector<std::string> starredLines(std::string_view bytes, std::size_t buffer
   return lines;
 }
 
-TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
+TEST(ListScannerTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
   // Remark lines longer than the search's runs, with and without a '*'
   // somewhere in them, ending in CR LF, CR or LF.
   std::string remarks;
@@ -264,7 +265,7 @@ TEST(ListInputTest, HeaderSearchStopsWhereReadingEveryLineFindsAStar) {
             (std::vector<std::string>{"126:*NOTAH", "167:*BCDEF", "end 167"}));
 }
 
-TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
+TEST(ListScannerTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
   const struct {
     std::string bytes;
     std::size_t most;
@@ -292,129 +293,13 @@ TEST(ListInputTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
   };
   for (const auto& c : cases) {
     MemorySource source(c.bytes);
-    ListInput list(source);
+    ListScanner list(source);
     list.atListEnd();  // fills the buffer
-    std::vector<int> values;
-    const std::size_t got =
-        list.readPlainFields(c.most, [&](std::int16_t v) { values.push_back(v); });
-    EXPECT_EQ(got, values.size());
+    const std::span<const std::int16_t> read = list.readPlainFields(c.most);
+    const std::vector<int> values(read.begin(), read.end());
     EXPECT_EQ(values, c.values) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.line(), c.line) << ::testing::PrintToString(c.bytes);
     EXPECT_EQ(list.readFieldText(), c.next) << ::testing::PrintToString(c.bytes);
-  }
-}
-
-// The header search's fast roads, each run from p to end over bytes of their
-// own (so that AddressSanitizer sees any look past end): what they pass must
-// be whole lines, none of them starting with the mark, and the line ends
-// they count must be those that reading character by character finds there.
-// The remark roads stop at the mark as at any byte that may begin a line read.
-struct FastRoad {
-  const char* name;
-  std::function<const char*(const char*, const char*, std::int64_t&)> pass;
-  bool (*stopsAt)(char);
-};
-
-std::vector<FastRoad> headerSearchRoads() {
-  const auto plain = [](auto road) {
-    return [road](const char* p, const char* end, std::int64_t& ends) {
-      return road(p, end, '*', ends);
-    };
-  };
-  const auto isMark = [](char c) { return c == '*'; };
-  std::vector<FastRoad> roads = {
-      {"16 bytes", plain(list_input_detail::passPlainLines), isMark},
-      {"remarks, 16 bytes", list_input_detail::passRemarkLines, list_input_detail::startsLineRead}};
-  if (list_input_detail::hasWideLanes()) {
-    roads.push_back({"32 bytes", plain(list_input_detail::passPlainLinesWide), isMark});
-    roads.push_back({"remarks, 32 bytes", list_input_detail::passRemarkLinesWide,
-                     list_input_detail::startsLineRead});
-  }
-  return roads;
-}
-
-// "" when the road did right on bytes up to end, else what it did wrong.
-std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::size_t end) {
-  const auto copy = std::make_unique<char[]>(end);
-  std::copy_n(bytes.begin(), end, copy.get());
-  const char* const p = copy.get();
-  std::int64_t ends = 0;
-  const char* const passed = road.pass(p, p + end, ends);
-  const auto length = static_cast<std::size_t>(passed - p);
-  if (passed < p || length > end)
-    return "passed outside the bytes";
-  std::int64_t expected = 0;
-  bool lineStart = true;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (lineStart && road.stopsAt(p[i]))
-      return "passed a line starting with '" + std::string(1, p[i]) + "' at " + std::to_string(i);
-    lineStart =
-        p[i] == kLineFeed || (p[i] == kCarriageReturn && !(i + 1 < end && p[i + 1] == kLineFeed));
-    expected += lineStart;
-  }
-  if (length > 0 && !lineStart)
-    return "stopped inside a line at " + std::to_string(length);
-  if (ends != expected)
-    return "counted " + std::to_string(ends) + " line ends, not " + std::to_string(expected);
-  return "";
-}
-
-TEST(ListInputTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
-  std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
-  // Lines of 0 to 70 characters with every kind of line end, a mark put at
-  // each of the first 600 places in turn: block edges of both roads fall
-  // before, on and after the mark and the line ends.
-  for (const std::string lineEnd : {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"}) {
-    std::string lines;
-    for (int i = 0; lines.size() < 1400; ++i)
-      lines += std::string(static_cast<std::size_t>(i * 29 % 71), 'r') + lineEnd;
-    cases.push_back({lines, {lines.size(), lines.size() - 1, 513, 257, 256, 129, 65, 64}});
-    for (std::size_t at = 0; at < 600; ++at) {
-      std::string marked = lines;
-      marked[at] = '*';
-      cases.push_back({marked, {marked.size()}});
-      // And what begins a number or a look-alike, for the remark roads.
-      marked[at] = " \t5-.&,eD"[at % 9];
-      cases.push_back({marked, {marked.size()}});
-    }
-  }
-  // One line end at each place of a run without any, its end just after a
-  // CR too: whether an LF follows is not known there.
-  for (const std::string lineEnd : {"\r", "\n", "\r\n"}) {
-    for (std::size_t at = 0; at < 600; ++at) {
-      std::string run(600, 'x');
-      run.replace(at, lineEnd.size(), lineEnd);
-      cases.push_back(
-          {run, {run.size(), std::min(at + 1, run.size()), std::min(at + 2, run.size())}});
-    }
-  }
-  // Nothing but line ends, more than the count of one lane holds.
-  for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
-    std::string lines;
-    while (lines.size() < 20000)
-      lines += lineEnd;
-    cases.push_back({lines, {lines.size()}});
-  }
-  for (const FastRoad& road : headerSearchRoads()) {
-    for (const auto& [bytes, ends] : cases) {
-      for (std::size_t end : ends) {
-        EXPECT_EQ(checkFastRoad(road, bytes, end), "")
-            << road.name << " on " << ::testing::PrintToString(bytes.substr(0, 80)) << " to "
-            << end;
-      }
-    }
-  }
-}
-
-TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
-  // The roads give up at any mark, so a list must have runs without one.
-  std::string lines;
-  for (int i = 0; i < 100; ++i)
-    lines += "Remarks between the nodes.\r\n";
-  for (const FastRoad& road : headerSearchRoads()) {
-    std::int64_t ends = 0;
-    const char* const passed = road.pass(lines.data(), lines.data() + lines.size(), ends);
-    EXPECT_GT(passed - lines.data(), 2000) << road.name;
   }
 }
 
@@ -424,12 +309,14 @@ TEST(ListInputTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
 std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSize,
                                     std::size_t most) {
   MemorySource source(bytes);
-  ListInput list(source, bufferSize);
+  ListScanner list(source, bufferSize);
   std::vector<std::string> fields;
-  const auto take = [&fields](std::int16_t value) { fields.push_back(std::to_string(value)); };
   while (!list.atListEnd()) {
-    if (most > 0 && list.readPlainFields(most, take) > 0)
+    if (const std::span<const std::int16_t> values = list.readPlainFields(most); !values.empty()) {
+      for (const std::int16_t value : values)
+        fields.push_back(std::to_string(value));
       continue;
+    }
     const std::string text(list.readFieldText());
     const bool plain =
         !text.empty() && text.size() <= 4 &&
@@ -440,7 +327,7 @@ std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSi
   return fields;
 }
 
-TEST(ListInputTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
   const std::string cases[] = {
       "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235,236\r\n",
       "220,221\r222,223\n224,225\n\r226,227\r\r\n228,229,\r\n,230,231",
@@ -509,7 +396,7 @@ std::vector<std::string> groupLineNearMisses() {
   return lines;
 }
 
-TEST(ListInputTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
   const std::string after = "303\r\n220,221\r\n";
   for (const std::string& line : groupLineNearMisses()) {
     const std::string bytes = line + line + after;
@@ -546,7 +433,7 @@ Place placeIn(std::string_view bytes, std::int64_t offset) {
 
 // Offsets and columns follow the reading through every refill: lines and
 // fields read in turn, the blanks before a field passed first.
-TEST(ListInputTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
+TEST(ListScannerTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
   const std::string cases[] = {
       "a,b\r\nc d\re\nf",
       "*NODEA\r\n7 2 303\r\n   220   ,221\r\n",
@@ -557,7 +444,7 @@ TEST(ListInputTest, TellsWhereTheNextCharacterStandsThroughEveryBuffer) {
     const std::string_view read = std::string_view(bytes).substr(0, bytes.find(kListEndMark));
     for (std::size_t size : kBufferSizes) {
       MemorySource source(bytes);
-      ListInput list(source, size);
+      ListScanner list(source, size);
       for (int step = 0; !list.atListEnd(); ++step) {
         if (step % 3 == 0) {
           list.readListLine(2);
