@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "builder/list_group_line.h"
 #include "builder/messages.h"
 #include "coverage/failure.h"
 #include "coverage/message_text.h"
@@ -226,6 +227,35 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
     take(lanes_[at % kLanes], exchanges[at]);
 #endif
 }
+
+#if defined(__SSE2__)
+// As the values above, all fifteen of them, from the line's lanes; the lane
+// after the last is never taken.
+[[gnu::always_inline]] inline void TakeExchanges::operator()(
+    const list_fast_roads::GroupLine& line) {
+  static_assert(kLastExchange == 999, "three digits are never past the last exchange");
+  alignas(16) std::uint16_t words[16];
+  alignas(16) std::int32_t masks[16];
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i halves[2] = {line.low, line.high};
+  for (int half = 0; half < 2; ++half) {
+    const __m128i hasBit = _mm_cmpgt_epi16(halves[half], _mm_set1_epi16(kFirstExchange - 1));
+    const __m128i offset =
+        _mm_and_si128(_mm_sub_epi16(halves[half], _mm_set1_epi16(kFirstExchange)), hasBit);
+    const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
+    const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
+    _mm_store_si128(reinterpret_cast<__m128i*>(words + 8 * half), _mm_srli_epi16(offset, 4));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(masks + 8 * half),
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
+    _mm_store_si128(
+        reinterpret_cast<__m128i*>(masks + 8 * half + 4),
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
+  }
+  for (std::size_t field = 0; field < static_cast<std::size_t>(kExchangesPerGroup); ++field)
+    lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
+}
+#endif
 
 }  // namespace exchange_list_detail
 

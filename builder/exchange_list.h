@@ -76,7 +76,8 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //     shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
 //   kPlainFields: exchange fields may come many at a time through
-//     readPlainFields, unseen; otherwise each is read by field();
+//     readPlainFields, unseen (the file that reads so includes
+//     list_group_line.h); otherwise each is read by field();
 //   field(list, role): reads the next field and returns its value;
 //   node(header, lineNumber, column): a header line is taken as a node (its
 //     column is 1 unless the line began where a node's fields ended);
@@ -92,6 +93,10 @@ void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
                     std::int64_t& column);
 
+namespace list_fast_roads {
+struct GroupLine;
+}
+
 namespace exchange_list_detail {
 
 // An exchange field's bit; other values have no bit and are passed over.
@@ -104,6 +109,9 @@ class TakeExchanges {
   // Those that ListScanner::readPlainFields hands back, which stand in
   // kPlainValuesRoom values. Out of line: eight at a time where SSE2 is.
   void operator()(std::span<const std::int16_t> exchanges);
+  // A group's line read whole, from the lanes it was read into: defined
+  // inline beside the reader that reads such lines (exchange_list.cpp).
+  void operator()(const list_fast_roads::GroupLine& line);
 
   void finish(ExchangeBitmap& bits) const {
     for (const ExchangeBitmap& lane : lanes_) {
@@ -143,10 +151,7 @@ bool readNodeFields(ListScanner& list, NodeRecord& record, TakeExchanges& takeEx
         int most = kExchangesPerGroup - place;
         if (remaining > 0 && remaining < most)
           most = remaining;
-        const std::span<const std::int16_t> values =
-            list.readPlainFields(static_cast<std::size_t>(most));
-        takeExchange(values);
-        got = static_cast<int>(values.size());
+        got = static_cast<int>(list.readPlainFields(static_cast<std::size_t>(most), takeExchange));
       }
       if (got == 0) {
         if (list.atListEnd())

@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace zdx::list_fast_roads {
 
@@ -286,56 +281,6 @@ PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end) {
   if (width == LaneWidth::k32)
     return passRemarkLinesWide(p, end);
   return passRemarkLinesIn<Lanes16>(p, end);
-}
-
-bool readGroupLine(const char* p, GroupLine& values) {
-#if defined(__SSE2__)
-  // Four 16-byte blocks, a field in each 32-bit lane: three digits, then its
-  // separator. What the blocks hold where each must is tested for all at
-  // once; not the fourth block's bytes from the last field's CR on: its CR and
-  // LF are tested apart, and the rest is the next line's.
-  const __m128i digitZero = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
-  __m128i digitEverywhere = _mm_set1_epi8(-1);
-  __m128i separatorEverywhere = digitEverywhere;
-  const __m128i fourthBlockEnd =  // its bytes 11 to 15
-      _mm_set_epi8(-1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  __m128i fields[4];
-  for (int block = 0; block < 4; ++block) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * block));
-    const __m128i digits = _mm_sub_epi8(here, digitZero);
-    __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, nine), digits);
-    // A blank is the whole separator here, as the next field's digit follows.
-    __m128i separates = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(kFieldComma)),
-                                     _mm_cmpeq_epi8(here, _mm_set1_epi8(kFieldBlank)));
-    if (block == 3) {
-      isDigit = _mm_or_si128(isDigit, fourthBlockEnd);
-      separates = _mm_or_si128(separates, fourthBlockEnd);
-    }
-    digitEverywhere = _mm_and_si128(digitEverywhere, isDigit);
-    separatorEverywhere = _mm_and_si128(separatorEverywhere, separates);
-    // Hundreds and units, then tens, joined in the 32-bit lanes of the fields.
-    const __m128i evens = _mm_and_si128(digits, _mm_set1_epi16(0x00FF));
-    const __m128i odds = _mm_srli_epi16(digits, 8);
-    fields[block] = _mm_add_epi32(_mm_madd_epi16(evens, _mm_set1_epi32(100 | 1 << 16)),
-                                  _mm_madd_epi16(odds, _mm_set1_epi32(10)));
-  }
-  const __m128i digitPlaces = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i expected = _mm_or_si128(_mm_and_si128(digitEverywhere, digitPlaces),
-                                        _mm_andnot_si128(digitPlaces, separatorEverywhere));
-  if (_mm_movemask_epi8(expected) != 0xFFFF ||
-      std::string_view(p + kGroupLineLength - 2, 2) != kWrittenLineEnd)
-    return false;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(values.data()),
-                   _mm_packs_epi32(fields[0], fields[1]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(values.data() + 8),
-                   _mm_packs_epi32(fields[2], fields[3]));
-  return true;
-#else
-  (void)p;
-  (void)values;
-  return false;
-#endif
 }
 
 }  // namespace zdx::list_fast_roads

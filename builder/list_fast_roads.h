@@ -1,10 +1,10 @@
 // The list scanner's fast roads: what ListScanner reads a byte at a time,
 // read a block at a time where the bytes ahead allow it. Each gives up where
 // the end of the bytes leaves it undecided; the scanner reads on from there.
-// Only the scanner and the tests that hold the roads to it see this file.
+// Only the scanner and the tests that hold the roads to it see this file; the
+// road of a group's line is list_group_line.h, inline where it is taken.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -52,19 +52,5 @@ constexpr bool startsLineRead(char c) {
 // passLinesWithout for the lines that startsLineRead passes over: none passed
 // begins with a byte it accepts.
 PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end);
-
-// A group's line as lists are written: kExchangesPerGroup fields of three
-// digits, each separated by a comma or a blank, the last ending the line with
-// CR LF. kGroupLineRoom bytes must lie from p, the last few of them the next
-// line's, which are not looked at.
-inline constexpr std::size_t kGroupLineLength = 4 * kExchangesPerGroup + 1;
-inline constexpr std::size_t kGroupLineRoom = 64;
-// Room for the line's values and one more, stored 16 bytes at a time.
-using GroupLine = std::array<std::int16_t, 16>;
-
-// Reads into values the fields of the kGroupLineLength bytes at p and returns
-// true when they are such a line; false too where SSE2 is not. The value
-// after the last is the next line's bytes, not a field's.
-bool readGroupLine(const char* p, GroupLine& values);
 
 }  // namespace zdx::list_fast_roads

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "builder/list_fast_roads.h"
+#include "builder/list_group_line.h"
 #include "coverage/failure.h"
 
 namespace zdx {
@@ -12,12 +14,6 @@ namespace zdx {
 namespace roads = list_fast_roads;
 
 namespace {
-
-// The most digits of a plain field, and the room it is read with: its
-// longest form, four digits, a CR and the byte after it. The few fields
-// nearer the buffer's end take the general road.
-constexpr std::size_t kPlainDigits = 4;
-constexpr std::size_t kPlainRoom = kPlainDigits + 2;
 
 // 0 to 9 for a digit, more for any other character.
 unsigned digitValue(char c) {
@@ -181,14 +177,21 @@ bool ListScanner::skipRemarkLines() {
   return at < size_ ? at : kUndecided;
 }
 
-std::span<const std::int16_t> ListScanner::readPlainFields(std::size_t most) {
-  // A group's line as lists are written, read whole.
-  if (most >= kExchangesPerGroup && size_ - position_ >= roads::kGroupLineRoom &&
-      roads::readGroupLine(buffer_.get() + position_, plainValues_)) {
-    position_ += roads::kGroupLineLength;
-    return {plainValues_.data(), kExchangesPerGroup};
-  }
-  return readPlainFieldsOneByOne(std::min<std::size_t>(most, kExchangesPerGroup));
+std::span<const std::int16_t> ListScanner::readPlainFieldsInBuffer(std::size_t most) {
+  std::span<const std::int16_t> read;
+  readPlainFields(most, [this, &read](const auto& values) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(values)>,
+                                 std::span<const std::int16_t>>) {
+      read = values;
+    } else {
+#if defined(__SSE2__)
+      _mm_store_si128(reinterpret_cast<__m128i*>(plainValues_.data()), values.low);
+      _mm_store_si128(reinterpret_cast<__m128i*>(plainValues_.data() + 8), values.high);
+      read = {plainValues_.data(), kExchangesPerGroup};
+#endif
+    }
+  });
+  return read;
 }
 
 std::span<const std::int16_t> ListScanner::readPlainFieldsOneByOne(std::size_t most) {

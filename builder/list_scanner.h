@@ -5,7 +5,7 @@
 //
 // One scanner: it reads a character at a time across refills, and a field,
 // a line or a run of lines at a time where they lie in the buffer, through
-// the fast roads of list_fast_roads.h, which give up where the buffer's end
+// the fast roads of list_fast_roads.h and list_group_line.h, which give up where the buffer's end
 // leaves them undecided. Line ends are counted only when a line number is
 // asked for, and for what is left of each buffer as it is refilled; the
 // header search counts those it passes as it goes.
@@ -75,7 +75,17 @@ class ListScanner {
   // four digits followed at once by its separator, as nearly every field is.
   // Stops, consuming nothing of it, at the first field that is not plain or
   // that does not lie in the buffer with all that decides its separator.
-  std::span<const std::int16_t> readPlainFields(std::size_t most);
+  std::span<const std::int16_t> readPlainFields(std::size_t most) {
+    if (most == 1 && readFieldOfThree())
+      return {plainValues_.data(), 1};
+    return readPlainFieldsInBuffer(most);
+  }
+  // The same, handing the values to take instead of holding them, and
+  // returning how many were read: a group's line read whole as the
+  // list_fast_roads::GroupLine it was read into, any other plain fields as a
+  // span. Defined in list_group_line.h, which a reader that calls it includes.
+  template <typename Take>
+  std::size_t readPlainFields(std::size_t most, Take&& take);
 
   // The text of the next field, valid until the next call: the field itself,
   // or for one that does not lie whole in the buffer, its FieldText, which
@@ -144,6 +154,39 @@ class ListScanner {
   bool skipLines(const Stops& stopsAt, const Pass& pass);
   // Takes the line end c, which is next, with the LF of a CR LF.
   void takeLineEnd(char c);
+  // The most digits of a plain field, and the room it is read with: its
+  // longest form, four digits, a CR and the byte after it. The few fields
+  // nearer the buffer's end take the general road.
+  static constexpr std::size_t kPlainDigits = 4;
+  static constexpr std::size_t kPlainRoom = kPlainDigits + 2;
+  // A field of three digits and the comma or CR LF after it, as lists are
+  // written (an area code), read at once into the first of the values.
+  bool readFieldOfThree() {
+    if (size_ - position_ < kPlainRoom)
+      return false;
+    const char* const p = buffer_.get() + position_;
+    const auto digit = [](char c) {
+      return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    };
+    const unsigned hundreds = digit(p[0]);
+    const unsigned tens = digit(p[1]);
+    const unsigned units = digit(p[2]);
+    if (hundreds > 9 || tens > 9 || units > 9)
+      return false;
+    std::size_t length = 0;
+    if (p[3] == kFieldComma)
+      length = 4;
+    else if (continuesLineEnd(p[3], p[4]))
+      length = 5;
+    else
+      return false;
+    plainValues_[0] = static_cast<std::int16_t>(hundreds * 100 + tens * 10 + units);
+    position_ += length;
+    return true;
+  }
+  // readPlainFields past the field of three: a group's line read whole, or
+  // one field at a time.
+  std::span<const std::int16_t> readPlainFieldsInBuffer(std::size_t most);
   // readPlainFields, one field at a time; out of line, so that the group's
   // line keeps no frame for it.
   [[gnu::noinline]] std::span<const std::int16_t> readPlainFieldsOneByOne(std::size_t most);
