@@ -234,26 +234,35 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 [[gnu::always_inline]] inline void TakeExchanges::operator()(
     const list_fast_roads::GroupLine& line) {
   static_assert(kLastExchange == 999, "three digits are never past the last exchange");
-  alignas(16) std::uint16_t words[16];
-  alignas(16) std::int32_t masks[16];
+  // The masks packed to 16 bits less 0x8000, so that 1 << 15 does not
+  // saturate, and raised again.
   const __m128i zero = _mm_setzero_si128();
-  const __m128i halves[2] = {line.low, line.high};
-  for (int half = 0; half < 2; ++half) {
-    const __m128i hasBit = _mm_cmpgt_epi16(halves[half], _mm_set1_epi16(kFirstExchange - 1));
+  const __m128i half = _mm_set1_epi32(0x8000);
+  const auto masksOf = [&](__m128i exponents) {
+    const __m128i low =
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpacklo_epi16(exponents, zero), 23)));
+    const __m128i high =
+        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpackhi_epi16(exponents, zero), 23)));
+    return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(low, half), _mm_sub_epi32(high, half)),
+                         _mm_set1_epi16(-0x8000));
+  };
+  const auto take = [&](__m128i values, int fields, std::size_t first) {
+    const __m128i hasBit = _mm_cmpgt_epi16(values, _mm_set1_epi16(kFirstExchange - 1));
     const __m128i offset =
-        _mm_and_si128(_mm_sub_epi16(halves[half], _mm_set1_epi16(kFirstExchange)), hasBit);
+        _mm_and_si128(_mm_sub_epi16(values, _mm_set1_epi16(kFirstExchange)), hasBit);
     const __m128i bit = _mm_and_si128(offset, _mm_set1_epi16(15));
-    const __m128i exponent = _mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit);
-    _mm_store_si128(reinterpret_cast<__m128i*>(words + 8 * half), _mm_srli_epi16(offset, 4));
-    _mm_store_si128(
-        reinterpret_cast<__m128i*>(masks + 8 * half),
-        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpacklo_epi16(exponent, zero), 23))));
-    _mm_store_si128(
-        reinterpret_cast<__m128i*>(masks + 8 * half + 4),
-        _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(_mm_unpackhi_epi16(exponent, zero), 23))));
-  }
-  for (std::size_t field = 0; field < static_cast<std::size_t>(kExchangesPerGroup); ++field)
-    lanes_[field % kLanes].words[words[field]] |= static_cast<std::uint16_t>(masks[field]);
+    const __m128i masks = masksOf(_mm_and_si128(_mm_add_epi16(bit, _mm_set1_epi16(127)), hasBit));
+    const __m128i words = _mm_srli_epi16(offset, 4);
+    alignas(16) std::uint16_t wordAt[8];
+    alignas(16) std::uint16_t maskAt[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(wordAt), words);
+    _mm_store_si128(reinterpret_cast<__m128i*>(maskAt), masks);
+    for (int field = 0; field < fields; ++field)
+      lanes_[(first + static_cast<std::size_t>(field)) % kLanes].words[wordAt[field]] |=
+          maskAt[field];
+  };
+  take(line.low, 8, 0);
+  take(line.high, kExchangesPerGroup - 8, 8);
 }
 #endif
 
