@@ -45,20 +45,12 @@ ArrivingInput::ArrivingInput(FileSystem& files, std::function<void()> beforeWait
 std::string_view ArrivingInput::read() {
   if (!hasArrived(STDIN_FILENO))
     beforeWait_();
-  for (;;) {
-    const ssize_t n = files_.read(STDIN_FILENO, buffer_.get(), kChunk);
-    if (n >= 0)
-      return {buffer_.get(), static_cast<std::size_t>(n)};
-    if (errno == EINTR)
-      continue;
-    // A non-blocking input with nothing yet: waited on, never its end.
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) &&
-        waitUntilReady(STDIN_FILENO, ReadyFor::kReading))
-      continue;
-    throw Failure(FailureKind::kRead,
-                  fillIn(zdxseek_messages::kCannotReadInput, zdxseek_messages::kReasonPlaceholder,
-                         std::strerror(errno)));
-  }
+  const ssize_t n = readSomeWithWait(files_, STDIN_FILENO, buffer_.get(), kChunk);
+  if (n >= 0)
+    return {buffer_.get(), static_cast<std::size_t>(n)};
+  throw Failure(FailureKind::kRead,
+                fillIn(zdxseek_messages::kCannotReadInput, zdxseek_messages::kReasonPlaceholder,
+                       std::strerror(errno)));
 }
 
 }  // namespace zdx

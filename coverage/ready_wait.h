@@ -16,6 +16,11 @@ enum class ReadyFor { kReading, kWriting };
 // errno set, when fd cannot be waited on; a signal is no failure.
 bool waitUntilReady(int fd, ReadyFor what);
 
+// One read of up to size bytes of fd through files, as on a blocking fd:
+// retried when interrupted, waited on when fd would block. What read(2)
+// gives: a count, 0 at the end, or -1 with errno set.
+ssize_t readSomeWithWait(FileSystem& files, int fd, char* buffer, std::size_t size);
+
 // Fills buffer with up to size bytes of fd through files; fewer only at the
 // end of the data. Retries an interrupted read and waits when fd would
 // block. Throws Failure(kRead, "NAME: REASON") on an error.
