@@ -13,15 +13,6 @@ namespace zdx {
 
 namespace roads = list_fast_roads;
 
-namespace {
-
-// 0 to 9 for a digit, more for any other character.
-unsigned digitValue(char c) {
-  return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-}
-
-}  // namespace
-
 ListScanner::ListScanner(ByteSource& source, std::size_t bufferSize)
     : source_(source),
       buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),

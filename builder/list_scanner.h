@@ -5,8 +5,8 @@
 //
 // One scanner: it reads a character at a time across refills, and a field,
 // a line or a run of lines at a time where they lie in the buffer, through
-// the fast roads of list_fast_roads.h and list_group_line.h, which give up where the buffer's end
-// leaves them undecided. Line ends are counted only when a line number is
+// the fast roads of list_fast_roads.h and list_group_line.h, which give up
+// where the buffer's end leaves them undecided. Line ends are counted only when a line number is
 // asked for, and for what is left of each buffer as it is refilled; the
 // header search counts those it passes as it goes.
 #pragma once
@@ -154,6 +154,10 @@ class ListScanner {
   bool skipLines(const Stops& stopsAt, const Pass& pass);
   // Takes the line end c, which is next, with the LF of a CR LF.
   void takeLineEnd(char c);
+  // 0 to 9 for a digit, more for any other character.
+  static unsigned digitValue(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+  }
   // The most digits of a plain field, and the room it is read with: its
   // longest form, four digits, a CR and the byte after it. The few fields
   // nearer the buffer's end take the general road.
@@ -165,12 +169,9 @@ class ListScanner {
     if (size_ - position_ < kPlainRoom)
       return false;
     const char* const p = buffer_.get() + position_;
-    const auto digit = [](char c) {
-      return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-    };
-    const unsigned hundreds = digit(p[0]);
-    const unsigned tens = digit(p[1]);
-    const unsigned units = digit(p[2]);
+    const unsigned hundreds = digitValue(p[0]);
+    const unsigned tens = digitValue(p[1]);
+    const unsigned units = digitValue(p[2]);
     if (hundreds > 9 || tens > 9 || units > 9)
       return false;
     std::size_t length = 0;
