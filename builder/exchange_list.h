@@ -76,8 +76,7 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //     shown to passedLine(line, lineNumber, column);
 //     otherwise the header search passes over them unseen;
 //   kPlainFields: exchange fields may come many at a time through
-//     readPlainFields, unseen (the file that reads so includes
-//     list_group_line.h); otherwise each is read by field();
+//     readPlainFields, unseen; otherwise each is read by field();
 //   field(list, role): reads the next field and returns its value;
 //   node(header, lineNumber, column): a header line is taken as a node (its
 //     column is 1 unless the line began where a node's fields ended);

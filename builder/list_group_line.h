@@ -1,8 +1,7 @@
-// The fast road of a group's line, read whole 16 bytes at a time (SSE2), and
-// ListScanner's reading of plain fields that hands such a line on as it was
-// read. Inline, so that a reader that takes a group's values takes them from
-// the vector lanes they were read into: no store, no call. Only the scanner
-// and the exchange list's reader include this file.
+// The fast road of a group's line, read whole 16 bytes at a time (SSE2).
+// Inline, so that a reader that takes a group's values through
+// ListScanner::readPlainFields takes them from the vector lanes they were
+// read into: no store, no call.
 #pragma once
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "builder/list_scanner.h"
 #include "coverage/list_format.h"
 
 namespace zdx::list_fast_roads {
@@ -82,26 +80,3 @@ struct GroupLine {
 #endif
 
 }  // namespace zdx::list_fast_roads
-
-namespace zdx {
-
-template <typename Take>
-[[gnu::always_inline]] inline std::size_t ListScanner::readPlainFields(std::size_t most,
-                                                                       Take&& take) {
-#if defined(__SSE2__)
-  if (most >= kExchangesPerGroup && size_ - position_ >= list_fast_roads::kGroupLineRoom) {
-    list_fast_roads::GroupLine line;
-    if (list_fast_roads::readGroupLine(buffer_.get() + position_, line)) {
-      position_ += list_fast_roads::kGroupLineLength;
-      take(static_cast<const list_fast_roads::GroupLine&>(line));
-      return kExchangesPerGroup;
-    }
-  }
-#endif
-  const std::span<const std::int16_t> values =
-      readPlainFieldsOneByOne(std::min<std::size_t>(most, kExchangesPerGroup));
-  take(values);
-  return values.size();
-}
-
-}  // namespace zdx

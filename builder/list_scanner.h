@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "builder/field_text.h"
+#include "builder/list_group_line.h"
 #include "coverage/byte_source.h"
 #include "coverage/list_format.h"
 
@@ -83,7 +84,7 @@ class ListScanner {
   // The same, handing the values to take instead of holding them, and
   // returning how many were read: a group's line read whole as the
   // list_fast_roads::GroupLine it was read into, any other plain fields as a
-  // span. Defined in list_group_line.h, which a reader that calls it includes.
+  // span.
   template <typename Take>
   std::size_t readPlainFields(std::size_t most, Take&& take);
 
@@ -233,6 +234,25 @@ ListLine ListScanner::readListLine(std::size_t keep, Observe&& observe) {
     }
   }
   return line;
+}
+
+template <typename Take>
+[[gnu::always_inline]] inline std::size_t ListScanner::readPlainFields(std::size_t most,
+                                                                       Take&& take) {
+#if defined(__SSE2__)
+  if (most >= kExchangesPerGroup && size_ - position_ >= list_fast_roads::kGroupLineRoom) {
+    list_fast_roads::GroupLine line;
+    if (list_fast_roads::readGroupLine(buffer_.get() + position_, line)) {
+      position_ += list_fast_roads::kGroupLineLength;
+      take(static_cast<const list_fast_roads::GroupLine&>(line));
+      return kExchangesPerGroup;
+    }
+  }
+#endif
+  const std::span<const std::int16_t> values =
+      readPlainFieldsOneByOne(std::min<std::size_t>(most, kExchangesPerGroup));
+  take(values);
+  return values.size();
 }
 
 }  // namespace zdx
