@@ -7,6 +7,7 @@
 // The input: a count byte (0 to 76 nodes); 9 bytes a node (area code, dial
 // type, the five name bytes, the share of the exchanges it reaches and a
 // seed for which); the rest are the lines, ending LF.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,33 +17,21 @@
 #include "coverage/node_table.h"
 #include "coverage/telephone_number.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_node.h"
 #include "tests/support/answer_property.h"
 
 namespace zdx {
 namespace {
 
-constexpr std::size_t kNodeBytes = 9;
+// The seeds' area codes, and those at the ends of the dialogue's range.
+constexpr std::array<std::int16_t, 8> kAreaCodes = {415, 303, 201, 919, 200, 920, 0, 415};
 
+// The dialogue's lines are told apart by CR LF: a name holds neither.
 NodeRecord nodeOf(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  // The seeds' area codes, and those at the ends of the dialogue's range.
-  constexpr std::int16_t kAreaCodes[] = {415, 303, 201, 919, 200, 920, 0, 415};
-  constexpr DialType kDialTypes[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber,
-                                     0, -10};
-  NodeRecord record;
-  record.areaCode = kAreaCodes[byte(0) % 8];
-  record.dialType = kDialTypes[byte(1) % 5];
-  for (std::size_t i = 0; i < kNodeNameLength; ++i) {
-    // The dialogue's lines are told apart by CR LF.
-    const char c = bytes[2 + i];
-    record.nodeName[i] = c == '\r' || c == '\n' ? '_' : c;
-  }
-  const unsigned share = byte(7);
-  std::uint32_t state = byte(8) * 2654435761u + 1;
-  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
-    state = state * 1103515245u + 12345u;
-    if (((state >> 16) & 0xFF) < share)
-      setExchange(record.exchangeBits, static_cast<std::int16_t>(e));
+  NodeRecord record = fuzzNode(bytes, kAreaCodes);
+  for (char& c : record.nodeName) {
+    if (c == '\r' || c == '\n')
+      c = '_';
   }
   return record;
 }
@@ -53,9 +42,9 @@ void check(std::string_view data) {
   const int count = static_cast<unsigned char>(data[0]) % (kMaxNodes + 1);
   data.remove_prefix(1);
   NodeTable table;
-  while (table.count < count && data.size() >= kNodeBytes) {
-    table.records[static_cast<std::size_t>(table.count++)] = nodeOf(data.substr(0, kNodeBytes));
-    data.remove_prefix(kNodeBytes);
+  while (table.count < count && data.size() >= kFuzzNodeBytes) {
+    table.records[static_cast<std::size_t>(table.count++)] = nodeOf(data.substr(0, kFuzzNodeBytes));
+    data.remove_prefix(kFuzzNodeBytes);
   }
   while (!data.empty()) {
     const std::size_t end = std::min(data.find('\n'), data.size());

@@ -7,6 +7,7 @@
 // The input: a count byte (-2 to 76 nodes); two bytes of read lengths; 9
 // bytes a node (area code, dial type, the five name bytes, the share of the
 // exchanges it reaches and a seed for which); the rest are the keys.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -14,33 +15,14 @@
 
 #include "coverage/node_table.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_node.h"
 #include "tests/support/plain_dialogue.h"
 
 namespace zdx {
 namespace {
 
-constexpr std::size_t kNodeBytes = 9;
-
-NodeRecord nodeOf(std::string_view bytes) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  // Mostly the area codes the keys of the seeds ask for.
-  constexpr std::int16_t kAreaCodes[] = {201, 303, 415, 919, 201, 303, 0, -303};
-  constexpr DialType kDialTypes[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber,
-                                     0, -10};
-  NodeRecord record;
-  record.areaCode = kAreaCodes[byte(0) % 8];
-  record.dialType = kDialTypes[byte(1) % 5];
-  for (std::size_t i = 0; i < kNodeNameLength; ++i)
-    record.nodeName[i] = bytes[2 + i];
-  const unsigned share = byte(7);
-  std::uint32_t state = byte(8) * 2654435761u + 1;
-  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
-    state = state * 1103515245u + 12345u;
-    if (((state >> 16) & 0xFF) < share)
-      setExchange(record.exchangeBits, static_cast<std::int16_t>(e));
-  }
-  return record;
-}
+// Mostly the area codes the keys of the seeds ask for.
+constexpr std::array<std::int16_t, 8> kAreaCodes = {201, 303, 415, 919, 201, 303, 0, -303};
 
 void check(std::string_view data) {
   if (data.size() < 3)
@@ -54,9 +36,10 @@ void check(std::string_view data) {
   }
   data.remove_prefix(3);
   NodeTable table;
-  while (table.count < count && data.size() >= kNodeBytes) {
-    table.records[static_cast<std::size_t>(table.count++)] = nodeOf(data.substr(0, kNodeBytes));
-    data.remove_prefix(kNodeBytes);
+  while (table.count < count && data.size() >= kFuzzNodeBytes) {
+    table.records[static_cast<std::size_t>(table.count++)] =
+        fuzzNode(data.substr(0, kFuzzNodeBytes), kAreaCodes);
+    data.remove_prefix(kFuzzNodeBytes);
   }
   if (count < 0)
     table.count = static_cast<std::int16_t>(count);
