@@ -124,15 +124,22 @@ class LineEndCount {
   int blocks_ = 0;
 };
 
-// passLinesWithout and passRemarkLines in Lanes, stopping at a block where
-// stops finds a lane, counting the line ends of the blocks passed.
+// No block stops countLineEnds.
+struct NoStops {
+  template <typename Lanes>
+  [[gnu::always_inline]] void operator()(const Lanes&, const Lanes&, LaneTest<Lanes>& stop) const {
+    stop = LaneTest<Lanes>{};
+  }
+};
+
+// Passes the whole blocks from q on, up to the first where stops finds a
+// lane, into count; returns where it stopped.
 template <typename Lanes, typename Stops>
-[[gnu::always_inline]] inline PassedLines passLinesIn(const char* p, const char* end,
-                                                      const Stops& stops) {
+[[gnu::always_inline]] inline const char* passBlocks(const char* q, const char* end,
+                                                     LineEndCount<Lanes>& count,
+                                                     const Stops& stops) {
   using Count = LineEndCount<Lanes>;
   constexpr std::size_t kLanes = sizeof(Lanes);
-  Count count;
-  const char* q = p;
   while (end - q > Count::kBlock) {  // the byte after each block is looked at too
     LaneTest<Lanes> marks = {};
     LaneTest<Lanes> blockEnds = {};
@@ -151,6 +158,16 @@ template <typename Lanes, typename Stops>
     count.addBlock(blockEnds);
     q += Count::kBlock;
   }
+  return q;
+}
+
+// passLinesWithout and passRemarkLines in Lanes, stopping at a block where
+// stops finds a lane, counting the line ends of the blocks passed.
+template <typename Lanes, typename Stops>
+[[gnu::always_inline]] inline PassedLines passLinesIn(const char* p, const char* end,
+                                                      const Stops& stops) {
+  LineEndCount<Lanes> count;
+  const char* const q = passBlocks(p, end, count, stops);
   const auto size = static_cast<std::size_t>(q - p);
   const auto* cr = static_cast<const char*>(memrchr(p, kCarriageReturn, size));
   const auto* lf = static_cast<const char*>(memrchr(p, kLineFeed, size));
@@ -169,22 +186,8 @@ template <typename Lanes, typename Stops>
 template <typename Lanes>
 [[gnu::always_inline]] inline std::int64_t countIn(const char* p, const char* end,
                                                    bool afterCarriageReturn) {
-  using Count = LineEndCount<Lanes>;
-  constexpr std::size_t kLanes = sizeof(Lanes);
-  Count count;
-  const char* q = p;
-  while (end - q > Count::kBlock) {  // the byte after each block is looked at too
-    LaneTest<Lanes> blockEnds = {};
-    for (std::ptrdiff_t at = 0; at < Count::kBlock; at += static_cast<std::ptrdiff_t>(kLanes)) {
-      Lanes here;
-      Lanes next;
-      std::memcpy(&here, q + at, sizeof here);
-      std::memcpy(&next, q + at + 1, sizeof next);
-      Count::addLanes(here, next, blockEnds);
-    }
-    count.addBlock(blockEnds);
-    q += Count::kBlock;
-  }
+  LineEndCount<Lanes> count;
+  const char* q = passBlocks(p, end, count, NoStops{});
   std::int64_t ends = count.total();
   if (afterCarriageReturn && p < end && *p == kLineFeed)
     --ends;
