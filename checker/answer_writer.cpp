@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "coverage/csv_field.h"
+#include "coverage/dialling_form.h"
 #if ZDX_HAVE_JSON
 #include "coverage/json_name.h"
 #endif
@@ -29,11 +30,6 @@ std::string nameAs(AnswerFormat format, const std::array<char, kNodeNameLength>&
       break;
   }
   return std::string(name.data(), name.size());
-}
-
-bool hasDialForm(DialType dialType) {
-  return dialType == kDialNumber || dialType == kDialAreaCodeAndNumber ||
-         dialType == kDialOneAreaCodeAndNumber;
 }
 
 }  // namespace
@@ -167,7 +163,7 @@ namespace {
       line.put("; ");
     first = false;
     line.putName(record.nodeName);
-    if (hasDialForm(record.dialType)) {
+    if (hasDiallingForm(record.dialType)) {
       line.put(" dial ");
       line.putDial(number, record.dialType);
     } else {
@@ -202,7 +198,7 @@ namespace {
     line.put(",");
     line.put(nodeTexts.dialType);
     line.put(",");
-    if (hasDialForm(dialType))
+    if (hasDiallingForm(dialType))
       line.putDial(number, dialType);
     line.put(kCsvRowEnd);
   });
@@ -228,7 +224,7 @@ namespace {
     line.put(nodeTexts.name);
     line.put(",\"dial_type\":");
     line.put(nodeTexts.dialType);
-    if (hasDialForm(dialType)) {
+    if (hasDiallingForm(dialType)) {
       line.put(",\"dial\":\"");
       line.putDial(number, dialType);
       line.put("\"}");

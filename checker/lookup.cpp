@@ -5,6 +5,7 @@
 #include <string>
 
 #include "checker/messages.h"
+#include "coverage/dialling_form.h"
 #include "coverage/failure.h"
 #include "coverage/message_text.h"
 #include "coverage/number_reading.h"
@@ -101,13 +102,15 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
 }
 
 DialForms::DialForms(std::string_view areaCodeText)
-    : withAreaCode_("  (dial " + std::string(areaCodeText) + " + number)"),
-      withOneAndAreaCode_("  (dial 1 + " + std::string(areaCodeText) + " + number)") {}
+    : number_("  (dial " + diallingForm(kDialNumber, areaCodeText) + ")"),
+      withAreaCode_("  (dial " + diallingForm(kDialAreaCodeAndNumber, areaCodeText) + ")"),
+      withOneAndAreaCode_("  (dial " + diallingForm(kDialOneAreaCodeAndNumber, areaCodeText) +
+                          ")") {}
 
 std::string_view DialForms::of(DialType dialType) const {
   switch (dialType) {
     case kDialNumber:
-      return "  (dial number)";
+      return number_;
     case kDialAreaCodeAndNumber:
       return withAreaCode_;
     case kDialOneAreaCodeAndNumber:

@@ -32,6 +32,7 @@ class DialForms {
   std::string_view of(DialType dialType) const;
 
  private:
+  std::string number_;
   std::string withAreaCode_;
   std::string withOneAndAreaCode_;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "coverage/dialling_form.h"
 #include "coverage/name_text.h"
 #include "lister/html_page.h"
 #include "lister/node_exchanges.h"
@@ -66,20 +67,6 @@ char32_t shown(char32_t c) {
 
 std::string_view nameOf(const NodeRecord& record) {
   return {record.nodeName.data(), record.nodeName.size()};
-}
-
-std::string dialling(const NodeRecord& record) {
-  const std::string area = std::to_string(record.areaCode);
-  switch (record.dialType) {
-    case kDialNumber:
-      return "number";
-    case kDialAreaCodeAndNumber:
-      return area + " + number";
-    case kDialOneAreaCodeAndNumber:
-      return "1 + " + area + " + number";
-    default:
-      return {};
-  }
 }
 
 // Digit i holds exchanges 200 + 4i to 203 + 4i, the first in its highest bit.
@@ -158,7 +145,7 @@ void appendNodeTable(std::string& out, const NodeTable& table,
       "<thead><tr><th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
-    const std::string form = dialling(record);
+    const std::string form = diallingForm(record.dialType, std::to_string(record.areaCode));
     out += "<tr data-t=" + std::to_string(record.dialType) +
            " data-x=" + hexOfExchanges(record.exchangeBits) + "><td>";
     out += names[static_cast<std::size_t>(node)];
