@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "builder/exchange_list.h"
-#include "builder/list_fast_roads.h"
-#include "builder/list_scanner.h"
-#include "coverage/console.h"
-#include "coverage/memory_source.h"
+#include "list/exchange_list.h"
+#include "list/list_fast_roads.h"
+#include "list/list_scanner.h"
+#include "system/console.h"
+#include "system/memory_source.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "checker/exchange_index.h"
+#include "coverage/exchange_index.h"
 #include "coverage/node_table.h"
 
 namespace zdx {

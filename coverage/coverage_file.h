@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "coverage/byte_source.h"
 #include "coverage/node_table.h"
+#include "system/byte_source.h"
 
 namespace zdx {
 

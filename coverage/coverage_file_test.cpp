@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "coverage/memory_source.h"
+#include "system/memory_source.h"
 #include "tests/support/node_fixtures.h"
 
 namespace zdx {

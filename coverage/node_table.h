@@ -13,6 +13,9 @@ inline constexpr int kMaxNodes = 76;
 inline constexpr int kBitmapWords = 50;
 inline constexpr std::int16_t kFirstExchange = 200;
 inline constexpr std::int16_t kLastExchange = 999;
+// The area codes a number is answered for; a node of another has no answer.
+inline constexpr std::int16_t kFirstAreaCode = 201;
+inline constexpr std::int16_t kLastAreaCode = 919;
 inline constexpr int kNodeNameLength = 5;
 
 // How a number reached through a node is dialled. Codes other than these are

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "coverage/failure.h"
+#include "system/failure.h"
 
 namespace zdx {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "coverage/failure.h"
+#include "system/failure.h"
 
 namespace zdx {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "coverage/failure.h"
+#include "system/failure.h"
 
 namespace zdx {
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "coverage/coverage_file.h"
-#include "coverage/memory_source.h"
 #include "fuzz/fuzz_check.h"
+#include "system/memory_source.h"
 
 namespace zdx {
 namespace {

@@ -23,19 +23,19 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/exchange_list.h"
-#include "builder/field_text.h"
-#include "builder/list_fast_roads.h"
-#include "builder/list_scanner.h"
-#include "coverage/console.h"
 #include "coverage/coverage_file.h"
-#include "coverage/failure.h"
-#include "coverage/memory_source.h"
 #include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
-#include "linter/lint.h"
+#include "list/exchange_list.h"
+#include "list/field_text.h"
+#include "list/list_fast_roads.h"
+#include "list/list_scanner.h"
+#include "system/console.h"
+#include "system/failure.h"
+#include "system/memory_source.h"
 #include "tests/support/every_field_reading.h"
 #include "tests/support/string_sink.h"
+#include "zdxlint/lint.h"
 
 namespace zdx {
 namespace {

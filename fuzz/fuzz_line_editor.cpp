@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/keys.h"
-#include "checker/line_editor.h"
 #include "fuzz/fuzz_check.h"
+#include "terminal/keys.h"
+#include "terminal/line_editor.h"
 
 namespace zdx {
 namespace {

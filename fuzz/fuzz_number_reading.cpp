@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "coverage/failure.h"
 #include "coverage/number_reading.h"
 #include "fuzz/fuzz_check.h"
+#include "system/failure.h"
 
 namespace zdx {
 namespace {

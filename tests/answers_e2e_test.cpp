@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "checker/messages.h"
 #include "coverage/coverage_file.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
+#include "zdxseek/messages.h"
 
 namespace zdx {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/messages.h"
-#include "checker/messages.h"
-#include "linter/messages.h"
-#include "lister/messages.h"
 #include "tests/support/run_program.h"
+#include "zdxlint/messages.h"
+#include "zdxlist/messages.h"
+#include "zdxmake/messages.h"
+#include "zdxseek/messages.h"
 
 namespace zdx {
 namespace {

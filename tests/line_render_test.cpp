@@ -1,7 +1,7 @@
 // The line renderer's bytes, played into a terminal emulator: after every
 // update the screen must show the prompt and the line wrapped at the
 // terminal's width, nothing else, with the cursor on the right cell.
-#include "checker/line_render.h"
+#include "terminal/line_render.h"
 
 #include <gtest/gtest.h>
 

@@ -17,13 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/messages.h"
-#include "checker/messages.h"
-#include "coverage/command_line.h"
-#include "linter/messages.h"
-#include "lister/messages.h"
+#include "system/command_line.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
+#include "zdxlint/messages.h"
+#include "zdxlist/messages.h"
+#include "zdxmake/messages.h"
+#include "zdxseek/messages.h"
 
 namespace zdx {
 namespace {

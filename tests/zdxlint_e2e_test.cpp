@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "linter/messages.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
+#include "zdxlint/messages.h"
 
 namespace zdx {
 namespace {

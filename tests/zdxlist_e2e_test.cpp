@@ -11,12 +11,12 @@
 #include <string>
 
 #include "coverage/coverage_file.h"
-#include "coverage/memory_source.h"
-#include "lister/html_page.h"
+#include "system/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
+#include "zdxlist/html_page.h"
 
 namespace zdx {
 namespace {

@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "coverage/console.h"
 #include "coverage/coverage_file.h"
-#include "coverage/memory_source.h"
 #include "coverage/node_table.h"
+#include "system/console.h"
+#include "system/memory_source.h"
 #include "tests/support/list_fixtures.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"

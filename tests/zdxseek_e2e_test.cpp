@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/messages.h"
-#include "coverage/command_line.h"
 #include "coverage/coverage_file.h"
+#include "system/command_line.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/run_program.h"
+#include "zdxseek/messages.h"
 
 namespace zdx {
 namespace {

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "checker/answer_writer.h"
-#include "checker/number_index.h"
 #include "coverage/node_table.h"
+#include "coverage/number_index.h"
 #include "coverage/telephone_number.h"
 #include "tests/support/json_name_bytes.h"
 #include "tests/support/plain_dialogue.h"
 #include "tests/support/string_sink.h"
+#include "zdxseek/answer_writer.h"
 
 namespace zdx::testing {
 

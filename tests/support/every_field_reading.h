@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "builder/exchange_list.h"
-#include "builder/list_scanner.h"
-#include "builder/messages.h"
-#include "coverage/console.h"
+#include "list/exchange_list.h"
+#include "list/list_scanner.h"
+#include "system/console.h"
+#include "zdxmake/messages.h"
 
 namespace zdx::testing {
 

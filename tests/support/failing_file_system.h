@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coverage/file_system.h"
+#include "system/file_system.h"
 
 namespace zdx::testing {
 

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "builder/make_program.h"
-#include "coverage/atomic_replace.h"
+#include "system/atomic_replace.h"
+#include "zdxmake/make_program.h"
 
 namespace {
 

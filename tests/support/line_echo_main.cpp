@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "checker/standard_line_input.h"
-#include "coverage/console.h"
-#include "coverage/failure.h"
+#include "system/console.h"
+#include "system/failure.h"
+#include "terminal/standard_line_input.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "builder/exchange_list.h"
-#include "coverage/console.h"
-#include "coverage/failure.h"
-#include "coverage/memory_source.h"
 #include "coverage/node_table.h"
-#include "linter/lint.h"
+#include "list/exchange_list.h"
+#include "system/console.h"
+#include "system/failure.h"
+#include "system/memory_source.h"
 #include "tests/support/obvious_reading.h"
+#include "zdxlint/lint.h"
 
 namespace zdx::testing {
 

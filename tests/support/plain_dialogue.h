@@ -13,17 +13,17 @@
 #include <utility>
 #include <vector>
 
-#include "checker/key_source.h"
-#include "checker/keys.h"
-#include "checker/line_editor.h"
-#include "checker/line_input.h"
-#include "checker/lookup.h"
-#include "checker/session_line_input.h"
-#include "coverage/console.h"
-#include "coverage/failure.h"
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
+#include "system/console.h"
+#include "system/failure.h"
+#include "terminal/key_source.h"
+#include "terminal/keys.h"
+#include "terminal/line_editor.h"
+#include "terminal/line_input.h"
+#include "terminal/session_line_input.h"
 #include "tests/support/string_sink.h"
+#include "zdxseek/lookup.h"
 
 namespace zdx::testing {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "coverage/byte_sink.h"
 #include "coverage/coverage_file.h"
+#include "system/byte_sink.h"
 #include "tests/support/random_table.h"
 
 int main(int argc, char** argv) {

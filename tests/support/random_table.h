@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "coverage/node_table.h"
-#include "lister/list_writer.h"
+#include "list/list_writer.h"
 
 namespace zdx::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "coverage/console.h"
+#include "system/console.h"
 
 namespace zdx {
 

@@ -1,0 +1,239 @@
+#include "zdxlist/html_writer.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "coverage/dialling_form.h"
+#include "coverage/name_text.h"
+#include "coverage/node_exchanges.h"
+#include "zdxlist/html_page.h"
+
+namespace zdx {
+
+namespace {
+
+constexpr int kExchanges = kLastExchange - kFirstExchange + 1;
+constexpr int kRowLength = 100;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The characters of valid UTF-8, one after another.
+std::vector<char32_t> characters(std::string_view utf8) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1   ? lead
+                 : length == 2 ? lead & 0x1F
+                 : length == 3 ? lead & 0x0F
+                               : lead & 0x07;
+    for (std::size_t k = 1; k < length; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+// HTML takes no control character but white space, and no noncharacter.
+char32_t shown(char32_t c) {
+  if (c < 0x20)
+    return 0x2400 + c;
+  if (c == 0x7F)
+    return 0x2421;
+  const bool c1 = c >= 0x80 && c <= 0x9F;
+  const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+  return c1 || nonCharacter ? 0xFFFD : c;
+}
+
+std::string_view nameOf(const NodeRecord& record) {
+  return {record.nodeName.data(), record.nodeName.size()};
+}
+
+// Digit i holds exchanges 200 + 4i to 203 + 4i, the first in its highest bit.
+std::string hexOfExchanges(const ExchangeBitmap& bitmap) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (int i = 0; i < kExchanges; i += 4) {
+    unsigned digit = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (hasExchange(bitmap, static_cast<std::int16_t>(kFirstExchange + i + k)))
+        digit |= 8u >> k;
+    }
+    hex.push_back(kDigits[digit]);
+  }
+  return hex;
+}
+
+// The nodes that reach each exchange of one area code, in table order.
+using Reach = std::array<std::vector<int>, kExchanges>;
+
+std::map<std::int16_t, Reach> reachByAreaCode(const NodeTable& table) {
+  std::map<std::int16_t, Reach> areas;
+  for (int node = 0; node < table.count; ++node) {
+    const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
+    Reach& reach = areas[record.areaCode];
+    for (int i = 0; i < kExchanges; ++i) {
+      if (hasExchange(record.exchangeBits, static_cast<std::int16_t>(kFirstExchange + i)))
+        reach[static_cast<std::size_t>(i)].push_back(node);
+    }
+  }
+  return areas;
+}
+
+int reached(const Reach& reach) {
+  int count = 0;
+  for (const std::vector<int>& nodes : reach)
+    count += nodes.empty() ? 0 : 1;
+  return count;
+}
+
+// A cell: no class for no node, "a" for one, "b" for more; its title (and so
+// its accessible name) the exchange and the names.
+void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
+                const std::vector<std::string>& names) {
+  const std::string area = std::to_string(areaCode);
+  out += "<section id=a" + area + "><h2>Area code " + area + "</h2>\n";
+  out += "<table class=g aria-label=\"Area code " + area + "\">\n";
+  for (int i = 0; i < kExchanges; ++i) {
+    const int exchange = kFirstExchange + i;
+    if (i % kRowLength == 0) {
+      out += i == 0 ? "<tr>" : "\n<tr>";
+      out += "<th scope=row>" + std::to_string(exchange) + "\xE2\x80\x93" +
+             std::to_string(exchange + kRowLength - 1);
+    }
+    const std::vector<int>& nodes = reach[static_cast<std::size_t>(i)];
+    if (nodes.empty()) {
+      out += "<td title=" + std::to_string(exchange) + ">";
+      continue;
+    }
+    out += nodes.size() == 1 ? "<td class=a title=\"" : "<td class=b title=\"";
+    out += std::to_string(exchange) + ":";
+    const char* separator = " ";
+    for (int node : nodes) {
+      out += separator + names[static_cast<std::size_t>(node)];
+      separator = ", ";
+    }
+    out += "\">";
+  }
+  out += "\n</table>\n</section>\n";
+}
+
+void appendNodeTable(std::string& out, const NodeTable& table,
+                     const std::vector<std::string>& names) {
+  out +=
+      "<section id=t><h2>Nodes</h2>\n<table id=nodes>\n"
+      "<thead><tr><th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
+  for (int node = 0; node < table.count; ++node) {
+    const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
+    const std::string form = diallingForm(record.dialType, std::to_string(record.areaCode));
+    out += "<tr data-t=" + std::to_string(record.dialType) +
+           " data-x=" + hexOfExchanges(record.exchangeBits) + "><td>";
+    out += names[static_cast<std::size_t>(node)];
+    out += "<td>" + std::to_string(record.areaCode);
+    out += form.empty() ? "<td>none (dial type " + std::to_string(record.dialType) + ")"
+                        : "<td>" + form;
+    out += "<td>" + std::to_string(exchangesOf(record.exchangeBits).size()) + "\n";
+  }
+  out += "</table>\n</section>\n";
+}
+
+}  // namespace
+
+std::string htmlText(std::string_view bytes) {
+  std::string out;
+  for (char32_t c : characters(nameText(bytes).utf8)) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        appendUtf8(out, shown(c));
+    }
+  }
+  return out;
+}
+
+std::string isoUtc(std::time_t time) {
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return {text.data(), length};
+}
+
+std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
+  const int count = table.count > 0 ? table.count : 0;
+  NodeTable nodes = table;
+  nodes.count = static_cast<std::int16_t>(count);
+  std::vector<std::string> names;
+  for (int node = 0; node < count; ++node)
+    names.push_back(htmlText(nameOf(nodes.records[static_cast<std::size_t>(node)])));
+  const std::map<std::int16_t, Reach> areas = reachByAreaCode(nodes);
+  int exchangesReached = 0;
+  for (const auto& [areaCode, reach] : areas)
+    exchangesReached += reached(reach);
+  const std::string file = htmlText(source.name);
+
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=en>\n<head>\n<meta charset=utf-8>\n"
+      "<meta http-equiv=Content-Security-Policy content=\"default-src 'none'; "
+      "style-src 'sha256-" +
+      std::string(html_page::kStyleHash) + "'; script-src 'sha256-" +
+      std::string(html_page::kScriptHash) +
+      "'\">\n"
+      "<meta name=viewport content=\"width=device-width, initial-scale=1\">\n";
+  out += "<title>Coverage of " + file + "</title>\n<style>";
+  out += html_page::kStyle;
+  out += "</style>\n</head>\n<body>\n<h1>Coverage of " + file + "</h1>\n<dl>\n";
+  out += "<dt>Nodes<dd>" + std::to_string(count) + "\n";
+  out += "<dt>Area codes<dd>" + std::to_string(areas.size()) + "\n";
+  out += "<dt>Exchanges reached<dd>" + std::to_string(exchangesReached) + "\n";
+  out += "<dt>Data file<dd>" + file + "\n";
+  out += "<dt>Modified<dd>" + (source.modified ? isoUtc(*source.modified) : "unknown") + "\n";
+  out +=
+      "</dl>\n"
+      "<form id=q role=search hidden><label for=n>Number</label> "
+      "<input id=n type=search autocomplete=off placeholder=\"415-392 or (415) 392-1234\"> "
+      "<button>Answer</button></form>\n<div id=r aria-live=polite></div>\n"
+      "<ul class=k aria-label=Legend><li><i>&#160;</i>no node<li><i class=a>&#160;</i>one node"
+      "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's "
+      "exchanges</ul>\n";
+  for (const auto& [areaCode, reach] : areas)
+    appendGrid(out, areaCode, reach, names);
+  appendNodeTable(out, nodes, names);
+  out += "<script>";
+  out += html_page::kScript;
+  out += "</script>\n</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace zdx

@@ -1,0 +1,259 @@
+#include "zdxlist/list_program.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "coverage/coverage_file.h"
+#include "coverage/node_table.h"
+#include "list/list_writer.h"
+#include "system/case_blind_name.h"
+#include "system/command_line.h"
+#include "system/console.h"
+#include "system/end_table.h"
+#include "system/failure.h"
+#include "system/file_system.h"
+#include "system/input_file.h"
+#include "system/message_text.h"
+#include "system/standard_error.h"
+#include "system/standard_input.h"
+#include "zdxlist/csv_writer.h"
+#include "zdxlist/html_writer.h"
+#include "zdxlist/json_writer.h"
+#include "zdxlist/messages.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxlist_messages;
+
+constexpr int kFailed = 1;
+
+static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
+
+// In the order of ListEnd.
+constexpr EndTable kEndings{std::to_array<ListEnding>({
+    // end, error, reason, usage, status
+    {ListEnd::kListed, {}, false, false, 0},
+    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
+    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailed},
+    {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailed},
+    {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailed},
+    {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailed},
+    {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailed},
+    {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kBadUsage},
+    {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
+    {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
+    {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
+    {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailed},
+})};
+
+// What --format names; kList unless it is given.
+enum class Form { kList, kCsv, kJson, kHtml };
+
+constexpr std::string_view kFormatOption = "--format";
+constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
+
+constexpr struct {
+  std::string_view value;
+  Form form;
+} kForms[] = {
+    {"list", Form::kList}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"html", Form::kHtml}};
+
+// How a run ended, with what its lines name.
+struct Outcome {
+  ListEnd end = ListEnd::kListed;
+  std::string file;
+  std::string_view option;   // for kUnknownOption; the value for kUnknownFormat
+  std::vector<int> records;  // for kUnlistable
+  std::optional<Failure> failure;
+};
+
+Outcome ended(ListEnd end, std::string file = {}) {
+  Outcome outcome;
+  outcome.end = end;
+  outcome.file = std::move(file);
+  return outcome;
+}
+
+// The table in the form asked for; names that a list cannot carry leave
+// unlistable filled and the text empty. CSV, JSON and HTML carry every name.
+ExchangeList written(const NodeTable& table, Form form, const PageSource& source) {
+  switch (form) {
+    case Form::kHtml:
+      return {htmlOfNodes(table, source), {}};
+    case Form::kCsv:
+      return {csvOfNodes(table), {}};
+    case Form::kJson:
+      return {jsonOfNodes(table), {}};
+    case Form::kList:
+      break;
+  }
+  return listExchanges(table);
+}
+
+// Reads the table from the file, or from standard input; an end other than
+// a complete table.
+std::optional<ListEnd> load(FileSystem& files, std::string_view given, const std::string& name,
+                            NodeTable& table) {
+  LoadResult loaded = LoadResult::kComplete;
+  if (given == messages::kStandardInput) {
+    StandardInput input(files, name);
+    loaded = readCoverageFile(input, table);
+  } else {
+    InputFile file(files, name);
+    loaded = readCoverageFile(file, table);
+    if (loaded == LoadResult::kComplete)
+      file.close();
+  }
+  switch (loaded) {
+    case LoadResult::kEndedEarly:
+      return ListEnd::kEndedEarly;
+    case LoadResult::kTooManyNodes:
+      return ListEnd::kTooManyNodes;
+    case LoadResult::kComplete:
+      break;
+  }
+  return std::nullopt;
+}
+
+// When the data file was last changed; none for standard input that is no file.
+std::optional<std::time_t> modified(FileSystem& files, std::string_view given,
+                                    const std::string& name) {
+  struct stat st;
+  const int result = given == messages::kStandardInput ? files.fstat(STDIN_FILENO, &st)
+                                                       : files.stat(name.c_str(), &st);
+  if (result != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return st.st_mtime;
+}
+
+Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
+  const std::string name = given == messages::kStandardInput
+                               ? std::string(messages::kStandardInputName)
+                           : given.empty() ? findFileIgnoringCase(files, kCoverageFileName)
+                                           : std::string(given);
+  NodeTable table;
+  try {
+    if (const std::optional<ListEnd> end = load(files, given, name, table))
+      return ended(*end, name);
+  } catch (const Failure& failure) {
+    Outcome outcome = ended(
+        failure.kind() == FailureKind::kOpen ? ListEnd::kCannotOpen : ListEnd::kCannotRead, name);
+    outcome.failure = failure;
+    return outcome;
+  }
+  ExchangeList exchangeList = written(table, form, {name, modified(files, given, name)});
+  if (!exchangeList.unlistable.empty()) {
+    Outcome outcome = ended(ListEnd::kUnlistable, name);
+    outcome.records = std::move(exchangeList.unlistable);
+    return outcome;
+  }
+  return ended(deliver(out, exchangeList.text) ? ListEnd::kListed : ListEnd::kLostOutput);
+}
+
+Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
+  constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
+  const CommandLine line =
+      takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
+  switch (line.reading) {
+    case CommandLine::kAnswered:
+      return ended(ListEnd::kListed);
+    case CommandLine::kLostOutput:
+      return ended(ListEnd::kLostOutput);
+    case CommandLine::kUnknownOption: {
+      Outcome outcome = ended(ListEnd::kUnknownOption);
+      outcome.option = line.arguments.unknownOption;
+      return outcome;
+    }
+    case CommandLine::kRun:
+      break;
+  }
+  const Arguments& read = line.arguments;
+  Form form = Form::kList;
+  for (std::string_view option : read.options) {
+    if (option == kFormatOption)
+      return ended(ListEnd::kFormatWithoutValue);
+    const std::string_view value = option.substr(kFormatPrefix.size());
+    const auto known = std::find_if(std::begin(kForms), std::end(kForms),
+                                    [&](const auto& f) { return f.value == value; });
+    if (known == std::end(kForms)) {
+      Outcome outcome = ended(ListEnd::kUnknownFormat);
+      outcome.option = value;
+      return outcome;
+    }
+    // The last one given counts.
+    form = known->form;
+  }
+  const std::vector<std::string_view>& names = read.operands;
+  if (names.size() > 1)
+    return ended(ListEnd::kTooManyArguments);
+  return list(out, files, names.empty() ? std::string_view() : names[0], form);
+}
+
+std::string aboutFile(std::string_view message, const std::string& name) {
+  return fillIn(message, messages::kFilePlaceholder, name);
+}
+
+// The one place an end is printed.
+int printEnd(ByteSink& errors, const Outcome& outcome) {
+  const ListEnding& ending = listEnding(outcome.end);
+  if (outcome.end == ListEnd::kUnlistable) {
+    // N before FILE: a file name may hold an N of its own.
+    for (int record : outcome.records)
+      writeErrorLine(errors, aboutFile(fillIn(ending.error, messages::kRecordPlaceholder,
+                                              std::to_string(record)),
+                                       outcome.file));
+  } else if (outcome.end == ListEnd::kUnknownOption) {
+    writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
+  } else if (outcome.end == ListEnd::kUnknownFormat) {
+    writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
+  } else if (outcome.end == ListEnd::kOutOfMemory) {
+    writeErrorLine(errors, ending.error);  // filling in nothing, it allocates nothing
+  } else if (ending.reason) {
+    const bool said = outcome.failure && *outcome.failure->what() != '\0';
+    writeErrorLine(errors, fillIn(ending.error, messages::kFileErrorPlaceholder,
+                                  said ? std::string(outcome.failure->what()) : outcome.file));
+  } else if (!ending.error.empty()) {
+    writeErrorLine(errors, aboutFile(ending.error, outcome.file));
+  }
+  if (ending.usage)
+    writeErrorLine(errors, messages::kUsage);
+  errors.flush();
+  return ending.status;
+}
+
+}  // namespace
+
+const ListEnding& listEnding(ListEnd end) {
+  return kEndings[end];
+}
+
+int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& errors,
+            FileSystem& files) {
+  return printEnd(errors, run(args, out, files));
+}
+
+int runZdxlist(int argc, char** argv) {
+  UnbufferedFdSink errors(2);
+  try {
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    FdSink out(1);
+    PosixFileSystem files;
+    return runList(args, out, errors, files);
+  } catch (const std::bad_alloc&) {
+    // Standard output, flushed as it was unwound, keeps what was delivered.
+    return printEnd(errors, ended(ListEnd::kOutOfMemory));
+  }
+}
+
+}  // namespace zdx

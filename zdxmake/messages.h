@@ -1,0 +1,125 @@
+// Every line zdxmake reports or ends with, as its manual page quotes it.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "list/list_format.h"
+
+namespace zdx::zdxmake_messages {
+
+inline constexpr std::string_view kProgram = "zdxmake";
+inline constexpr std::string_view kReads = kListFileName;
+inline constexpr std::string_view kTitle =
+    "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK";
+
+inline constexpr std::string_view kProgress = "Processing node:  ";
+inline constexpr std::string_view kFormatError = "Input file format error; Data may be incomplete";
+inline constexpr std::string_view kTooManyNodes =
+    "Input file holds more than 76 nodes; Data may be incomplete";
+inline constexpr std::string_view kNoCompleteNode =
+    "Insufficient input data; No ouput file written";
+inline constexpr std::string_view kNormalEnd = "Normal termination";
+inline constexpr std::string_view kCannotOpen = "Cannot open file 'EXCH.LST'";
+inline constexpr std::string_view kCannotRead = "Cannot read file 'EXCH.LST'";
+inline constexpr std::string_view kCannotWrite = "Cannot write file 'ZDXEXCH.DAT'";
+// N is the line on which the field starts.
+inline constexpr std::string_view kBadNumber = "Bad number in file 'EXCH.LST', line N";
+inline constexpr std::string_view kUnexpectedEnd = "Unexpected end of file 'EXCH.LST', line N";
+inline constexpr std::string_view kLinePlaceholder = "N";
+
+// On standard error, after whatever standard output had.
+inline constexpr std::string_view kOutOfMemory = "zdxmake: out of memory";
+// On standard error, after kCannotWrite. FILE is the data file's name as found.
+inline constexpr std::string_view kDanglingLink =
+    "zdxmake: FILE is a symbolic link that leads to no file; none is created through it";
+inline constexpr std::string_view kFilePlaceholder = "FILE";
+// On standard error, after kCannotOpen, kCannotRead or kCannotWrite: the file's
+// name as zdxmake used it and the system's reason ("Permission denied").
+inline constexpr std::string_view kFileError = "zdxmake: FILE: REASON";
+inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
+// On standard error, alone, after any end, when standard output could not be
+// written; as coverage/command_line.h's cannotWriteOutput("zdxmake").
+inline constexpr std::string_view kCannotWriteOutput = "zdxmake: cannot write standard output";
+
+// The lines below name the list as found (FILE), the line (LINE) and column
+// (COLUMN) of a place in it, a field as it stands ('TEXT', quoted), nodes by
+// their names ('NODE' the node being read, 'LOST' one whose header it reads,
+// both quoted) and the line of NODE's header (M).
+inline constexpr std::string_view kLineNumberPlaceholder = "LINE";
+inline constexpr std::string_view kColumnPlaceholder = "COLUMN";
+inline constexpr std::string_view kTextPlaceholder = "'TEXT'";
+inline constexpr std::string_view kNodePlaceholder = "'NODE'";
+inline constexpr std::string_view kLostPlaceholder = "'LOST'";
+inline constexpr std::string_view kNodeLinePlaceholder = "M";
+inline constexpr std::string_view kCountPlaceholder = "COUNT";
+
+// On standard error, as the list is read: a header line read as fields of the
+// node before it, whose node the data file loses. By the field it is read
+// as: the dial type, the count, or an area code or exchange, when the count
+// is too high or, 0 or less (COUNT), still reads a group.
+inline constexpr std::string_view kHeaderAsDialType =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as fields of node 'NODE' "
+    "(line M), which has no fields of its own";
+inline constexpr std::string_view kHeaderAsCount =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as fields of node 'NODE' "
+    "(line M), which has no count of its own";
+inline constexpr std::string_view kHeaderAsExchanges =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as exchange fields of node "
+    "'NODE' (line M), whose count is too high";
+inline constexpr std::string_view kHeaderAsGroup =
+    "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as exchange fields of node "
+    "'NODE' (line M), whose count of COUNT still reads one group of 15";
+// On standard error after kFormatError; LINE is the list's last line.
+inline constexpr std::string_view kEndsInsideNode =
+    "zdxmake: FILE:LINE: warning: the list ends inside node 'NODE' (line M), which is not written";
+// On standard error, the last line of a run that gave any warning above.
+inline constexpr std::string_view kRunZdxlint =
+    "zdxmake: run zdxlint FILE to see every place where the data file differs from the list";
+
+// On standard error, why the run ends: after kBadNumber, the field that
+// starts at LINE and COLUMN, as one of the two...
+inline constexpr std::string_view kNumberTooLarge =
+    "zdxmake: FILE:LINE:COLUMN: 'TEXT' does not fit 16 bits";
+inline constexpr std::string_view kNoValidNumber =
+    "zdxmake: FILE:LINE:COLUMN: 'TEXT' is no valid number";
+// ...after kUnexpectedEnd, LINE the list's last line...
+inline constexpr std::string_view kEndWhereFieldDue =
+    "zdxmake: FILE:LINE: the list ends where a field of node 'NODE' (line M) is due";
+// ...and after kNoCompleteNode.
+inline constexpr std::string_view kNoCompleteNodeCause =
+    "zdxmake: FILE holds no complete node; the data file is left as it was";
+// The end table's stand-in for a line that the Failure's detail holds whole,
+// filled in where the failure was known (kNumberTooLarge, kNoValidNumber,
+// kEndWhereFieldDue).
+inline constexpr std::string_view kCause = "CAUSE";
+
+// On standard error after an unknown option, whose line is
+// coverage/command_line.h's unknownOptionError("zdxmake", OPTION).
+inline constexpr std::string_view kUsage = "Usage: zdxmake [--help] [--version]";
+
+inline constexpr std::array kAll = {
+    kProgress,       kFormatError,       kTooManyNodes,     kNoCompleteNode,      kNormalEnd,
+    kCannotOpen,     kCannotRead,        kCannotWrite,      kBadNumber,           kUnexpectedEnd,
+    kOutOfMemory,    kDanglingLink,      kFileError,        kCannotWriteOutput,   kHeaderAsDialType,
+    kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,    kEndsInsideNode,      kRunZdxlint,
+    kNumberTooLarge, kNoValidNumber,     kEndWhereFieldDue, kNoCompleteNodeCause, kUsage,
+};
+
+inline constexpr std::string_view kHelp =
+    "Usage: zdxmake\n"
+    "Compiles the exchange list EXCH.LST in the current directory into the\n"
+    "coverage data file ZDXEXCH.DAT beside it, which zdxseek reads. Both names\n"
+    "are found without regard to letter case. The data file is replaced only\n"
+    "when the list holds at least one complete node, and never half written.\n"
+    "zdxmake takes no arguments: an unknown option is refused, any other\n"
+    "argument is ignored with a warning.\n"
+    "\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "Exit status: 0 after \"Normal termination\", 2 after an unknown option,\n"
+    "1 after any other end.\n"
+    "See zdxmake(1) for the list's format and every message.\n";
+
+}  // namespace zdx::zdxmake_messages

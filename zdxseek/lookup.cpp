@@ -1,0 +1,156 @@
+#include "zdxseek/lookup.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "coverage/dialling_form.h"
+#include "coverage/number_reading.h"
+#include "system/failure.h"
+#include "system/message_text.h"
+#include "system/quoted_text.h"
+#include "zdxseek/messages.h"
+
+namespace zdx {
+
+namespace {
+
+namespace messages = zdxseek_messages;
+
+// A number that does not convert or fit 16 bits is a Failure whose detail is
+// the line that says which.
+// Out of line: its strings would cost every query a stack guard.
+[[gnu::noinline]] Failure typedNumberFailure(const std::string& line, bool tooLarge) {
+  return Failure(FailureKind::kBadNumber,
+                 fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
+                        messages::kTextPlaceholder, quotedText(line)));
+}
+
+[[gnu::always_inline]] inline std::int16_t readTypedNumber(const std::string& line) {
+  return readInt16(line, [&line](bool tooLarge) { return typedNumberFailure(line, tooLarge); });
+}
+
+// The line printNodeLine prints at the start of a line, kept.
+KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool firstLine) {
+  KeptLine line;
+  LineKeeper keeper(line);
+  Console console(keeper);
+  printNodeLine(console, record, dialForms, firstLine);
+  keeper.finish();
+  return line;
+}
+
+// The exchange prompt, until an empty line.
+void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& console,
+                  LineInput& input, std::int16_t areaCode, const NodeSet& nodes) {
+  const AreaAnswers answers(table, nodes, areaCode);
+  for (;;) {
+    const std::string line = input.readPromptedLine("  Exch: ");
+    if (line.empty())
+      return;
+    const std::int16_t exchange = readTypedNumber(line);
+    if (exchange < kFirstExchange || exchange > kLastExchange) {
+      ringBell(console);
+      console.endLine();
+      continue;
+    }
+    // The nodes of the area code that reach the exchange, in table order.
+    const NodeSet reached = index.reaching(exchange) & nodes;
+    if (reached.empty()) {
+      console.printLine("     No");
+      continue;
+    }
+    bool firstLine = true;
+    reached.forEach([&](int node) {
+      answers.print(console, node, firstLine);
+      firstLine = false;
+    });
+  }
+}
+
+}  // namespace
+
+int runLookup(const NodeTable& table, Console& console, LineInput& input) {
+  const ExchangeIndex index(table);
+  for (;;) {
+    console.endLine();
+    console.endLine();
+    std::int16_t areaCode;
+    for (;;) {
+      const std::string line = input.readPromptedLine("Area Code: (");
+      if (line.empty()) {
+        console.endLine();
+        console.endLine();
+        console.printLine(messages::kNormalEnd);
+        return 0;
+      }
+      areaCode = readTypedNumber(line);
+      if (areaCode >= kFirstAreaCode && areaCode <= kLastAreaCode)
+        break;
+      ringBell(console);
+      console.endLine();
+    }
+    console.print(")");
+    const NodeSet nodes = index.nodesOf(areaCode);
+    if (nodes.empty()) {
+      console.printLine("   No");
+      continue;
+    }
+    console.endLine();
+    askExchanges(index, table, console, input, areaCode, nodes);
+  }
+}
+
+DialForms::DialForms(std::string_view areaCodeText)
+    : number_("  (dial " + diallingForm(kDialNumber, areaCodeText) + ")"),
+      withAreaCode_("  (dial " + diallingForm(kDialAreaCodeAndNumber, areaCodeText) + ")"),
+      withOneAndAreaCode_("  (dial " + diallingForm(kDialOneAreaCodeAndNumber, areaCodeText) +
+                          ")") {}
+
+std::string_view DialForms::of(DialType dialType) const {
+  switch (dialType) {
+    case kDialNumber:
+      return number_;
+    case kDialAreaCodeAndNumber:
+      return withAreaCode_;
+    case kDialOneAreaCodeAndNumber:
+      return withOneAndAreaCode_;
+    default:
+      return {};
+  }
+}
+
+void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
+                   bool firstLine) {
+  if (firstLine) {
+    console.printBlanks(5);
+    console.print("Yes,");
+  } else {
+    console.printBlanks(16);
+    console.print(" and");
+  }
+  // " via " and the name are one piece for the line-fit rule.
+  constexpr std::string_view kVia = " via ";
+  std::array<char, kVia.size() + kNodeNameLength> via;
+  std::copy(kVia.begin(), kVia.end(), via.begin());
+  std::copy(record.nodeName.begin(), record.nodeName.end(), via.begin() + kVia.size());
+  console.print(std::string_view(via.data(), via.size()));
+  if (const std::string_view dialForm = dialForms.of(record.dialType); !dialForm.empty())
+    console.print(dialForm);
+  console.endLine();
+}
+
+AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes, std::int16_t areaCode)
+    : table_(table), dialForms_(std::to_string(areaCode)) {
+  nodes.forEach([&](int node) {
+    const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
+    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, dialForms_, true),
+                                              keptNodeLine(record, dialForms_, false)};
+  });
+}
+
+void ringBell(Console& console) {
+  console.bell();
+}
+
+}  // namespace zdx
