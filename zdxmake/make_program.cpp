@@ -14,6 +14,7 @@
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
@@ -25,29 +26,26 @@ namespace {
 
 namespace messages = zdxmake_messages;
 
-constexpr int kSuccess = 0;
-constexpr int kError = 1;
-
 // In the order of MakeEnd.
 constexpr EndTable kEndings{std::to_array<MakeEnding>({
     // end, blank line first, output, its line filled in, error, error placeholder, status
     {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
     {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false,
-     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kError},
+     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kFailure},
     {MakeEnd::kCannotOpen, false, messages::kCannotOpen, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause, messages::kCause,
-     kError},
+     kFailure},
     {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
-     messages::kCause, kError},
+     messages::kCause, kFailure},
     {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
-     messages::kFilePlaceholder, kError},
-    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kError},
-    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kError},
+     messages::kFilePlaceholder, kFailure},
+    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kFailure},
+    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kFailure},
 })};
 
 // Reads the list and writes the data file; the end it came to, unless a

@@ -13,6 +13,7 @@
 #include "system/command_line.h"
 #include "system/console.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
@@ -28,42 +29,40 @@ namespace {
 
 namespace messages = zdxseek_messages;
 
-constexpr int kError = 1;
-constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
-
 // In the order of SeekEnd.
 constexpr EndTable kEndings{std::to_array<SeekEnding>({
     // end, output, error, error placeholder, status
-    {SeekEnd::kNormal, {}, {}, {}, 0},
+    {SeekEnd::kNormal, {}, {}, {}, kSuccess},
     // Standard error says why the file could not be opened or read.
     {SeekEnd::kCannotOpen, messages::kCannotOpen, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {SeekEnd::kEndedEarly, messages::kEndedEarly, messages::kEndsBeforeLastNode,
-     messages::kFilePlaceholder, kError},
+     messages::kFilePlaceholder, kFailure},
     {SeekEnd::kTooManyNodes, messages::kTooManyNodes, messages::kHoldsTooManyNodes,
-     messages::kFilePlaceholder, kError},
-    {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause, kError},
+     messages::kFilePlaceholder, kFailure},
+    {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause,
+     kFailure},
     {SeekEnd::kBreak, messages::kBreak, {}, {}, kInterrupted},
-    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kError},
-    {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kError},
+    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kFailure},
+    {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kFailure},
 })};
 
 // How far a run came, and how it ended.
 struct Outcome {
   SeekEnd end = SeekEnd::kNormal;
-  int status = 0;  // the lookup's, for kNormal
   std::optional<Failure> failure;
-  std::string file;  // the data file's name as found
+  std::string file;       // the data file's name as found
+  int status = kSuccess;  // the lookup's, for kNormal
 };
 
 Outcome endOf(LoadResult result, const std::string& file) {
   switch (result) {
     case LoadResult::kEndedEarly:
-      return {SeekEnd::kEndedEarly, 0, std::nullopt, file};
+      return {SeekEnd::kEndedEarly, std::nullopt, file};
     case LoadResult::kTooManyNodes:
-      return {SeekEnd::kTooManyNodes, 0, std::nullopt, file};
+      return {SeekEnd::kTooManyNodes, std::nullopt, file};
     case LoadResult::kComplete:
       break;
   }
@@ -96,11 +95,11 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
     }
     phase = SeekPhase::kDialogue;
     input = openInput();
-    return {SeekEnd::kNormal, runLookup(table, console, *input), std::nullopt, {}};
+    return {SeekEnd::kNormal, std::nullopt, {}, runLookup(table, console, *input)};
   } catch (const Failure& failure) {
-    return {seekEndOf(phase), 0, failure, {}};
+    return {seekEndOf(phase), failure, {}};
   } catch (const BreakRequested&) {
-    return {SeekEnd::kBreak, 0, std::nullopt, {}};
+    return {SeekEnd::kBreak, std::nullopt, {}};
   }
 }
 
@@ -175,20 +174,9 @@ int runZdxseek(int argc, char** argv) {
     UnbufferedFdSink requestOut(1);
     const CommandLine line =
         takeArguments(args, {messages::kProgram, messages::kHelp, kAnswerOptions}, requestOut);
-    switch (line.reading) {
-      case CommandLine::kAnswered:
-        return 0;
-      case CommandLine::kLostOutput:
-        writeErrorLine(errors, messages::kCannotWriteOutput);
-        return 1;
-      case CommandLine::kUnknownOption:
-        writeErrorLine(errors,
-                       unknownOptionError(messages::kProgram, line.arguments.unknownOption));
-        writeErrorLine(errors, messages::kUsage);
-        return kBadUsage;
-      case CommandLine::kRun:
-        break;
-    }
+    if (const std::optional<int> status =
+            endOfCommandLine(line, messages::kProgram, messages::kUsage, errors))
+      return *status;
     if (asksForAnswers(line.arguments))
       return runAnswerCommand(line.arguments);
     FdSink out(1);
