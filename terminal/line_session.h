@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "system/console.h"
-#include "terminal/key_queue.h"
+#include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
 #include "terminal/line_editor.h"
 #include "terminal/line_render.h"

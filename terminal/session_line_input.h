@@ -9,9 +9,8 @@
 #include <string_view>
 
 #include "system/console.h"
-#include "terminal/key_queue.h"
+#include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
-#include "terminal/keys.h"
 #include "terminal/line_input.h"
 
 namespace zdx {

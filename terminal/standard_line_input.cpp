@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
+#include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
-#include "terminal/keys.h"
+#include "terminal/key_table.h"
 #include "terminal/session_line_input.h"
 #include "terminal/terminal.h"
-#include "terminal/terminal_keys.h"
 
 namespace zdx {
 namespace {

@@ -18,7 +18,7 @@
 #include "system/console.h"
 #include "system/failure.h"
 #include "terminal/key_source.h"
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "terminal/line_editor.h"
 #include "terminal/line_input.h"
 #include "terminal/session_line_input.h"
