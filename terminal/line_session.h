@@ -17,7 +17,7 @@
 #include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
 #include "terminal/line_editor.h"
-#include "terminal/line_render.h"
+#include "terminal/line_renderer.h"
 
 namespace zdx {
 
