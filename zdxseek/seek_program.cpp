@@ -31,11 +31,6 @@ namespace messages = zdxseek_messages;
 constexpr int kError = 1;
 constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
 
-// What the line input's failures say: the details the dialogue's end prints.
-constexpr ReadFailureTexts kReadFailures{messages::kInputEnded, messages::kCannotReadInput,
-                                         messages::kReasonPlaceholder,
-                                         messages::kCannotWriteOutput};
-
 // In the order of SeekEnd.
 constexpr EndTable kEndings{std::to_array<SeekEnding>({
     // end, output, error, error placeholder, status
@@ -144,6 +139,11 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
     writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, value));
   return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
 }
+
+// What the line input's failures say: the details the dialogue's end prints.
+constexpr ReadFailureTexts kReadFailures{messages::kInputEnded, messages::kCannotReadInput,
+                                         messages::kReasonPlaceholder,
+                                         messages::kCannotWriteOutput};
 
 }  // namespace
 
