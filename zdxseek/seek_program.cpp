@@ -18,7 +18,7 @@
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
-#include "terminal/standard_line_input.h"
+#include "terminal/prompted_read.h"
 #include "zdxseek/answer_program.h"
 #include "zdxseek/lookup.h"
 #include "zdxseek/messages.h"
@@ -139,6 +139,11 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
   return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
 }
 
+// What the line input's failures say: the details the dialogue's end prints.
+constexpr ReadFailureTexts kReadFailures{messages::kInputEnded, messages::kCannotReadInput,
+                                         messages::kReasonPlaceholder,
+                                         messages::kCannotWriteOutput};
+
 }  // namespace
 
 SeekEnd seekEndOf(SeekPhase phase) {
@@ -182,7 +187,8 @@ int runZdxseek(int argc, char** argv) {
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
-    return runSeek(console, errors, files, [&console] { return openStandardLineInput(console); });
+    return runSeek(console, errors, files,
+                   [&console] { return openStandardLineInput(console, kReadFailures); });
   } catch (const std::bad_alloc&) {
     // The unwinding has flushed standard output and closed the line input,
     // which restores the terminal, before this line is written.

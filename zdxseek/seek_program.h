@@ -15,7 +15,7 @@
 #include "system/console.h"
 #include "system/failure.h"
 #include "system/file_system.h"
-#include "terminal/line_input.h"
+#include "terminal/prompted_read.h"
 
 namespace zdx {
 

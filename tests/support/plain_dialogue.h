@@ -1,8 +1,8 @@
 // The dialogue of zdxseek over piped keys the plain way, kept to check its
-// fast roads against: every byte decoded alone and every key applied alone,
+// fast paths against: every byte decoded alone and every key applied alone,
 // every record of the table scanned and every answer line printed piece by
 // piece. run() gives the output bytes and how the dialogue ended, for the
-// plain road and for the real one (runLookup over a SessionLineInput, its
+// plain path and for the real one (runLookup over a LineReader, its
 // bytes handed over in reads of the lengths given).
 #pragma once
 
@@ -17,11 +17,10 @@
 #include "coverage/number_reading.h"
 #include "system/console.h"
 #include "system/failure.h"
+#include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
-#include "terminal/keys.h"
 #include "terminal/line_editor.h"
-#include "terminal/line_input.h"
-#include "terminal/session_line_input.h"
+#include "terminal/prompted_read.h"
 #include "tests/support/string_sink.h"
 #include "zdxseek/lookup.h"
 
@@ -204,12 +203,12 @@ inline DialogueRun plainDialogue(const NodeTable& table, std::string_view keys) 
   });
 }
 
-// The real road: runLookup, reading piped keys through a SessionLineInput.
+// The real path: runLookup, reading piped keys through a LineReader.
 inline DialogueRun realDialogue(const NodeTable& table, std::string_view keys,
                                 std::vector<std::size_t> reads) {
   return runDialogue([&](Console& console) {
-    SessionLineInput input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
-                           KeyDecoder(KeyDecoder::Source::kStream), SessionLineInput::Screen{});
+    LineReader input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
+                     KeyDecoder(KeyDecoder::Source::kStream), LineReader::Screen{}, {});
     return runLookup(table, console, input);
   });
 }
