@@ -10,9 +10,7 @@
 #include "list/exchange_list.h"
 #include "list/list_fast_roads.h"
 #include "list/list_scanner.h"
-#include "system/console.h"
 #include "system/memory_source.h"
-#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {
@@ -45,9 +43,7 @@ void readList(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     MemorySource source(text);
     NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    readExchangeList(source, table, console);
+    readExchangeList(source, table);
     benchmark::DoNotOptimize(table.count);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

@@ -1,8 +1,8 @@
 // The exchange list reader on arbitrary bytes. The reading loop either throws
 // a Failure of the number reading or of the list's end, or returns a table
 // of 0 to 76 nodes that is written in 2 + 109 * count bytes and reads back
-// equal, with nothing stored past the record being filled and one progress
-// line for each node found. Through a buffer of a few bytes, and one of
+// equal, with nothing stored past the record being filled and one node told
+// for each node found. Through a buffer of a few bytes, and one of
 // about a group's line, it must do the same, and so must the loop written
 // plainly, every field through the number reading, and the loop as zdxlint
 // drives it: its short roads for plain fields must never change the result.
@@ -30,24 +30,14 @@
 #include "list/field_text.h"
 #include "list/list_fast_roads.h"
 #include "list/list_scanner.h"
-#include "system/console.h"
 #include "system/failure.h"
 #include "system/memory_source.h"
 #include "tests/support/every_field_reading.h"
-#include "tests/support/string_sink.h"
+#include "tests/support/reading_transcript.h"
 #include "zdxlint/lint.h"
 
 namespace zdx {
 namespace {
-
-std::size_t countOf(std::string_view text, std::string_view piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string_view::npos;
-       at = text.find(piece, at + 1)) {
-    ++n;
-  }
-  return n;
-}
 
 // A field's value by the number reading itself, as readListField gives it.
 std::int16_t referenceField(ListScanner& list) {
@@ -79,24 +69,24 @@ bool referenceNodeFields(ListScanner& list, NodeRecord& record) {
   }
 }
 
-void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console,
+void referenceReadingLoop(ByteSource& source, NodeTable& table, ListReadingObserver& observer,
                           std::size_t bufferSize) {
   ListScanner list(source, bufferSize);
   while (!list.atListEnd()) {
+    const std::int64_t lineNumber = list.line();
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
       continue;
     if (table.count >= kMaxNodes) {
-      console.printLine("Input file holds more than 76 nodes; Data may be incomplete");
+      observer.tooManyNodes();
       return;
     }
     NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
     std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
-    console.print("Processing node:  ");
-    console.print(std::string_view(record.nodeName.data(), record.nodeName.size()));
-    console.endLine();
+    observer.nodeFound(std::string_view(record.nodeName.data(), record.nodeName.size()),
+                       lineNumber);
     if (!referenceNodeFields(list, record)) {
-      console.printLine("Input file format error; Data may be incomplete");
+      observer.endedInNode(list.line());
       return;
     }
     ++table.count;
@@ -105,7 +95,8 @@ void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console
 
 struct LoopResult {
   NodeTable table;
-  std::string output;
+  std::string output;  // the nodes and ends told, as ReadingTranscript writes them
+  std::int64_t nodes = 0;
   std::string failure;  // kind and line, or empty
 };
 
@@ -113,10 +104,9 @@ template <typename ReadingLoop>
 LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
   MemorySource source(bytes);
   LoopResult result;
-  StringSink sink;
-  Console console(sink);
+  testing::ReadingTranscript transcript;
   try {
-    readingLoop(source, result.table, console);
+    readingLoop(source, result.table, transcript);
   } catch (const Failure& failure) {
     ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber ||
                    failure.kind() == FailureKind::kUnexpectedEnd);
@@ -124,22 +114,21 @@ LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
     result.failure =
         std::to_string(static_cast<int>(failure.kind())) + "@" + std::to_string(failure.line());
   }
-  result.output = sink.bytes();
+  result.output = transcript.lines;
+  result.nodes = transcript.nodes;
   return result;
 }
 
 void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
   const LoopResult full =
-      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
-        readExchangeList(source, table, console);
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, ListReadingObserver& observer) {
+        readExchangeList(source, table, observer, kListFileName);
       });
   const NodeTable& table = full.table;
   ZDX_FUZZ_CHECK(table.count >= 0 && table.count <= kMaxNodes);
   for (int i = table.count + 1; i < kMaxNodes; ++i)
     ZDX_FUZZ_CHECK(table.records[static_cast<std::size_t>(i)] == NodeRecord{});
-  const std::size_t progress = countOf(full.output, "Processing node:  ");
-  ZDX_FUZZ_CHECK(progress == static_cast<std::size_t>(table.count) ||
-                 progress == static_cast<std::size_t>(table.count) + 1);
+  ZDX_FUZZ_CHECK(full.nodes == table.count || full.nodes == table.count + 1);
 
   const std::string file = encodeCoverageFile(table);
   ZDX_FUZZ_CHECK(file.size() == coverageFileSize(table.count));
@@ -152,23 +141,23 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
     ZDX_FUZZ_CHECK(loaded.records[at] == table.records[at]);
   }
 
-  const LoopResult small =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        readExchangeList(source, t, console, smallBuffer);
+  const LoopResult small = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        readExchangeList(source, t, observer, kListFileName, smallBuffer);
       });
   // One about a group's line long, which the line road's blocks cross.
   const std::size_t lineBuffer = 5 * smallBuffer + 50;
   const LoopResult lines =
-      runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        readExchangeList(source, t, console, lineBuffer);
+      runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        readExchangeList(source, t, observer, kListFileName, lineBuffer);
       });
-  const LoopResult reference =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        referenceReadingLoop(source, t, console, smallBuffer);
+  const LoopResult reference = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        referenceReadingLoop(source, t, observer, smallBuffer);
       });
-  const LoopResult everyField =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        testing::readEveryField(source, t, console, smallBuffer);
+  const LoopResult everyField = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        testing::readEveryField(source, t, observer, smallBuffer);
       });
   for (const LoopResult* other : {&small, &lines, &reference, &everyField}) {
     ZDX_FUZZ_CHECK(other->output == full.output);
@@ -188,8 +177,8 @@ class CollectingSink : public DiagnosticSink {
 // writes nothing, every node it takes counted, and the findings in file order.
 void checkLint(std::string_view bytes) {
   const LoopResult made =
-      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
-        readExchangeList(source, table, console);
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, ListReadingObserver& observer) {
+        readExchangeList(source, table, observer, kListFileName);
       });
   MemorySource source(bytes);
   CollectingSink sink;

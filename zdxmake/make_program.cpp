@@ -10,13 +10,13 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
-#include "list/exchange_list.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/end_table.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
+#include "zdxmake/list_progress.h"
 #include "zdxmake/messages.h"
 
 namespace zdx {
@@ -38,10 +38,10 @@ constexpr EndTable kEndings{std::to_array<MakeEnding>({
      messages::kFileErrorPlaceholder, kError},
     {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kError},
-    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause, messages::kCause,
-     kError},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause,
+     messages::kCausePlaceholder, kError},
     {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
-     messages::kCause, kError},
+     messages::kCausePlaceholder, kError},
     {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kError},
     {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
@@ -59,7 +59,7 @@ MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListRepo
   {
     report.name = findFileIgnoringCase(files, messages::kReads);
     InputFile list(files, report.name);
-    readExchangeList(list, table, console, report);
+    readListShowingProgress(list, table, console, report);
     list.close();
   }
   if (table.count == 0)
