@@ -1,5 +1,5 @@
 // The list reader over lists held in memory: one field at a time, the header
-// search's fast roads, and the whole reading loop on a dense node, written
+// search's fast paths, and the whole reading loop on a dense node, written
 // with commas and as zdxlist writes it, and on remark lines.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "list/exchange_list.h"
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 #include "list/list_scanner.h"
 #include "system/memory_source.h"
 
@@ -78,8 +78,8 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
 // The header search over remark lines alone: all but the last few bytes are
 // passed.
 void passLinesWithout(benchmark::State& state, bool wide) {
-  using list_fast_roads::LaneWidth;
-  if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {
+  using list_fast_paths::LaneWidth;
+  if (wide && list_fast_paths::widestLanes() != LaneWidth::k32) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
@@ -89,9 +89,9 @@ void passLinesWithout(benchmark::State& state, bool wide) {
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        list_fast_roads::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
+        list_fast_paths::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
     benchmark::DoNotOptimize(
-        list_fast_roads::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
+        list_fast_paths::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }

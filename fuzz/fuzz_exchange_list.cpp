@@ -5,13 +5,13 @@
 // for each node found. Through a buffer of a few bytes, and one of
 // about a group's line, it must do the same, and so must the loop written
 // plainly, every field through the number reading, and the loop as zdxlint
-// drives it: its short roads for plain fields must never change the result.
+// drives it: its fast paths for plain fields must never change the result.
 // zdxlint itself must report an error exactly where zdxmake fails or writes
 // nothing, in file order. Then the same bytes are read line by line and
 // field by field through a small buffer and through the full one: the list
-// input's refills must never change what it reads, nor its short road for
+// input's refills must never change what it reads, nor its fast path for
 // plain fields what the number reading gives. Then the header search's fast
-// roads, both widths, on the bytes from their first: what they pass must be
+// paths, both widths, on the bytes from their first: what they pass must be
 // whole lines, none starting with the mark, and the line ends among the
 // bytes must be counted as reading them one by one counts them. Last, the bytes as one field's
 // text: what FieldText keeps of them must read as they do.
@@ -28,7 +28,7 @@
 #include "fuzz/fuzz_check.h"
 #include "list/exchange_list.h"
 #include "list/field_text.h"
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 #include "list/list_scanner.h"
 #include "system/failure.h"
 #include "system/memory_source.h"
@@ -145,7 +145,7 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
       bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
         readExchangeList(source, t, observer, kListFileName, smallBuffer);
       });
-  // One about a group's line long, which the line road's blocks cross.
+  // One about a group's line long, which the group-line path's blocks cross.
   const std::size_t lineBuffer = 5 * smallBuffer + 50;
   const LoopResult lines =
       runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
@@ -262,17 +262,17 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
-// A header search road from the first of the bytes to their end, and the
+// A header search path from the first of the bytes to their end, and the
 // count of the line ends it passed; the count of those among the bytes, from
-// the first byte and from where the road stopped.
+// the first byte and from where the path stopped.
 template <typename Pass, typename Stops>
-void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, const Pass& pass,
+void checkFastPath(std::string_view bytes, list_fast_paths::LaneWidth width, const Pass& pass,
                    const Stops& stopsAt) {
   const auto copy = std::make_unique<char[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
-  const list_fast_roads::PassedLines passedLines = pass(p, end);
+  const list_fast_paths::PassedLines passedLines = pass(p, end);
   const char* const passed = passedLines.next;
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
@@ -290,29 +290,29 @@ void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, con
   }
   ZDX_FUZZ_CHECK(passed != end || passed == p || lineStart);
   ZDX_FUZZ_CHECK(passedLines.lineEnds == expectedPassed);
-  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, p, end, false) == expected);
+  ZDX_FUZZ_CHECK(list_fast_paths::countLineEnds(width, p, end, false) == expected);
   const bool afterCr = passed > p && passed[-1] == kCarriageReturn;
-  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, passed, end, afterCr) == expectedAfter);
+  ZDX_FUZZ_CHECK(list_fast_paths::countLineEnds(width, passed, end, afterCr) == expectedAfter);
 }
 
-void checkFastRoads(std::string_view bytes) {
-  using list_fast_roads::LaneWidth;
+void checkFastPaths(std::string_view bytes) {
+  using list_fast_paths::LaneWidth;
   const auto isMark = [](char c) { return c == kHeaderMark; };
   for (const LaneWidth width : {LaneWidth::k16, LaneWidth::k32}) {
-    if (width == LaneWidth::k32 && list_fast_roads::widestLanes() != LaneWidth::k32)
+    if (width == LaneWidth::k32 && list_fast_paths::widestLanes() != LaneWidth::k32)
       continue;
-    checkFastRoad(
+    checkFastPath(
         bytes, width,
         [width](const char* p, const char* end) {
-          return list_fast_roads::passLinesWithout(width, p, end, kHeaderMark);
+          return list_fast_paths::passLinesWithout(width, p, end, kHeaderMark);
         },
         isMark);
-    checkFastRoad(
+    checkFastPath(
         bytes, width,
         [width](const char* p, const char* end) {
-          return list_fast_roads::passRemarkLines(width, p, end);
+          return list_fast_paths::passRemarkLines(width, p, end);
         },
-        list_fast_roads::startsLineRead);
+        list_fast_paths::startsLineRead);
   }
 }
 
@@ -343,7 +343,7 @@ void check(std::string_view data) {
   const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16u + 1u;
   checkReadingLoop(data, smallBuffer);
   checkLint(data);
-  checkFastRoads(data);
+  checkFastPaths(data);
   if (data.size() < 5)
     return;
   std::uint32_t plan = 0;

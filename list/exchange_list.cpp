@@ -199,7 +199,7 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 // As the values above, all fifteen of them, from the line's lanes; the lane
 // after the last is never taken.
 [[gnu::always_inline]] inline void TakeExchanges::operator()(
-    const list_fast_roads::GroupLine& line) {
+    const list_fast_paths::GroupLine& line) {
   static_assert(kLastExchange == 999, "three digits are never past the last exchange");
   // The masks packed to 16 bits less 0x8000, so that 1 << 15 does not
   // saturate, and raised again.

@@ -116,7 +116,7 @@ void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
                     std::int64_t& column);
 
-namespace list_fast_roads {
+namespace list_fast_paths {
 struct GroupLine;
 }
 
@@ -134,7 +134,7 @@ class TakeExchanges {
   void operator()(std::span<const std::int16_t> exchanges);
   // A group's line read whole, from the lanes it was read into: defined
   // inline beside the reader that reads such lines (exchange_list.cpp).
-  void operator()(const list_fast_roads::GroupLine& line);
+  void operator()(const list_fast_paths::GroupLine& line);
 
   void finish(ExchangeBitmap& bits) const {
     for (const ExchangeBitmap& lane : lanes_) {
