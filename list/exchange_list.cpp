@@ -158,6 +158,8 @@ namespace exchange_list_detail {
 
 void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 #if defined(__SSE2__)
+  // exchangeBit's rule (coverage/node_table.h) in vector form, held to it by
+  // TakeExchangesTest and GroupLinesSetTheBitOfTheOneRule.
   // Each value's word and bit, eight at a time as they were stored, and its
   // mask 1 << bit as the float 2^bit made from its exponent. A value without
   // a bit, or past the last, has the exponent 0, which makes the float 0 and
@@ -201,6 +203,7 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 [[gnu::always_inline]] inline void TakeExchanges::operator()(
     const list_fast_paths::GroupLine& line) {
   static_assert(kLastExchange == 999, "three digits are never past the last exchange");
+  // exchangeBit's rule again, as above.
   // The masks packed to 16 bits less 0x8000, so that 1 << 15 does not
   // saturate, and raised again.
   const __m128i zero = _mm_setzero_si128();

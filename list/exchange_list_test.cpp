@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -543,6 +544,65 @@ TEST(ReadExchangeListTest, PlainFieldsOutsideTheExchangesSetNoBit) {
       readExchangeList(source, table);
       EXPECT_EQ(completeNodes(table), std::vector<NodeRecord>{expected}) << outside << " at " << at;
     }
+  }
+}
+
+// The vector paths work out an exchange's bit with constants of their own:
+// each exchange 200 to 999, at each place among values without a bit, must
+// set the one bit that exchangeBit gives, and those values none.
+const std::int16_t kWithoutBit[] = {-32768, -1, 0, 1, 99, 199, 1000, 1001, 9999, 32767};
+
+ExchangeBitmap bitmapOf(std::int16_t exchange) {
+  ExchangeBitmap bits{};
+  setExchange(bits, exchange);
+  return bits;
+}
+
+TEST(TakeExchangesTest, PlainFieldsSetTheBitOfTheOneRule) {
+  for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange) {
+    const auto value = static_cast<std::int16_t>(exchange);
+    for (std::size_t count = 1; count <= kPlainValuesRoom; ++count) {
+      std::int16_t values[kPlainValuesRoom];
+      for (std::size_t at = 0; at < kPlainValuesRoom; ++at)
+        values[at] = kWithoutBit[(at + count) % std::size(kWithoutBit)];
+      const std::size_t place = static_cast<std::size_t>(exchange) % count;
+      values[place] = value;
+      // Past the count, an exchange is no field: it sets nothing.
+      if (count < kPlainValuesRoom)
+        values[count] = static_cast<std::int16_t>(exchange == kLastExchange ? 200 : exchange + 1);
+      exchange_list_detail::TakeExchanges take;
+      take(std::span<const std::int16_t>(values, count));
+      ExchangeBitmap bits{};
+      take.finish(bits);
+      ASSERT_EQ(bits, bitmapOf(value)) << exchange << " at " << place << " of " << count;
+    }
+  }
+}
+
+TEST(ReadExchangeListTest, GroupLinesSetTheBitOfTheOneRule) {
+  const char* const withoutBit[] = {"000", "001", "099", "100", "150", "199"};
+  for (int first = kFirstExchange; first <= kLastExchange; first += kMaxNodes) {
+    std::string list;
+    std::vector<NodeRecord> expected;
+    const int last = std::min(first + kMaxNodes - 1, int{kLastExchange});
+    for (int exchange = first; exchange <= last; ++exchange) {
+      const std::string name = "N" + std::to_string(1000 + exchange);
+      list += "*" + name + "\r\n7,15\r\n303\r\n";
+      const int place = exchange % kExchangesPerGroup;
+      for (int at = 0; at < kExchangesPerGroup; ++at) {
+        list +=
+            at == place
+                ? std::to_string(exchange)
+                : std::string(
+                      withoutBit[static_cast<std::size_t>(exchange + at) % std::size(withoutBit)]);
+        list += at + 1 < kExchangesPerGroup ? "," : "\r\n";
+      }
+      expected.push_back(makeNode(303, 7, name, {static_cast<std::int16_t>(exchange)}));
+    }
+    MemorySource source(list);
+    NodeTable table;
+    readExchangeList(source, table);
+    ASSERT_EQ(completeNodes(table), expected) << "exchanges from " << first;
   }
 }
 
