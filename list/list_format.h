@@ -70,7 +70,7 @@ constexpr bool endsField(char c) {
 }
 
 // A field's separator, taken a byte at a time from the byte that ended the
-// field's text: every road through the fields takes it so.
+// field's text: every path through the fields takes it so.
 class FieldSeparator {
  public:
   // Whether c, the next byte, belongs to the separator. Once it does not,

@@ -10,7 +10,6 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
-#include "list/exchange_list.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/end_table.h"
@@ -18,6 +17,7 @@
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
+#include "zdxmake/list_progress.h"
 #include "zdxmake/messages.h"
 
 namespace zdx {
@@ -36,10 +36,10 @@ constexpr EndTable kEndings{std::to_array<MakeEnding>({
      messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kFailure},
-    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause, messages::kCause,
-     kFailure},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause,
+     messages::kCausePlaceholder, kFailure},
     {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
-     messages::kCause, kFailure},
+     messages::kCausePlaceholder, kFailure},
     {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
      messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
@@ -57,7 +57,7 @@ MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListRepo
   {
     report.name = findFileIgnoringCase(files, messages::kReads);
     InputFile list(files, report.name);
-    readExchangeList(list, table, console, report);
+    readListShowingProgress(list, table, console, report);
     list.close();
   }
   if (table.count == 0)
