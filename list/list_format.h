@@ -1,5 +1,5 @@
-// The exchange list's format as its reader (builder/) and its writer
-// (lister/) both see it.
+// The exchange list's format as its reader and its writer both see it,
+// in one place.
 //
 // Lines. A line ends at CR LF, at a CR alone or at an LF alone, so lists
 // written on any system read alike; the LF of a CR LF is taken with its CR.
