@@ -15,44 +15,51 @@ namespace zdx {
 
 namespace {
 
-constexpr std::string_view kHelpOption = "--help";
-constexpr std::string_view kHelpLetter = "-h";
-constexpr std::string_view kVersionOption = "--version";
+// getopt_long's codes for the requests and for a long option, which is told
+// by its place in the table.
+constexpr int kHelpCode = 'h';
+constexpr int kVersionCode = 0x100;
+constexpr int kFirstLongCode = 0x101;
 
-// The options a program knows, as getopt_long takes them: every long one
-// with an optional value, so that it never takes the next argument. As it
-// takes an abbreviation for an option and a cluster of letters for each of
-// them too, neither of which the programs accept, the argument read is then
-// looked up whole (isKnown).
+// The options a program knows, as getopt_long takes them.
 class OptionTable {
  public:
-  explicit OptionTable(std::span<const std::string_view> known)
-      : known_(known.begin(), known.end()) {
-    known_.insert(known_.end(), {kHelpOption, kHelpLetter, kVersionOption});
-    for (std::string_view option : known_) {
-      if (option.starts_with("--"))
-        names_.emplace_back(option.substr(2, option.find('=') - 2));
-      else
-        letters_ += option.substr(1);
+  explicit OptionTable(std::span<const OptionSpec> known) : known_(known) {
+    names_.reserve(known.size());
+    for (const OptionSpec& spec : known)
+      names_.emplace_back(spec.name);
+    for (std::size_t i = 0; i < known.size(); ++i) {
+      options_.push_back({names_[i].c_str(), known[i].takesValue ? required_argument : no_argument,
+                          nullptr, kFirstLongCode + static_cast<int>(i)});
+      if (known[i].letter != '\0') {
+        letters_ += known[i].letter;
+        if (known[i].takesValue)
+          letters_ += ':';
+      }
     }
-    for (const std::string& name : names_)
-      options_.push_back({name.c_str(), optional_argument, nullptr, 0});
+    options_.push_back({"help", no_argument, nullptr, kHelpCode});
+    options_.push_back({"version", no_argument, nullptr, kVersionCode});
     options_.push_back({});
   }
 
   const char* letters() const { return letters_.c_str(); }
   const option* options() const { return options_.data(); }
 
-  // arg stands as a known option: whole, or for one ending in '=', up to it.
-  bool isKnown(std::string_view arg) const {
-    return std::any_of(known_.begin(), known_.end(), [arg](std::string_view option) {
-      return option.ends_with('=') ? arg.starts_with(option) : arg == option;
-    });
+  // The option getopt_long returned code for; none for another code.
+  const OptionSpec* spec(int code) const {
+    if (code >= kFirstLongCode && code < kFirstLongCode + static_cast<int>(known_.size()))
+      return &known_[static_cast<std::size_t>(code - kFirstLongCode)];
+    for (const OptionSpec& spec : known_) {
+      if (spec.letter != '\0' && code == static_cast<unsigned char>(spec.letter))
+        return &spec;
+    }
+    return nullptr;
   }
 
  private:
-  std::vector<std::string_view> known_;
-  std::string letters_ = "-";  // operands in their places, as option 1
+  std::span<const OptionSpec> known_;
+  // "-": operands in their places, as code 1; ":": a missing value is ':'.
+  std::string letters_ = "-:h";
   std::vector<std::string> names_;
   std::vector<option> options_;
 };
@@ -76,8 +83,15 @@ constexpr EndTable kEndings{std::to_array<CommandLineEnding>({
 
 }  // namespace
 
-Arguments readArguments(std::span<const std::string_view> args,
-                        std::span<const std::string_view> known) {
+const GivenOption* Arguments::last(std::string_view name) const {
+  for (auto option = options.rbegin(); option != options.rend(); ++option) {
+    if (option->name == name)
+      return &*option;
+  }
+  return nullptr;
+}
+
+Arguments readArguments(std::span<const std::string_view> args, std::span<const OptionSpec> known) {
   const OptionTable table(known);
   // getopt_long reads a main()'s argv: copies that end in NUL, after a name.
   std::vector<std::string> copies(1);
@@ -87,26 +101,49 @@ Arguments readArguments(std::span<const std::string_view> args,
     argv.push_back(copy.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());
+  // What getopt_long points into a copy stands in the argument itself.
+  const auto inArgs = [&](const char* text) {
+    for (std::size_t i = 1; i < copies.size(); ++i) {
+      const char* start = copies[i].data();
+      if (text >= start && text <= start + copies[i].size())
+        return args[i - 1].substr(static_cast<std::size_t>(text - start));
+    }
+    return std::string_view();
+  };
 
   Arguments read;
   opterr = 0;  // every message is the program's own
   optind = 0;  // a new scan, from the start
+  int refusedCluster = 0;
   for (;;) {
     const int at = optind == 0 ? 1 : optind;
     const int code = getopt_long(argc, argv.data(), table.letters(), table.options(), nullptr);
     if (code == -1)
       break;
-    // The argument as a whole decides, each letter of a cluster in turn.
-    const std::string_view arg = args[static_cast<std::size_t>(at - 1)];
+    // Past an unknown letter a cluster is no options but a word, such as a
+    // file name that begins with a dash: "-dash" asks for no help.
+    if (at == refusedCluster)
+      continue;
     if (code == 1) {
-      read.operands.push_back(arg);
-    } else if (arg == kHelpOption || arg == kHelpLetter || arg == kVersionOption) {
+      read.operands.push_back(inArgs(optarg));
+    } else if (code == kHelpCode || code == kVersionCode) {
       if (read.request == Request::kRun)
-        read.request = arg == kVersionOption ? Request::kVersion : Request::kHelp;
-    } else if (table.isKnown(arg)) {
-      read.options.push_back(arg);
-    } else if (read.unknownOption.empty()) {
-      read.unknownOption = arg;
+        read.request = code == kHelpCode ? Request::kHelp : Request::kVersion;
+    } else if (code == ':') {
+      // A value missing at the end: the option is the last argument.
+      if (const OptionSpec* spec = table.spec(optopt))
+        read.options.push_back({spec->name, {}, true});
+    } else if (const OptionSpec* spec = table.spec(code)) {
+      read.options.push_back({spec->name, spec->takesValue ? inArgs(optarg) : std::string_view()});
+    } else {
+      // A letter of a cluster alone; a long option as written.
+      const std::string_view arg = args[static_cast<std::size_t>(at - 1)];
+      const bool letter = optopt != 0 && !arg.starts_with("--");
+      if (letter)
+        refusedCluster = at;
+      if (read.unknownOption.empty())
+        read.unknownOption =
+            letter ? std::string("-") + static_cast<char>(optopt) : std::string(arg);
     }
   }
   // After "--", which getopt_long drops.

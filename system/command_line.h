@@ -17,22 +17,39 @@ namespace zdx {
 
 enum class Request { kRun, kHelp, kVersion };
 
-struct Arguments {
-  Request request = Request::kRun;         // the first request, which outranks the rest
-  std::vector<std::string_view> options;   // the known options, in their order
-  std::string_view unknownOption;          // the first unknown one; empty when none
-  std::vector<std::string_view> operands;  // in their order
+// An option a program takes besides --help, -h and --version.
+struct OptionSpec {
+  std::string_view name;    // the long name, without its dashes: "format"
+  char letter = '\0';       // the short one, if any: 'q'
+  bool takesValue = false;  // "--format=csv", "--format csv", "-fcsv", "-f csv"
 };
 
-// Read by getopt_long. Before "--", an argument that begins with a dash, but
-// "-" alone, is an option: "--help" or "-h" asks for help, "--version" for
-// the version, and any other is known when it stands in known or, for an
-// entry that ends in '=', begins with it (its value follows the '='). An
-// entry is a long option ("--quiet", "--format=") or a letter ("-q"), each
-// taken only as it stands: an abbreviation or a cluster of letters is an
-// unknown option. The first "--" ends the options and is dropped.
+struct GivenOption {
+  std::string_view name;      // OptionSpec::name, however it was written
+  std::string_view value;     // empty when it takes none, or when it is missing
+  bool valueMissing = false;  // it takes a value and the command line ended first
+  friend bool operator==(const GivenOption&, const GivenOption&) = default;
+};
+
+struct Arguments {
+  Request request = Request::kRun;         // the first request, which outranks the rest
+  std::vector<GivenOption> options;        // the known options, in their order
+  std::string unknownOption;               // the first unknown one, as written; empty when none
+  std::vector<std::string_view> operands;  // in their order
+
+  // The value of the last option named, which is the one that counts; none
+  // when it is not given.
+  const GivenOption* last(std::string_view name) const;
+};
+
+// Read as getopt_long reads a command line, operands left in their places:
+// before "--", an argument that begins with a dash, but "-" alone, is an
+// option. "--help" or "-h" asks for help, "--version" for the version; long
+// options may be abbreviated while that names one alone, letters may be
+// clustered ("-qh"), and a value follows its option after '=' or as the next
+// argument. The first "--" ends the options and is dropped.
 Arguments readArguments(std::span<const std::string_view> args,
-                        std::span<const std::string_view> known = {});
+                        std::span<const OptionSpec> known = {});
 
 // main()'s arguments after the program's name.
 std::vector<std::string_view> argumentsOf(int argc, char** argv);
@@ -54,8 +71,8 @@ std::string cannotWriteOutput(std::string_view program);
 // What a program's command line may hold, for takeArguments.
 struct ProgramOptions {
   std::string_view name;
-  std::string_view help;                    // the answer to --help
-  std::span<const std::string_view> known;  // as readArguments takes them
+  std::string_view help;              // the answer to --help
+  std::span<const OptionSpec> known;  // as readArguments takes them
 };
 
 struct CommandLine {

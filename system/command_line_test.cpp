@@ -11,15 +11,28 @@ namespace {
 
 using Args = std::vector<std::string_view>;
 
+using Given = std::vector<GivenOption>;
+
+constexpr OptionSpec kKnown[] = {{"quiet", 'q'}, {"pedantic"}, {"format", '\0', true}};
+
+struct Case {
+  Args args;
+  Request request;
+  Given options;
+  std::string_view unknown;
+  Args operands;
+};
+
+void expectRead(const Case& c) {
+  const Arguments read = readArguments(c.args, kKnown);
+  EXPECT_EQ(read.request, c.request);
+  EXPECT_EQ(read.options, c.options);
+  EXPECT_EQ(read.unknownOption, c.unknown);
+  EXPECT_EQ(read.operands, c.operands);
+}
+
 TEST(CommandLineTest, ArgumentsAreSortedAsOptionsAndOperands) {
-  const std::vector<std::string_view> known = {"--quiet", "--format="};
-  const struct {
-    Args args;
-    Request request;
-    Args options;
-    std::string_view unknown;
-    Args operands;
-  } cases[] = {
+  const Case cases[] = {
       {{}, Request::kRun, {}, "", {}},
       {{"--help"}, Request::kHelp, {}, "", {}},
       {{"-h"}, Request::kHelp, {}, "", {}},
@@ -27,60 +40,49 @@ TEST(CommandLineTest, ArgumentsAreSortedAsOptionsAndOperands) {
       // A request anywhere outranks what else is there; the first one counts.
       {{"x", "-V", "--help", "--version"}, Request::kHelp, {}, "-V", {"x"}},
       {{"--version", "-h"}, Request::kVersion, {}, "", {}},
-      {{"--he", "-x"}, Request::kRun, {}, "--he", {}},
       // "-" is an operand, and so is all after the first "--".
       {{"-", "--", "--help", "--", "-x"}, Request::kRun, {}, "", {"-", "--help", "--", "-x"}},
       {{"", "a b"}, Request::kRun, {}, "", {"", "a b"}},
-      // A known entry ending in '=' takes what follows it.
-      {{"--quiet", "--format=", "--format=csv", "--format", "--quiet="},
+      // A value after '=' or as the next argument, which may begin with a dash.
+      {{"--format=csv", "--format", "json", "--format=", "--format", "-q"},
        Request::kRun,
-       {"--quiet", "--format=", "--format=csv"},
-       "--format",
+       {{"format", "csv"}, {"format", "json"}, {"format", ""}, {"format", "-q"}},
+       "",
        {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
-    const Arguments read = readArguments(c.args, known);
-    EXPECT_EQ(read.request, c.request);
-    EXPECT_EQ(read.options, c.options);
-    EXPECT_EQ(read.unknownOption, c.unknown);
-    EXPECT_EQ(read.operands, c.operands);
-  }
-}
-
-// getopt_long would take these as options the programs know: each is
-// unknown whole, and an environment asking for POSIX order changes nothing.
-TEST(CommandLineTest, OnlyAnOptionAsItStandsIsKnown) {
-  const std::vector<std::string_view> known = {"--quiet", "-q", "--format="};
-  const struct {
-    Args args;
-    Request request;
-    Args options;
-    std::string_view unknown;
-    Args operands;
-  } cases[] = {
-      {{"--qui", "--quiet"}, Request::kRun, {"--quiet"}, "--qui", {}},
-      {{"--form=csv", "--format=csv"}, Request::kRun, {"--format=csv"}, "--form=csv", {}},
-      {{"--vers"}, Request::kRun, {}, "--vers", {}},
-      {{"-qx", "-q"}, Request::kRun, {"-q"}, "-qx", {}},
-      {{"-hq", "x"}, Request::kRun, {}, "-hq", {"x"}},
-      {{"-qh"}, Request::kRun, {}, "-qh", {}},
+      {{"x", "--format"}, Request::kRun, {{"format", "", true}}, "", {"x"}},
+      // Letters together, and long options shortened while they name one alone.
+      {{"-qh"}, Request::kHelp, {{"quiet", ""}}, "", {}},
+      {{"--qu", "--ped", "--form", "csv", "--he"},
+       Request::kHelp,
+       {{"quiet", ""}, {"pedantic", ""}, {"format", "csv"}},
+       "",
+       {}},
+      // The unknown one as written, a letter of a cluster alone.
+      {{"-qx", "-y"}, Request::kRun, {{"quiet", ""}}, "-x", {}},
+      // Past an unknown letter a cluster is a word: its letters ask for nothing.
+      {{"-dash", "-ahq"}, Request::kRun, {}, "-d", {}},
+      {{"--formats=csv"}, Request::kRun, {}, "--formats=csv", {}},
+      {{"--quiet=1"}, Request::kRun, {}, "--quiet=1", {}},
       {{"--help=x"}, Request::kRun, {}, "--help=x", {}},
-      {{"x", "-q", "y", "--", "-q"}, Request::kRun, {"-q"}, "", {"x", "y", "-q"}},
+      {{"x", "-q", "y", "--", "-q"}, Request::kRun, {{"quiet", ""}}, "", {"x", "y", "-q"}},
   };
   for (const bool posixOrder : {false, true}) {
+    // An environment asking for POSIX order changes nothing.
     if (posixOrder)
       ::setenv("POSIXLY_CORRECT", "1", 1);
-    for (const auto& c : cases) {
+    for (const Case& c : cases) {
       SCOPED_TRACE(testing::PrintToString(c.args) + (posixOrder ? " POSIXLY_CORRECT" : ""));
-      const Arguments read = readArguments(c.args, known);
-      EXPECT_EQ(read.request, c.request);
-      EXPECT_EQ(read.options, c.options);
-      EXPECT_EQ(read.unknownOption, c.unknown);
-      EXPECT_EQ(read.operands, c.operands);
+      expectRead(c);
     }
   }
   ::unsetenv("POSIXLY_CORRECT");
+}
+
+TEST(CommandLineTest, TheLastOptionOfANameCounts) {
+  const Arguments read = readArguments(Args{"--format=bogus", "-q", "--format", "csv"}, kKnown);
+  ASSERT_NE(read.last("format"), nullptr);
+  EXPECT_EQ(read.last("format")->value, "csv");
+  EXPECT_EQ(read.last("pedantic"), nullptr);
 }
 
 TEST(CommandLineTest, WarningNamesTheArgumentAndTheFileRead) {

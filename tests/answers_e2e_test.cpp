@@ -238,7 +238,7 @@ TEST(AnswersTest, AWrongFormatIsAUsageError) {
       {{"--format=xml", "415-392"},
        "zdxseek: unknown format 'xml': --format takes text, csv or json\n"},
       {{"415-392", "--format"},
-       "zdxseek: --format needs its value after '=': --format=text, --format=csv or "
+       "zdxseek: --format needs a value: --format=text, --format=csv or "
        "--format=json\n"},
   };
   for (const auto& c : cases) {
@@ -247,6 +247,20 @@ TEST(AnswersTest, AWrongFormatIsAUsageError) {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors, c.errors + usage);
     EXPECT_EQ(result.status, 2);
+  }
+}
+
+TEST(AnswersTest, FormatIsReadAsGetoptReadsIt) {
+  const std::string csv = answer({"--format=csv", "415-392"}, "").output;
+  ASSERT_TRUE(csv.starts_with("number,"));
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--format", "csv", "415-392"},
+                                             {"--form=csv", "415-392"},
+                                             {"--format=bogus", "415-392", "--format=csv"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ProgramResult result = answer(args, "");
+    EXPECT_EQ(result.output, csv);
+    EXPECT_EQ(result.status, 0);
   }
 }
 

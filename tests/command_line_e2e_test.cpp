@@ -154,7 +154,7 @@ TEST(CommandLineTest, AnUnknownOptionIsAUsageError) {
       {testing::zdxmakePath(),
        {"EXCH.LST", "--verbose=1", "-x"},
        "zdxmake: unknown option '--verbose=1'\n" + makeUsage},
-      {testing::zdxmakePath(), {"--he"}, "zdxmake: unknown option '--he'\n" + makeUsage},
+      {testing::zdxmakePath(), {"--hex"}, "zdxmake: unknown option '--hex'\n" + makeUsage},
       {testing::zdxseekPath(), {"-", "-q"}, "zdxseek: unknown option '-q'\n" + seekUsage},
       {testing::zdxseekPath(), {"---"}, "zdxseek: unknown option '---'\n" + seekUsage},
       {testing::zdxseekPath(),

@@ -91,7 +91,7 @@ TEST(ZdxlintTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
   } cases[] = {
       {{"-x"}, "zdxlint: unknown option '-x'\n"},
       {{"--quiet", "--bogus", "EXCH.LST"}, "zdxlint: unknown option '--bogus'\n"},
-      {{"-qh"}, "zdxlint: unknown option '-qh'\n"},
+      {{"-qx"}, "zdxlint: unknown option '-x'\n"},
       {{"EXCH.LST", "EXCH.LST"}, "zdxlint: too many arguments\n"},
       {{"-", "EXCH.LST"}, "zdxlint: too many arguments\n"},
   };

@@ -123,12 +123,9 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
       // An unknown option outranks a bad format.
       {{"--format=bogus", "-x"}, "zdxlist: unknown option '-x'\n"},
       {{"--format=csv", "-x"}, "zdxlist: unknown option '-x'\n"},
-      // The value is not taken from the next argument, which may be a FILE.
-      {{"--format", "csv"},
-       "zdxlist: --format needs its value after '=': --format=list, --format=csv, "
-       "--format=json or --format=html\n"},
+      // The value may be the next argument, but there is none after the last.
       {{"--format"},
-       "zdxlist: --format needs its value after '=': --format=list, --format=csv, "
+       "zdxlist: --format needs a value: --format=list, --format=csv, "
        "--format=json or --format=html\n"},
       {{"--formats=csv"}, "zdxlist: unknown option '--formats=csv'\n"},
   };
@@ -142,10 +139,31 @@ TEST(ZdxlistTest, BadUsageGivesUsageOnStandardErrorAndStatus2) {
   }
 }
 
+// Options as getopt_long reads them: the value as the next argument, a long
+// option shortened, and the last --format the one that counts.
+TEST(ZdxlistTest, FormatIsReadAsGetoptReadsIt) {
+  const std::string data = encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA", {200})}));
+  const std::string csv = list(data, {"--format=csv"}).output;
+  ASSERT_TRUE(csv.starts_with("node,"));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--format", "csv"},
+           {"--form=csv"},
+           {"--format=bogus", "--format=csv"},
+           {"--format", "json", "ZDXEXCH.DAT", "--format", "csv"}}) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ProgramResult result = list(data, args);
+    EXPECT_EQ(result.output, csv);
+    EXPECT_EQ(result.status, 0);
+  }
+}
+
 TEST(ZdxlistTest, FindsTheDefaultFileWithoutRegardToCaseAndTakesANamedFileAsGiven) {
   const std::string data = encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA", {200})}));
   const std::string expected = "*NODEA\r\n7 1\r\n303 200\r\n";
   EXPECT_EQ(list(data, {}, "zdxExch.dat").output, expected);
+  // Its letters are no options, though "-h" is among them.
+  EXPECT_EQ(list(data, {"-dash.dat"}, "-dash.dat").errors.substr(0, 28),
+            "zdxlist: unknown option '-d'");
   EXPECT_EQ(list(data, {"-dash.dat"}, "-dash.dat").status, 2);
   EXPECT_EQ(list(data, {"--", "-dash.dat"}, "-dash.dat").output, expected);
   EXPECT_EQ(list(data, {"other.dat"}, "other.dat").output, expected);

@@ -50,7 +50,7 @@ struct Settings {
 // How a run ended, with what its lines name.
 struct Outcome {
   LintEnd end = LintEnd::kAnswered;
-  std::string_view option;
+  std::string option;
   LintSummary summary;
   std::optional<Failure> failure;
 };
@@ -127,7 +127,7 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  constexpr std::array<std::string_view, 3> kOptions = {"--pedantic", "--quiet", "-q"};
+  constexpr std::array<OptionSpec, 2> kOptions = {{{"pedantic"}, {"quiet", 'q'}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<LintEnd> end = endOfReading<LintEnd>(
@@ -137,8 +137,8 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
     return outcome;
   }
   const Arguments& read = line.arguments;
-  for (std::string_view option : read.options) {
-    if (option == "--pedantic")
+  for (const GivenOption& option : read.options) {
+    if (option.name == "pedantic")
       settings.lint.pedantic = true;
     else
       settings.quiet = true;

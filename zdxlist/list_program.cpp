@@ -59,8 +59,7 @@ constexpr EndTable kEndings{std::to_array<ListEnding>({
 // What --format names; kList unless it is given.
 enum class Form { kList, kCsv, kJson, kHtml };
 
-constexpr std::string_view kFormatOption = "--format";
-constexpr std::string_view kFormatPrefix = "--format=";  // the value follows
+constexpr std::string_view kFormatOption = "format";
 
 constexpr struct {
   std::string_view value;
@@ -72,7 +71,7 @@ constexpr struct {
 struct Outcome {
   ListEnd end = ListEnd::kListed;
   std::string file;
-  std::string_view option;   // for kUnknownOption; the value for kUnknownFormat
+  std::string option;        // for kUnknownOption; the value for kUnknownFormat
   std::vector<int> records;  // for kUnlistable
   std::optional<Failure> failure;
 };
@@ -161,7 +160,7 @@ Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
+  constexpr std::array<OptionSpec, 1> kOptions = {{{kFormatOption, '\0', true}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<ListEnd> end = endOfReading<ListEnd>(
@@ -172,18 +171,17 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   }
   const Arguments& read = line.arguments;
   Form form = Form::kList;
-  for (std::string_view option : read.options) {
-    if (option == kFormatOption)
+  // The last one given counts.
+  if (const GivenOption* option = read.last(kFormatOption)) {
+    if (option->valueMissing)
       return ended(ListEnd::kFormatWithoutValue);
-    const std::string_view value = option.substr(kFormatPrefix.size());
     const auto known = std::find_if(std::begin(kForms), std::end(kForms),
-                                    [&](const auto& f) { return f.value == value; });
+                                    [&](const auto& f) { return f.value == option->value; });
     if (known == std::end(kForms)) {
       Outcome outcome = ended(ListEnd::kUnknownFormat);
-      outcome.option = value;
+      outcome.option = option->value;
       return outcome;
     }
-    // The last one given counts.
     form = known->form;
   }
   const std::vector<std::string_view>& names = read.operands;

@@ -41,7 +41,7 @@ inline constexpr std::string_view kTooManyArguments = "zdxlist: too many argumen
 inline constexpr std::string_view kUnknownFormat =
     "zdxlist: unknown format 'FORMAT': --format takes list, csv, json or html";
 inline constexpr std::string_view kFormatWithoutValue =
-    "zdxlist: --format needs its value after '=': --format=list, --format=csv, --format=json or "
+    "zdxlist: --format needs a value: --format=list, --format=csv, --format=json or "
     "--format=html";
 // Follows each of the four above.
 inline constexpr std::string_view kUsage =

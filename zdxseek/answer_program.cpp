@@ -54,8 +54,7 @@ constexpr EndTable kEndings{std::to_array<AnswerEnding>({
     {AnswerEnd::kOutOfMemory, messages::kOutOfMemory, {}, false, kTrouble},
 })};
 
-constexpr std::string_view kFormatOption = kAnswerOptions[0];
-constexpr std::string_view kFormatPrefix = kAnswerOptions[1];
+constexpr std::string_view kFormatOption = kAnswerOptions[0].name;
 
 struct Outcome {
   AnswerEnd end = AnswerEnd::kAllReached;
@@ -64,13 +63,12 @@ struct Outcome {
 
 // The format asked for, or the end of a wrong one. The last --format counts.
 std::optional<Outcome> readFormat(const Arguments& read, AnswerFormat& format) {
-  for (std::string_view option : read.options) {
-    if (option == kFormatOption)
+  if (const GivenOption* option = read.last(kFormatOption)) {
+    if (option->valueMissing)
       return Outcome{AnswerEnd::kFormatWithoutValue, {}};
-    const std::string_view value = option.substr(kFormatPrefix.size());
-    const std::optional<AnswerFormat> named = answerFormatNamed(value);
+    const std::optional<AnswerFormat> named = answerFormatNamed(option->value);
     if (!named)
-      return Outcome{AnswerEnd::kUnknownFormat, std::string(value)};
+      return Outcome{AnswerEnd::kUnknownFormat, std::string(option->value)};
     format = *named;
   }
   if (!answerFormatBuilt(format))

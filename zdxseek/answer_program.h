@@ -49,7 +49,7 @@ struct AnswerEnding {
 const AnswerEnding& answerEnding(AnswerEnd end);
 
 // The options zdxseek reads besides the requests for help and the version.
-inline constexpr std::array<std::string_view, 2> kAnswerOptions = {"--format", "--format="};
+inline constexpr std::array<OptionSpec, 1> kAnswerOptions = {{{"format", '\0', true}}};
 
 // Whether a command line, read with kAnswerOptions, asks for answers rather
 // than the dialogue: it has operands or options.

@@ -64,7 +64,7 @@ inline constexpr std::string_view kFormatWithoutNumber =
 inline constexpr std::string_view kUnknownFormat =
     "zdxseek: unknown format 'FORMAT': --format takes text, csv or json";
 inline constexpr std::string_view kFormatWithoutValue =
-    "zdxseek: --format needs its value after '=': --format=text, --format=csv or --format=json";
+    "zdxseek: --format needs a value: --format=text, --format=csv or --format=json";
 inline constexpr std::string_view kFormatNotBuilt =
     "zdxseek: --format=json is not built in: it needs nlohmann/json at build time";
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
