@@ -4,11 +4,10 @@ namespace zdx {
 
 ExchangeIndex::ExchangeIndex(const NodeTable& table) : table_(table) {
   for (int node = 0; node < table.count; ++node) {
-    const ExchangeBitmap& bitmap = table.records[static_cast<std::size_t>(node)].exchangeBits;
-    for (std::size_t w = 0; w < bitmap.words.size(); ++w) {
-      for (unsigned bits = bitmap.words[w]; bits != 0; bits &= bits - 1)
-        reaching_[16 * w + static_cast<std::size_t>(std::countr_zero(bits))].add(node);
-    }
+    forEachExchange(table.records[static_cast<std::size_t>(node)].exchangeBits,
+                    [&](std::int16_t exchange) {
+                      reaching_[static_cast<std::size_t>(exchange - kFirstExchange)].add(node);
+                    });
   }
 }
 

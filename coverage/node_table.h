@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -64,5 +65,17 @@ inline void setExchange(ExchangeBitmap& bitmap, std::int16_t exchange) {
 }
 
 bool hasExchange(const ExchangeBitmap& bitmap, std::int16_t exchange);
+
+// Calls visit(exchange) for every exchange whose bit is set, in rising order:
+// hasExchange's answer for each, found word by word without testing the
+// exchanges not there.
+template <typename Visit>
+void forEachExchange(const ExchangeBitmap& bitmap, Visit visit) {
+  for (std::size_t w = 0; w < bitmap.words.size(); ++w) {
+    for (unsigned bits = bitmap.words[w]; bits != 0; bits &= bits - 1)
+      visit(static_cast<std::int16_t>(kFirstExchange + 16 * static_cast<int>(w) +
+                                      std::countr_zero(bits)));
+  }
+}
 
 }  // namespace zdx
