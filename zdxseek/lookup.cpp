@@ -6,6 +6,7 @@
 
 #include "coverage/dialling_form.h"
 #include "coverage/number_reading.h"
+#include "coverage/reaching_nodes.h"
 #include "system/failure.h"
 #include "system/message_text.h"
 #include "system/quoted_text.h"
@@ -41,7 +42,7 @@ KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool
 }
 
 // The exchange prompt, until an empty line.
-void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& console,
+void askExchanges(const ReachingNodes& reaching, const NodeTable& table, Console& console,
                   LineInput& input, std::int16_t areaCode, const NodeSet& nodes) {
   const AreaAnswers answers(table, nodes, areaCode);
   for (;;) {
@@ -49,13 +50,12 @@ void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& c
     if (line.empty())
       return;
     const std::int16_t exchange = readTypedNumber(line);
-    if (exchange < kFirstExchange || exchange > kLastExchange) {
+    if (!isAnsweredExchange(exchange)) {
       ringBell(console);
       console.endLine();
       continue;
     }
-    // The nodes of the area code that reach the exchange, in table order.
-    const NodeSet reached = index.reaching(exchange) & nodes;
+    const NodeSet reached = reaching.of(areaCode, exchange);
     if (reached.empty()) {
       console.printLine("     No");
       continue;
@@ -70,8 +70,8 @@ void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& c
 
 }  // namespace
 
-int runLookup(const NodeTable& table, Console& console, LineInput& input) {
-  const ExchangeIndex index(table);
+int runDialogue(const NodeTable& table, Console& console, LineInput& input) {
+  const ReachingNodes reaching(table);
   for (;;) {
     console.endLine();
     console.endLine();
@@ -85,19 +85,19 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
         return 0;
       }
       areaCode = readTypedNumber(line);
-      if (areaCode >= kFirstAreaCode && areaCode <= kLastAreaCode)
+      if (isAnsweredAreaCode(areaCode))
         break;
       ringBell(console);
       console.endLine();
     }
     console.print(")");
-    const NodeSet nodes = index.nodesOf(areaCode);
+    const NodeSet nodes = reaching.ofAreaCode(areaCode);
     if (nodes.empty()) {
       console.printLine("   No");
       continue;
     }
     console.endLine();
-    askExchanges(index, table, console, input, areaCode, nodes);
+    askExchanges(reaching, table, console, input, areaCode, nodes);
   }
 }
 

@@ -18,7 +18,7 @@ namespace zdx {
 // that does not convert or fit 16 bits throws Failure(kBadNumber), its detail
 // the line that says which (zdxseek_messages::kTypedNoNumber or
 // kTypedOutOfRange); Ctrl-C throws BreakRequested.
-int runLookup(const NodeTable& table, Console& console, LineInput& input);
+int runDialogue(const NodeTable& table, Console& console, LineInput& input);
 
 // The dialling forms of the nodes of one area code, made once for all its
 // exchanges.

@@ -47,7 +47,7 @@ class LookupTest : public ::testing::Test {
     StringSink sink;
     Console console(sink);
     ScriptedInput input(console, lines);
-    EXPECT_EQ(runLookup(table_, console, input), 0);
+    EXPECT_EQ(runDialogue(table_, console, input), 0);
     return sink.bytes();
   }
 
@@ -110,7 +110,7 @@ TEST_F(LookupTest, NumberThatDoesNotFitIsAFailure) {
   StringSink sink;
   Console console(sink);
   ScriptedInput input(console, {"303", "40000"});
-  EXPECT_THROW(runLookup(table_, console, input), Failure);
+  EXPECT_THROW(runDialogue(table_, console, input), Failure);
   EXPECT_EQ(sink.bytes(), "\r\n\r\nArea Code: (303)\r\n  Exch: 40000");
 }
 
@@ -145,9 +145,9 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
 }
 
 // The whole dialogue over piped keys, its bytes handed over in reads of
-// several lengths: runLookup's index and kept lines and the line input's runs
-// of characters against the plain road of tests/support/plain_dialogue.h.
-TEST_F(LookupTest, DialogueIsThatOfThePlainRoad) {
+// several lengths: runDialogue's index and kept lines and the line input's runs
+// of characters against the plain path of tests/support/plain_dialogue.h.
+TEST_F(LookupTest, DialogueIsThatOfThePlainPath) {
   NodeTable crowded;  // every node of one area code, about half of them for each exchange
   for (int i = 0; i < kMaxNodes; ++i) {
     NodeRecord& r = crowded.records[static_cast<std::size_t>(i)];

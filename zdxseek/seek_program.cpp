@@ -96,7 +96,7 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
     }
     phase = SeekPhase::kDialogue;
     input = openInput();
-    return {SeekEnd::kNormal, runLookup(table, console, *input), std::nullopt, {}};
+    return {SeekEnd::kNormal, runDialogue(table, console, *input), std::nullopt, {}};
   } catch (const Failure& failure) {
     return {seekEndOf(phase), 0, failure, {}};
   } catch (const BreakRequested&) {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "coverage/node_table.h"
-#include "coverage/number_index.h"
+#include "coverage/reaching_nodes.h"
 #include "coverage/telephone_number.h"
 #include "tests/support/json_name_bytes.h"
 #include "tests/support/plain_dialogue.h"
@@ -35,9 +35,9 @@ inline std::string hexOf(std::string_view bytes) {
 inline std::string jsonAnswerNodes(const NodeTable& table, const TelephoneNumber& number) {
   StringSink out;
   {
-    const NumberIndex index(table);
+    const ReachingNodes reaching(table);
     AnswerWriter writer(table, AnswerFormat::kJson, out);
-    writer.write(number, index.reaching(number.areaCode(), number.exchange()));
+    writer.write(number, reaching.of(number.areaCode(), number.exchange()));
   }
   const nlohmann::json answer = nlohmann::json::parse(out.bytes());
   std::string nodes;

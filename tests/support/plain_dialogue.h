@@ -1,8 +1,9 @@
-// The dialogue of zdxseek over piped keys the plain way, kept to check its
-// fast roads against: every byte decoded alone and every key applied alone,
-// every record of the table scanned and every answer line printed piece by
-// piece. run() gives the output bytes and how the dialogue ended, for the
-// plain road and for the real one (runLookup over a SessionLineInput, its
+// The dialogue of zdxseek over piped keys done the plain way, to check its
+// fast paths against: every byte decoded alone and every key applied alone,
+// every record of the table tested by the rule of coverage/reaching_nodes.h
+// and every answer line printed piece by piece. plainDialogue and
+// realDialogue give the output bytes and how the dialogue ended, on the
+// plain path and on the real one (runDialogue over a SessionLineInput, its
 // bytes handed over in reads of the lengths given).
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
+#include "coverage/reaching_nodes.h"
 #include "system/console.h"
 #include "system/failure.h"
 #include "terminal/key_source.h"
@@ -88,7 +90,7 @@ inline void plainAnswer(const NodeTable& table, Console& console, const DialForm
   bool found = false;
   for (int i = 0; i < table.count; ++i) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(i)];
-    if (record.areaCode == areaCode && hasExchange(record.exchangeBits, exchange)) {
+    if (reaches(record, areaCode, exchange)) {
       printNodeLine(console, record, dialForms, !found);
       found = true;
     }
@@ -120,7 +122,7 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
         return 0;
       }
       areaCode = typed(line);
-      if (areaCode >= kFirstAreaCode && areaCode <= kLastAreaCode)
+      if (isAnsweredAreaCode(areaCode))
         break;
       ringBell(console);
       console.endLine();
@@ -137,7 +139,7 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
       if (line.empty())
         break;
       const std::int16_t exchange = typed(line);
-      if (exchange < kFirstExchange || exchange > kLastExchange) {
+      if (!isAnsweredExchange(exchange)) {
         ringBell(console);
         console.endLine();
         continue;
@@ -182,7 +184,7 @@ struct DialogueRun {
 };
 
 template <typename Run>
-DialogueRun runDialogue(Run run) {
+DialogueRun captureDialogue(Run run) {
   StringSink sink;
   Console console(sink);
   DialogueRun result;
@@ -198,19 +200,19 @@ DialogueRun runDialogue(Run run) {
 }
 
 inline DialogueRun plainDialogue(const NodeTable& table, std::string_view keys) {
-  return runDialogue([&](Console& console) {
+  return captureDialogue([&](Console& console) {
     PlainLineInput input(console, keys);
     return plainLookup(table, console, input);
   });
 }
 
-// The real road: runLookup, reading piped keys through a SessionLineInput.
+// The real path: runDialogue, reading piped keys through a SessionLineInput.
 inline DialogueRun realDialogue(const NodeTable& table, std::string_view keys,
                                 std::vector<std::size_t> reads) {
-  return runDialogue([&](Console& console) {
+  return captureDialogue([&](Console& console) {
     SessionLineInput input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
                            KeyDecoder(KeyDecoder::Source::kStream), SessionLineInput::Screen{});
-    return runLookup(table, console, input);
+    return runDialogue(table, console, input);
   });
 }
 
