@@ -31,12 +31,13 @@ namespace messages = zdxseek_messages;
   return readInt16(line, [&line](bool tooLarge) { return typedNumberFailure(line, tooLarge); });
 }
 
-// The line printNodeLine prints at the start of a line, kept.
-KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool firstLine) {
+// The line printNodeLine prints at the start of a line, stored to be printed
+// again.
+KeptLine keptNodeLine(const NodeRecord& record, bool firstLine) {
   KeptLine line;
   LineKeeper keeper(line);
   Console console(keeper);
-  printNodeLine(console, record, dialForms, firstLine);
+  printNodeLine(console, record, firstLine);
   keeper.finish();
   return line;
 }
@@ -44,7 +45,7 @@ KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool
 // The exchange prompt, until an empty line.
 void askExchanges(const ReachingNodes& reaching, const NodeTable& table, Console& console,
                   LineInput& input, std::int16_t areaCode, const NodeSet& nodes) {
-  const AreaAnswers answers(table, nodes, areaCode);
+  const AreaAnswers answers(table, nodes);
   for (;;) {
     const std::string line = input.readPromptedLine("  Exch: ");
     if (line.empty())
@@ -101,27 +102,7 @@ int runDialogue(const NodeTable& table, Console& console, LineInput& input) {
   }
 }
 
-DialForms::DialForms(std::string_view areaCodeText)
-    : number_("  (dial " + diallingForm(kDialNumber, areaCodeText) + ")"),
-      withAreaCode_("  (dial " + diallingForm(kDialAreaCodeAndNumber, areaCodeText) + ")"),
-      withOneAndAreaCode_("  (dial " + diallingForm(kDialOneAreaCodeAndNumber, areaCodeText) +
-                          ")") {}
-
-std::string_view DialForms::of(DialType dialType) const {
-  switch (dialType) {
-    case kDialNumber:
-      return number_;
-    case kDialAreaCodeAndNumber:
-      return withAreaCode_;
-    case kDialOneAreaCodeAndNumber:
-      return withOneAndAreaCode_;
-    default:
-      return {};
-  }
-}
-
-void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
-                   bool firstLine) {
+void printNodeLine(Console& console, const NodeRecord& record, bool firstLine) {
   if (firstLine) {
     console.printBlanks(5);
     console.print("Yes,");
@@ -135,17 +116,18 @@ void printNodeLine(Console& console, const NodeRecord& record, const DialForms& 
   std::copy(kVia.begin(), kVia.end(), via.begin());
   std::copy(record.nodeName.begin(), record.nodeName.end(), via.begin() + kVia.size());
   console.print(std::string_view(via.data(), via.size()));
-  if (const std::string_view dialForm = dialForms.of(record.dialType); !dialForm.empty())
-    console.print(dialForm);
+  // "  (dial " and the form are one piece too.
+  if (hasDiallingForm(record.dialType))
+    console.print("  (dial " + diallingForm(record.dialType, std::to_string(record.areaCode)) +
+                  ")");
   console.endLine();
 }
 
-AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes, std::int16_t areaCode)
-    : table_(table), dialForms_(std::to_string(areaCode)) {
+AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes) : table_(table) {
   nodes.forEach([&](int node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
-    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, dialForms_, true),
-                                              keptNodeLine(record, dialForms_, false)};
+    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, true),
+                                              keptNodeLine(record, false)};
   });
 }
 

@@ -69,7 +69,7 @@ TEST_F(LookupTest, ResultLineForEachDialType) {
   for (const auto& c : cases) {
     StringSink sink;
     Console console(sink);
-    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), DialForms("303"), c.first);
+    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), c.first);
     EXPECT_EQ(sink.bytes(), c.line) << c.dialType;
   }
 }
@@ -126,8 +126,7 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
       makeNode(303, -7, "NODE1"),          // no dialling form
   });
   const NodeSet nodes = ExchangeIndex(table).nodesOf(303);
-  const AreaAnswers answers(table, nodes, 303);
-  const DialForms dialForms("303");
+  const AreaAnswers answers(table, nodes);
   for (const int node : {0, 2, 3, 4}) {
     for (int column = 0; column <= Console::kLineWidth; ++column) {
       for (const bool first : {true, false}) {
@@ -136,7 +135,7 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
         fast.writeText(std::string(static_cast<std::size_t>(column), 'x'));
         plain.writeText(std::string(static_cast<std::size_t>(column), 'x'));
         answers.print(fast, node, first);
-        printNodeLine(plain, table.records[static_cast<std::size_t>(node)], dialForms, first);
+        printNodeLine(plain, table.records[static_cast<std::size_t>(node)], first);
         EXPECT_EQ(fastSink.bytes(), plainSink.bytes()) << node << " " << column << " " << first;
         EXPECT_EQ(fast.column(), plain.column());
       }

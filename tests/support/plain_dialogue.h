@@ -85,13 +85,13 @@ class PlainLineInput final : public LineInput {
 
 // Every record visited in table order, each line that answers printed by
 // printNodeLine.
-inline void plainAnswer(const NodeTable& table, Console& console, const DialForms& dialForms,
-                        std::int16_t areaCode, std::int16_t exchange) {
+inline void plainAnswer(const NodeTable& table, Console& console, std::int16_t areaCode,
+                        std::int16_t exchange) {
   bool found = false;
   for (int i = 0; i < table.count; ++i) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(i)];
     if (reaches(record, areaCode, exchange)) {
-      printNodeLine(console, record, dialForms, !found);
+      printNodeLine(console, record, !found);
       found = true;
     }
   }
@@ -133,7 +133,6 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
       continue;
     }
     console.endLine();
-    const DialForms dialForms(std::to_string(areaCode));
     for (;;) {
       const std::string line = input.readPromptedLine("  Exch: ");
       if (line.empty())
@@ -144,7 +143,7 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
         console.endLine();
         continue;
       }
-      plainAnswer(table, console, dialForms, areaCode, exchange);
+      plainAnswer(table, console, areaCode, exchange);
     }
   }
 }
