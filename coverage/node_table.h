@@ -20,7 +20,7 @@ inline constexpr std::int16_t kLastAreaCode = 919;
 inline constexpr int kNodeNameLength = 5;
 
 // How a number reached through a node is dialled. Codes other than these are
-// kept as they are and have no dialling form.
+// stored as they are and have no dialling form.
 using DialType = std::int16_t;
 inline constexpr DialType kDialNumber = 7;
 inline constexpr DialType kDialAreaCodeAndNumber = 10;

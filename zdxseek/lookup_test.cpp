@@ -144,7 +144,7 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
 }
 
 // The whole dialogue over piped keys, its bytes handed over in reads of
-// several lengths: runDialogue's index and kept lines and the line input's runs
+// several lengths: runDialogue's index and stored lines and the line input's runs
 // of characters against the plain path of tests/support/plain_dialogue.h.
 TEST_F(LookupTest, DialogueIsThatOfThePlainPath) {
   NodeTable crowded;  // every node of one area code, about half of them for each exchange
