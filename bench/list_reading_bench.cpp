@@ -1,5 +1,5 @@
 // The list reader over lists held in memory: one field at a time, the header
-// search's fast roads, and the whole reading loop on a dense node, written
+// search's fast paths, and the whole reading loop on a dense node, written
 // with commas and as zdxlist writes it, and on remark lines.
 #include <benchmark/benchmark.h>
 
@@ -8,11 +8,9 @@
 #include <string>
 
 #include "list/exchange_list.h"
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 #include "list/list_scanner.h"
-#include "system/console.h"
 #include "system/memory_source.h"
-#include "tests/support/string_sink.h"
 
 namespace zdx {
 namespace {
@@ -45,9 +43,7 @@ void readList(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     MemorySource source(text);
     NodeTable table;
-    StringSink sink;
-    Console console(sink);
-    readExchangeList(source, table, console);
+    readExchangeList(source, table);
     benchmark::DoNotOptimize(table.count);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -82,8 +78,8 @@ const std::string kRemarks = "*NODEA\r\n7 1 303 220\r\n" + [] {
 // The header search over remark lines alone: all but the last few bytes are
 // passed.
 void passLinesWithout(benchmark::State& state, bool wide) {
-  using list_fast_roads::LaneWidth;
-  if (wide && list_fast_roads::widestLanes() != LaneWidth::k32) {
+  using list_fast_paths::LaneWidth;
+  if (wide && list_fast_paths::widestLanes() != LaneWidth::k32) {
     state.SkipWithError("the processor has no AVX2");
     return;
   }
@@ -93,9 +89,9 @@ void passLinesWithout(benchmark::State& state, bool wide) {
     lines += "Remarks between the nodes: opening hours, history and the like.\r\n";
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        list_fast_roads::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
+        list_fast_paths::passLinesWithout(width, lines.data(), lines.data() + lines.size(), '*'));
     benchmark::DoNotOptimize(
-        list_fast_roads::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
+        list_fast_paths::countLineEnds(width, lines.data(), lines.data() + lines.size(), false));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }

@@ -1,17 +1,17 @@
 // The exchange list reader on arbitrary bytes. The reading loop either throws
 // a Failure of the number reading or of the list's end, or returns a table
 // of 0 to 76 nodes that is written in 2 + 109 * count bytes and reads back
-// equal, with nothing stored past the record being filled and one progress
-// line for each node found. Through a buffer of a few bytes, and one of
+// equal, with nothing stored past the record being filled and one node told
+// for each node found. Through a buffer of a few bytes, and one of
 // about a group's line, it must do the same, and so must the loop written
 // plainly, every field through the number reading, and the loop as zdxlint
-// drives it: its short roads for plain fields must never change the result.
+// drives it: its fast paths for plain fields must never change the result.
 // zdxlint itself must report an error exactly where zdxmake fails or writes
 // nothing, in file order. Then the same bytes are read line by line and
 // field by field through a small buffer and through the full one: the list
-// input's refills must never change what it reads, nor its short road for
+// input's refills must never change what it reads, nor its fast path for
 // plain fields what the number reading gives. Then the header search's fast
-// roads, both widths, on the bytes from their first: what they pass must be
+// paths, both widths, on the bytes from their first: what they pass must be
 // whole lines, none starting with the mark, and the line ends among the
 // bytes must be counted as reading them one by one counts them. Last, the bytes as one field's
 // text: what FieldText keeps of them must read as they do.
@@ -28,26 +28,16 @@
 #include "fuzz/fuzz_check.h"
 #include "list/exchange_list.h"
 #include "list/field_text.h"
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 #include "list/list_scanner.h"
-#include "system/console.h"
 #include "system/failure.h"
 #include "system/memory_source.h"
 #include "tests/support/every_field_reading.h"
-#include "tests/support/string_sink.h"
+#include "tests/support/reading_transcript.h"
 #include "zdxlint/lint.h"
 
 namespace zdx {
 namespace {
-
-std::size_t countOf(std::string_view text, std::string_view piece) {
-  std::size_t n = 0;
-  for (std::size_t at = text.find(piece); at != std::string_view::npos;
-       at = text.find(piece, at + 1)) {
-    ++n;
-  }
-  return n;
-}
 
 // A field's value by the number reading itself, as readListField gives it.
 std::int16_t referenceField(ListScanner& list) {
@@ -79,24 +69,24 @@ bool referenceNodeFields(ListScanner& list, NodeRecord& record) {
   }
 }
 
-void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console,
+void referenceReadingLoop(ByteSource& source, NodeTable& table, ListReadingObserver& observer,
                           std::size_t bufferSize) {
   ListScanner list(source, bufferSize);
   while (!list.atListEnd()) {
+    const std::int64_t lineNumber = list.line();
     const ListLine line = list.readListLine(kMinHeaderLength);
     if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
       continue;
     if (table.count >= kMaxNodes) {
-      console.printLine("Input file holds more than 76 nodes; Data may be incomplete");
+      observer.tooManyNodes();
       return;
     }
     NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
     std::copy_n(line.head.begin() + 1, kNodeNameLength, record.nodeName.begin());
-    console.print("Processing node:  ");
-    console.print(std::string_view(record.nodeName.data(), record.nodeName.size()));
-    console.endLine();
+    observer.nodeFound(std::string_view(record.nodeName.data(), record.nodeName.size()),
+                       lineNumber);
     if (!referenceNodeFields(list, record)) {
-      console.printLine("Input file format error; Data may be incomplete");
+      observer.endedInNode(list.line());
       return;
     }
     ++table.count;
@@ -105,7 +95,8 @@ void referenceReadingLoop(ByteSource& source, NodeTable& table, Console& console
 
 struct LoopResult {
   NodeTable table;
-  std::string output;
+  std::string output;  // the nodes and ends told, as ReadingTranscript writes them
+  std::int64_t nodes = 0;
   std::string failure;  // kind and line, or empty
 };
 
@@ -113,10 +104,9 @@ template <typename ReadingLoop>
 LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
   MemorySource source(bytes);
   LoopResult result;
-  StringSink sink;
-  Console console(sink);
+  testing::ReadingTranscript transcript;
   try {
-    readingLoop(source, result.table, console);
+    readingLoop(source, result.table, transcript);
   } catch (const Failure& failure) {
     ZDX_FUZZ_CHECK(failure.kind() == FailureKind::kBadNumber ||
                    failure.kind() == FailureKind::kUnexpectedEnd);
@@ -124,22 +114,21 @@ LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
     result.failure =
         std::to_string(static_cast<int>(failure.kind())) + "@" + std::to_string(failure.line());
   }
-  result.output = sink.bytes();
+  result.output = transcript.lines;
+  result.nodes = transcript.nodes;
   return result;
 }
 
 void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
   const LoopResult full =
-      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
-        readExchangeList(source, table, console);
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, ListReadingObserver& observer) {
+        readExchangeList(source, table, observer, kListFileName);
       });
   const NodeTable& table = full.table;
   ZDX_FUZZ_CHECK(table.count >= 0 && table.count <= kMaxNodes);
   for (int i = table.count + 1; i < kMaxNodes; ++i)
     ZDX_FUZZ_CHECK(table.records[static_cast<std::size_t>(i)] == NodeRecord{});
-  const std::size_t progress = countOf(full.output, "Processing node:  ");
-  ZDX_FUZZ_CHECK(progress == static_cast<std::size_t>(table.count) ||
-                 progress == static_cast<std::size_t>(table.count) + 1);
+  ZDX_FUZZ_CHECK(full.nodes == table.count || full.nodes == table.count + 1);
 
   const std::string file = encodeCoverageFile(table);
   ZDX_FUZZ_CHECK(file.size() == coverageFileSize(table.count));
@@ -152,23 +141,23 @@ void checkReadingLoop(std::string_view bytes, std::size_t smallBuffer) {
     ZDX_FUZZ_CHECK(loaded.records[at] == table.records[at]);
   }
 
-  const LoopResult small =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        readExchangeList(source, t, console, smallBuffer);
+  const LoopResult small = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        readExchangeList(source, t, observer, kListFileName, smallBuffer);
       });
-  // One about a group's line long, which the line road's blocks cross.
+  // One about a group's line long, which the group-line path's blocks cross.
   const std::size_t lineBuffer = 5 * smallBuffer + 50;
   const LoopResult lines =
-      runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        readExchangeList(source, t, console, lineBuffer);
+      runLoop(bytes, [lineBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        readExchangeList(source, t, observer, kListFileName, lineBuffer);
       });
-  const LoopResult reference =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        referenceReadingLoop(source, t, console, smallBuffer);
+  const LoopResult reference = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        referenceReadingLoop(source, t, observer, smallBuffer);
       });
-  const LoopResult everyField =
-      runLoop(bytes, [smallBuffer](ByteSource& source, NodeTable& t, Console& console) {
-        testing::readEveryField(source, t, console, smallBuffer);
+  const LoopResult everyField = runLoop(
+      bytes, [smallBuffer](ByteSource& source, NodeTable& t, ListReadingObserver& observer) {
+        testing::readEveryField(source, t, observer, smallBuffer);
       });
   for (const LoopResult* other : {&small, &lines, &reference, &everyField}) {
     ZDX_FUZZ_CHECK(other->output == full.output);
@@ -188,8 +177,8 @@ class CollectingSink : public DiagnosticSink {
 // writes nothing, every node it takes counted, and the findings in file order.
 void checkLint(std::string_view bytes) {
   const LoopResult made =
-      runLoop(bytes, [](ByteSource& source, NodeTable& table, Console& console) {
-        readExchangeList(source, table, console);
+      runLoop(bytes, [](ByteSource& source, NodeTable& table, ListReadingObserver& observer) {
+        readExchangeList(source, table, observer, kListFileName);
       });
   MemorySource source(bytes);
   CollectingSink sink;
@@ -273,17 +262,17 @@ void checkBuffering(std::string_view bytes, std::size_t smallBuffer, std::uint32
   ZDX_FUZZ_CHECK(small.line() == full.line());
 }
 
-// A header search road from the first of the bytes to their end, and the
+// A header search path from the first of the bytes to their end, and the
 // count of the line ends it passed; the count of those among the bytes, from
-// the first byte and from where the road stopped.
+// the first byte and from where the path stopped.
 template <typename Pass, typename Stops>
-void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, const Pass& pass,
+void checkFastPath(std::string_view bytes, list_fast_paths::LaneWidth width, const Pass& pass,
                    const Stops& stopsAt) {
   const auto copy = std::make_unique<char[]>(bytes.size());
   std::copy(bytes.begin(), bytes.end(), copy.get());
   const char* const p = copy.get();
   const char* const end = p + bytes.size();
-  const list_fast_roads::PassedLines passedLines = pass(p, end);
+  const list_fast_paths::PassedLines passedLines = pass(p, end);
   const char* const passed = passedLines.next;
   ZDX_FUZZ_CHECK(passed >= p && passed <= end);
   std::int64_t expected = 0;
@@ -301,29 +290,29 @@ void checkFastRoad(std::string_view bytes, list_fast_roads::LaneWidth width, con
   }
   ZDX_FUZZ_CHECK(passed != end || passed == p || lineStart);
   ZDX_FUZZ_CHECK(passedLines.lineEnds == expectedPassed);
-  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, p, end, false) == expected);
+  ZDX_FUZZ_CHECK(list_fast_paths::countLineEnds(width, p, end, false) == expected);
   const bool afterCr = passed > p && passed[-1] == kCarriageReturn;
-  ZDX_FUZZ_CHECK(list_fast_roads::countLineEnds(width, passed, end, afterCr) == expectedAfter);
+  ZDX_FUZZ_CHECK(list_fast_paths::countLineEnds(width, passed, end, afterCr) == expectedAfter);
 }
 
-void checkFastRoads(std::string_view bytes) {
-  using list_fast_roads::LaneWidth;
+void checkFastPaths(std::string_view bytes) {
+  using list_fast_paths::LaneWidth;
   const auto isMark = [](char c) { return c == kHeaderMark; };
   for (const LaneWidth width : {LaneWidth::k16, LaneWidth::k32}) {
-    if (width == LaneWidth::k32 && list_fast_roads::widestLanes() != LaneWidth::k32)
+    if (width == LaneWidth::k32 && list_fast_paths::widestLanes() != LaneWidth::k32)
       continue;
-    checkFastRoad(
+    checkFastPath(
         bytes, width,
         [width](const char* p, const char* end) {
-          return list_fast_roads::passLinesWithout(width, p, end, kHeaderMark);
+          return list_fast_paths::passLinesWithout(width, p, end, kHeaderMark);
         },
         isMark);
-    checkFastRoad(
+    checkFastPath(
         bytes, width,
         [width](const char* p, const char* end) {
-          return list_fast_roads::passRemarkLines(width, p, end);
+          return list_fast_paths::passRemarkLines(width, p, end);
         },
-        list_fast_roads::startsLineRead);
+        list_fast_paths::startsLineRead);
   }
 }
 
@@ -354,7 +343,7 @@ void check(std::string_view data) {
   const std::size_t smallBuffer = data.empty() ? 1 : static_cast<unsigned char>(data[0]) % 16u + 1u;
   checkReadingLoop(data, smallBuffer);
   checkLint(data);
-  checkFastRoads(data);
+  checkFastPaths(data);
   if (data.size() < 5)
     return;
   std::uint32_t plan = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 #include "terminal/line_editor.h"
 
 namespace zdx {

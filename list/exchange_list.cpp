@@ -11,19 +11,16 @@
 
 #include "coverage/number_reading.h"
 #include "list/list_group_line.h"
+#include "list/list_messages.h"
 #include "system/failure.h"
 #include "system/message_text.h"
 #include "system/quoted_text.h"
-#include "system/standard_error.h"
-#include "zdxmake/messages.h"
 
 namespace zdx {
 
 namespace {
 
-namespace messages = zdxmake_messages;
-static_assert(kMaxNodes == 76, "kTooManyNodes names the limit");
-static_assert(kExchangesPerGroup == 15, "kHeaderAsGroup names the group's size");
+namespace messages = list_messages;
 
 // The line a message names for the end of the list: the last one, also when
 // a line end closes it, after which no line begins.
@@ -32,16 +29,16 @@ std::int64_t lastLine(ListScanner& list) {
   return line > 1 && list.column() == 1 ? line - 1 : line;
 }
 
-// zdxmake's events: a progress line for each node and a line for each end
-// the loop comes to; fields read by the fast roads. The report is told of the
-// nodes the data file loses, and a failing field's Failure gets its place.
-class ProgressEvents {
+// readExchangeList's events: fields read by the fast paths, the observer told
+// of each node and each end the loop comes to and of the header lines read
+// as fields, and a failing field's Failure given its place.
+class ObservedEvents {
  public:
   static constexpr bool kEveryLine = false;
   static constexpr bool kPlainFields = true;
 
-  ProgressEvents(ListScanner& list, Console& console, ListReport& report)
-      : list_(list), console_(console), report_(report) {}
+  ObservedEvents(ListScanner& list, ListReadingObserver& observer, std::string_view listName)
+      : list_(list), observer_(observer), listName_(listName) {}
 
   std::int16_t field(ListScanner& list, FieldRole role) {
     const std::span<const std::int16_t> plain = list.readPlainFields(1);
@@ -53,28 +50,17 @@ class ProgressEvents {
 
   void node(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
     const std::string_view name = std::string_view(header.head).substr(1, kNodeNameLength);
-    console_.print(messages::kProgress);
-    console_.print(name);
-    console_.endLine();
     nodeName_ = name;
     nodeLine_ = lineNumber;
+    observer_.nodeFound(name, lineNumber);
   }
   void nodeEnd() {}
-  void endedInNode() {
-    console_.printLine(messages::kFormatError);
-    warn(fillIn(messages::kEndsInsideNode,
-                {{messages::kFilePlaceholder, report_.name},
-                 {messages::kLineNumberPlaceholder, std::to_string(lastLine(list_))},
-                 {messages::kNodePlaceholder, quotedText(nodeName_)},
-                 {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)}}));
-  }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
-    console_.printLine(messages::kTooManyNodes);
-  }
+  void endedInNode() { observer_.endedInNode(lastLine(list_)); }
+  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) { observer_.tooManyNodes(); }
 
  private:
   // A field that is not plain, through its text; out of line, so that the
-  // plain road's calls stay lean. Its column is known only from the start of
+  // plain path's calls stay lean. Its column is known only from the start of
   // its line, and the separator may take the line's end before the number is
   // read: the start is found once for each line that holds such a field, so
   // that a failure can name the column.
@@ -111,21 +97,24 @@ class ProgressEvents {
                     std::int64_t column) const {
     return Failure(
         failure.kind(),
-        fillIn(failure.what(), {{messages::kFilePlaceholder, report_.name},
-                                {messages::kLineNumberPlaceholder, std::to_string(line)},
-                                {messages::kColumnPlaceholder, std::to_string(column)},
-                                {messages::kTextPlaceholder,
-                                 quotedText(list.lastFieldHead(), list.lastFieldLength())}}),
+        fillIn(messages::kBadField, {{messages::kFilePlaceholder, listName_},
+                                     {messages::kLinePlaceholder, std::to_string(line)},
+                                     {messages::kColumnPlaceholder, std::to_string(column)},
+                                     {messages::kTextPlaceholder,
+                                      quotedText(list.lastFieldHead(), list.lastFieldLength())},
+                                     {messages::kWhyPlaceholder, failure.what()}}),
         failure.line());
   }
 
   Failure fieldDue(const Failure& failure, ListScanner& list) const {
+    const std::string node =
+        "node " + quotedText(nodeName_) + " (line " + std::to_string(nodeLine_) + ")";
     return Failure(failure.kind(),
-                   fillIn(messages::kEndWhereFieldDue,
-                          {{messages::kFilePlaceholder, report_.name},
-                           {messages::kLineNumberPlaceholder, std::to_string(lastLine(list))},
-                           {messages::kNodePlaceholder, quotedText(nodeName_)},
-                           {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)}}),
+                   fillIn(messages::kListEnd,
+                          {{messages::kFilePlaceholder, listName_},
+                           {messages::kLinePlaceholder, std::to_string(lastLine(list))},
+                           {messages::kWhyPlaceholder,
+                            fillIn(messages::kFieldDue, messages::kNodePlaceholder, node)}}),
                    failure.line());
   }
 
@@ -142,34 +131,12 @@ class ProgressEvents {
         return;
       start = list.lastFieldHead().substr(0, kMinHeaderLength);
     }
-    std::string_view message = messages::kHeaderAsExchanges;
-    if (role == FieldRole::kDialType)
-      message = messages::kHeaderAsDialType;
-    else if (role == FieldRole::kCount)
-      message = messages::kHeaderAsCount;
-    else if (count_ <= 0)
-      message = messages::kHeaderAsGroup;
-    warn(fillIn(message, {{messages::kFilePlaceholder, report_.name},
-                          {messages::kLineNumberPlaceholder, std::to_string(line)},
-                          {messages::kLostPlaceholder, quotedText(start.substr(1))},
-                          {messages::kNodePlaceholder, quotedText(nodeName_)},
-                          {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)},
-                          {messages::kCountPlaceholder, std::to_string(count_)}}));
-  }
-
-  // The console first, so that the lines come in order where both go to one
-  // terminal.
-  void warn(std::string_view line) {
-    report_.warned = true;
-    if (report_.warnings == nullptr)
-      return;
-    console_.flush();
-    writeErrorLine(*report_.warnings, line);
+    observer_.headerReadAsField(line, start.substr(1), role, count_);
   }
 
   ListScanner& list_;
-  Console& console_;
-  ListReport& report_;
+  ListReadingObserver& observer_;
+  std::string_view listName_;
   std::string nodeName_;
   std::int64_t nodeLine_ = 0;
   std::int16_t count_ = 0;       // the node's
@@ -191,6 +158,8 @@ namespace exchange_list_detail {
 
 void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 #if defined(__SSE2__)
+  // exchangeBit's rule (coverage/node_table.h) in vector form, held to it by
+  // TakeExchangesTest and GroupLinesSetTheBitOfTheOneRule.
   // Each value's word and bit, eight at a time as they were stored, and its
   // mask 1 << bit as the float 2^bit made from its exponent. A value without
   // a bit, or past the last, has the exponent 0, which makes the float 0 and
@@ -232,8 +201,9 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 // As the values above, all fifteen of them, from the line's lanes; the lane
 // after the last is never taken.
 [[gnu::always_inline]] inline void TakeExchanges::operator()(
-    const list_fast_roads::GroupLine& line) {
+    const list_fast_paths::GroupLine& line) {
   static_assert(kLastExchange == 999, "three digits are never past the last exchange");
+  // exchangeBit's rule again, as above.
   // The masks packed to 16 bits less 0x8000, so that 1 << 15 does not
   // saturate, and raised again.
   const __m128i zero = _mm_setzero_si128();
@@ -289,17 +259,21 @@ std::int16_t readListField(ListScanner& list) {
   return fieldValue(list.readFieldText(), line);
 }
 
-void readExchangeList(ByteSource& source, NodeTable& table, Console& console, ListReport& report,
-                      std::size_t bufferSize) {
+void readExchangeList(ByteSource& source, NodeTable& table, ListReadingObserver& observer,
+                      std::string_view listName, std::size_t bufferSize) {
   ListScanner list(source, bufferSize);
-  ProgressEvents events(list, console, report);
+  ObservedEvents events(list, observer, listName);
   readListNodes(list, table, events);
 }
 
-void readExchangeList(ByteSource& source, NodeTable& table, Console& console,
-                      std::size_t bufferSize) {
-  ListReport report;
-  readExchangeList(source, table, console, report, bufferSize);
+void readExchangeList(ByteSource& source, NodeTable& table, std::size_t bufferSize) {
+  class : public ListReadingObserver {
+    void nodeFound(std::string_view, std::int64_t) override {}
+    void endedInNode(std::int64_t) override {}
+    void tooManyNodes() override {}
+    void headerReadAsField(std::int64_t, std::string_view, FieldRole, std::int16_t) override {}
+  } nobody;
+  readExchangeList(source, table, nobody, kListFileName, bufferSize);
 }
 
 }  // namespace zdx

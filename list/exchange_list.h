@@ -11,38 +11,21 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "coverage/node_table.h"
 #include "list/list_format.h"
 #include "list/list_scanner.h"
 #include "system/byte_source.h"
-#include "system/console.h"
 #include "system/failure.h"
-#include "zdxmake/messages.h"
 
 namespace zdx {
-
-// What the reading tells beyond the console, for zdxmake's standard error.
-struct ListReport {
-  // The list as found, as its lines and the details of its failures name it.
-  std::string name{kListFileName};
-  // Where a line for each node that the data file loses goes as it is found
-  // (zdxmake_messages::kHeaderAs..., kEndsInsideNode); none: nowhere.
-  ByteSink* warnings = nullptr;
-  bool warned = false;  // set by the first of them
-};
-
-// readExchangeList below, telling report of the nodes that the data file
-// loses. A Failure(kBadNumber) or Failure(kUnexpectedEnd) of the list has for
-// its detail the whole line that says why (zdxmake_messages::kNumberTooLarge,
-// kNoValidNumber, kEndWhereFieldDue).
-void readExchangeList(ByteSource& list, NodeTable& table, Console& console, ListReport& report,
-                      std::size_t bufferSize = kListBufferSize);
 
 // The part a field plays in its node.
 enum class FieldRole { kDialType, kCount, kAreaCode, kExchange };
@@ -50,26 +33,48 @@ enum class FieldRole { kDialType, kCount, kAreaCode, kExchange };
 // The value of a field's text, which starts on line: the number at the start
 // of the text, rounded halves to even; 0 for an empty text or one without a
 // number. Throws Failure(kBadNumber) with line when the number does not
-// convert or fit 16 bits, its detail the message that says which
-// (zdxmake_messages::kNoValidNumber or kNumberTooLarge), the place and the
-// field's text still to be filled in.
+// convert or fit 16 bits, its detail the reason that says which
+// (list_messages::kNoValidNumber or kNumberTooLarge).
 std::int16_t fieldValue(std::string_view text, std::int64_t line);
 
 // The value of the next field, as fieldValue gives it for the field's text.
 // Throws Failure(kUnexpectedEnd) as readFieldText.
 std::int16_t readListField(ListScanner& list);
 
-// Reads the list into table, which must be new, printing a progress line for
-// each node. Returns at the end of the list, at its first format error (the
-// list ends where a field is due; the node cut short is not counted) or at a
-// header line found when kMaxNodes nodes are complete. Any other trouble is a
-// Failure thrown through. The buffer's size changes nothing but the speed.
-void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
-                      std::size_t bufferSize = kListBufferSize);
+// What the reading tells beside the table, as it comes to it, for a program
+// to show; nothing here is needed to read the list.
+class ListReadingObserver {
+ public:
+  virtual ~ListReadingObserver() = default;
+  // A header line taken as a node, before its fields are read.
+  virtual void nodeFound(std::string_view name, std::int64_t headerLine) = 0;
+  // The list ended where a field of the node was due; lastLine is its last.
+  virtual void endedInNode(std::int64_t lastLine) = 0;
+  // A header line found when kMaxNodes nodes are complete: reading stops.
+  virtual void tooManyNodes() = 0;
+  // A header line read as a field of the node before it, whose own node the
+  // table loses: its line, the rest of its first kMinHeaderLength bytes after
+  // the mark, the part the field plays and the node's count so far.
+  virtual void headerReadAsField(std::int64_t line, std::string_view lostName, FieldRole role,
+                                 std::int16_t count) = 0;
+};
 
-// The reading loop of readExchangeList, told what it meets through events,
-// which also reads each field (readListField, or its own reading of the same
-// text) and decides how lines between nodes are passed. Events has:
+// Reads the list into table, which must be new, telling observer what it
+// meets. Returns at the end of the list, at its first format error (the
+// list ends where a field is due; the node cut short is not counted) or at a
+// header line found when kMaxNodes nodes are complete. A field that is no
+// number or does not fit 16 bits throws Failure(kBadNumber), the list's end
+// where a field is due Failure(kUnexpectedEnd), each with the line that says
+// where and why for its detail (list_messages.h), the list named by
+// listName. Any other trouble is a Failure thrown through. The buffer's size
+// changes nothing but the speed.
+void readExchangeList(ByteSource& list, NodeTable& table, ListReadingObserver& observer,
+                      std::string_view listName, std::size_t bufferSize = kListBufferSize);
+
+// As above, telling no one.
+void readExchangeList(ByteSource& list, NodeTable& table, std::size_t bufferSize = kListBufferSize);
+
+// What the reading loop below is told of what it meets, and how it reads:
 //   kEveryLine: lines between nodes that may be more than remarks
 //     (ListScanner::skipRemarkLines) are read one at a time by readLine(list),
 //     which returns the ListLine, and those that are not header lines are
@@ -77,7 +82,8 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //     otherwise the header search passes over them unseen;
 //   kPlainFields: exchange fields may come many at a time through
 //     readPlainFields, unseen; otherwise each is read by field();
-//   field(list, role): reads the next field and returns its value;
+//   field(list, role): reads the next field (readListField, or its own
+//     reading of the same text) and returns its value;
 //   node(header, lineNumber, column): a header line is taken as a node (its
 //     column is 1 unless the line began where a node's fields ended);
 //   nodeEnd(): its fields are complete;
@@ -85,6 +91,24 @@ void readExchangeList(ByteSource& list, NodeTable& table, Console& console,
 //   tooManyNodes(header, lineNumber, column): a header line found when
 //     kMaxNodes nodes are complete, where reading stops.
 template <typename Events>
+concept ListEvents = requires(Events& events, ListScanner& list, const ListLine& line,
+                              std::int64_t at, FieldRole role) {
+  typename std::bool_constant<Events::kEveryLine>;
+  typename std::bool_constant<Events::kPlainFields>;
+  { events.field(list, role) } -> std::same_as<std::int16_t>;
+  events.node(line, at, at);
+  events.nodeEnd();
+  events.endedInNode();
+  events.tooManyNodes(line, at, at);
+}
+&&(!Events::kEveryLine ||
+   requires(Events & events, ListScanner& list, const ListLine& line, std::int64_t at) {
+     { events.readLine(list) } -> std::same_as<ListLine>;
+     events.passedLine(line, at, at);
+   });
+
+// The reading loop of readExchangeList, told what it meets through events.
+template <ListEvents Events>
 void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 
 // The next header line, passing over all other lines unseen, with where it
@@ -92,7 +116,7 @@ void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
                     std::int64_t& column);
 
-namespace list_fast_roads {
+namespace list_fast_paths {
 struct GroupLine;
 }
 
@@ -110,7 +134,7 @@ class TakeExchanges {
   void operator()(std::span<const std::int16_t> exchanges);
   // A group's line read whole, from the lanes it was read into: defined
   // inline beside the reader that reads such lines (exchange_list.cpp).
-  void operator()(const list_fast_roads::GroupLine& line);
+  void operator()(const list_fast_paths::GroupLine& line);
 
   void finish(ExchangeBitmap& bits) const {
     for (const ExchangeBitmap& lane : lanes_) {
@@ -210,7 +234,7 @@ bool findHeader(ListScanner& list, Events& events, ListLine& line, std::int64_t&
 
 }  // namespace exchange_list_detail
 
-template <typename Events>
+template <ListEvents Events>
 void readListNodes(ListScanner& list, NodeTable& table, Events& events) {
   ListLine line;
   std::int64_t lineNumber = 0;

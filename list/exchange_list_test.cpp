@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -15,7 +16,7 @@
 #include "tests/support/every_field_reading.h"
 #include "tests/support/list_fixtures.h"
 #include "tests/support/node_fixtures.h"
-#include "tests/support/string_sink.h"
+#include "tests/support/reading_transcript.h"
 
 namespace zdx {
 namespace {
@@ -27,9 +28,13 @@ using namespace std::string_view_literals;
 // The reading loop's, around the room that plain fields need.
 const std::size_t kLoopBufferSizes[] = {1, 5, 6, 7, 8, 11, 16, kListBufferSize};
 
-using ListReader = void (*)(ByteSource&, NodeTable&, Console&, std::size_t);
+using ListReader = void (*)(ByteSource&, NodeTable&, ListReadingObserver&, std::size_t);
 // zdxmake's, and zdxlint's way through the same loop.
-const ListReader kListReaders[] = {readExchangeList, testing::readEveryField};
+const ListReader kListReaders[] = {
+    [](ByteSource& source, NodeTable& table, ListReadingObserver& observer, std::size_t size) {
+      readExchangeList(source, table, observer, kListFileName, size);
+    },
+    testing::readEveryField};
 
 TEST(ReadListFieldTest, ConvertsTheNumberAtTheStartOfTheField) {
   MemorySource source("220.5,221.5 303abc word ,  -7\r\n&HFFFF"sv);
@@ -114,11 +119,12 @@ TEST(ReadListFieldTest, LongFieldReadsToItsExactValueThroughEveryBuffer) {
 
 // The reading loop.
 
+// What the reading tells of a node and of the end inside one.
 std::string progress(std::string_view name) {
-  return "Processing node:  " + std::string(name) + "\r\n";
+  return testing::nodeFoundLine(name);
 }
 
-const std::string kFormatError = "Input file format error; Data may be incomplete\r\n";
+const std::string kFormatError = testing::kEndedInNodeLine;
 
 struct ListCase {
   const char* what;
@@ -281,10 +287,9 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
       for (const ListReader read : kListReaders) {
         MemorySource source(c.list);
         NodeTable table;
-        StringSink sink;
-        Console console(sink);
-        read(source, table, console, size);
-        EXPECT_EQ(sink.bytes(), c.output) << c.what << ", buffer " << size;
+        testing::ReadingTranscript transcript;
+        read(source, table, transcript, size);
+        EXPECT_EQ(transcript.lines, c.output) << c.what << ", buffer " << size;
         EXPECT_EQ(completeNodes(table), c.nodes) << c.what << ", buffer " << size;
       }
     }
@@ -294,9 +299,7 @@ TEST(ReadExchangeListTest, ReadsNodesByTheirCounts) {
 TEST(ReadExchangeListTest, NodeCutShortKeepsWhatWasReadButIsNotCounted) {
   MemorySource source("*NODEA\r\n7 1 303 220\r\n*NODEB\r\n10 3 415 555"sv);
   NodeTable table;
-  StringSink sink;
-  Console console(sink);
-  readExchangeList(source, table, console);
+  readExchangeList(source, table);
   ASSERT_EQ(table.count, 1);
   EXPECT_EQ(table.records[1], makeNode(415, 10, "NODEB", {555}));
 }
@@ -309,9 +312,7 @@ TEST(ReadExchangeListTest, NodeWithAFailingFieldKeepsWhatWasRead) {
       "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n"
       "303\r\n235,236,40000\r\n"sv);
   NodeTable table;
-  StringSink sink;
-  Console console(sink);
-  EXPECT_THROW(readExchangeList(source, table, console), Failure);
+  EXPECT_THROW(readExchangeList(source, table), Failure);
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(table.records[0], makeNode(303, 7, "NODEA",
                                        {220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231,
@@ -336,175 +337,66 @@ TEST(ReadExchangeListTest, FailuresInsideAReadGoThrough) {
     for (const ListReader read : kListReaders) {
       MemorySource source(c.list);
       NodeTable table;
-      StringSink sink;
-      Console console(sink);
+      testing::ReadingTranscript transcript;
       try {
-        read(source, table, console, kListBufferSize);
+        read(source, table, transcript, kListBufferSize);
         ADD_FAILURE() << c.what << ": no failure";
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.kind(), c.kind) << c.what;
         EXPECT_EQ(failure.line(), c.line) << c.what;
       }
-      EXPECT_EQ(sink.bytes(), progress("NODEA")) << c.what;
+      EXPECT_EQ(transcript.lines, progress("NODEA")) << c.what;
       EXPECT_EQ(table.count, 0) << c.what;
     }
   }
 }
 
-// What zdxmake's reading of a list tells beside the console.
-struct Reported {
-  std::string output;
-  std::string warnings;
-  bool warned;
-};
-
-Reported readReporting(std::string_view bytes, std::size_t size, std::string_view name) {
-  MemorySource source(bytes);
-  NodeTable table;
-  StringSink out, warnings;
-  Console console(out);
-  ListReport report;
-  report.name = name;
-  report.warnings = &warnings;
-  readExchangeList(source, table, console, report, size);
-  return {out.bytes(), warnings.bytes(), report.warned};
-}
-
-const std::string kFifteen = "220 221 222 223 224 225 226 227 228 229 230 231 232 233 234";
-
-// A header line where a field is due, and the list's end inside a node: one
-// warning each, through every buffer, the console's lines as without them.
-TEST(ReadExchangeListTest, WarnsOfEachNodeTheDataFileLoses) {
-  const struct {
-    const char* what;
-    std::string list;
-    std::string warnings;
-  } cases[] = {
-      {"a header read as an exchange of a count too high",
-       "*WAOLY\r\n7,3\r\n303\r\n220\r\n*ORPDX north\r\n10 1 415 555\r\n",
-       "zdxmake: EXCH.LST:5: warning: the header of node 'ORPDX' is read as exchange fields of "
-       "node 'WAOLY' (line 1), whose count is too high\n"},
-      {"a header read as an area code, and the end inside the node",
-       "*NODEA\r\n7 16 303 " + kFifteen + "\r\n*NODEB\r\n",
-       "zdxmake: EXCH.LST:3: warning: the header of node 'NODEB' is read as exchange fields of "
-       "node 'NODEA' (line 1), whose count is too high\n"
-       "zdxmake: EXCH.LST:3: warning: the list ends inside node 'NODEA' (line 1), which is not "
-       "written\n"},
-      {"a header read as the dial type, and the end inside the node",
-       "*NODEA\r\n*NODEB\r\n7 1 303 220\r\n",
-       "zdxmake: EXCH.LST:2: warning: the header of node 'NODEB' is read as fields of node 'NODEA' "
-       "(line 1), which has no fields of its own\n"
-       "zdxmake: EXCH.LST:3: warning: the list ends inside node 'NODEA' (line 1), which is not "
-       "written\n"},
-      {"a header read as the count", "*NODEA\r\n7\r\n*NODEB\r\n10 1 415 555\r\n",
-       "zdxmake: EXCH.LST:3: warning: the header of node 'NODEB' is read as fields of node 'NODEA' "
-       "(line 1), which has no count of its own\n"
-       "zdxmake: EXCH.LST:4: warning: the list ends inside node 'NODEA' (line 1), which is not "
-       "written\n"},
-      {"a header read in the group of a count of 0",
-       "*NODEA\r\n7 0 303 220\r\n*NODEB\r\n7 1 303 " + kFifteen + "\r\n",
-       "zdxmake: EXCH.LST:3: warning: the header of node 'NODEB' is read as exchange fields of "
-       "node 'NODEA' (line 1), whose count of 0 still reads one group of 15\n"},
-      {"two headers read by one node",
-       "*NODEA\r\n7 9 303 220\r\n*NODEB\r\n7 1\r\n*NODEC x\r\n7 1 303 221\r\n",
-       "zdxmake: EXCH.LST:3: warning: the header of node 'NODEB' is read as exchange fields of "
-       "node 'NODEA' (line 1), whose count is too high\n"
-       "zdxmake: EXCH.LST:5: warning: the header of node 'NODEC' is read as exchange fields of "
-       "node 'NODEA' (line 1), whose count is too high\n"},
-      {"names as they stand, holding the words that stand for values",
-       "*MMMMM\r\n7 3 303 220\r\n*LINE\t\r\n*COUNT\r\n",
-       "zdxmake: EXCH.LST:3: warning: the header of node 'LINE\\t' is read as exchange fields of "
-       "node 'MMMMM' (line 1), whose count is too high\n"
-       "zdxmake: EXCH.LST:4: warning: the header of node 'COUNT' is read as exchange fields of "
-       "node 'MMMMM' (line 1), whose count is too high\n"},
-      {"no header: too short, after blanks, not first on its line",
-       "*NODEA\r\n7 4 303 220,*NODEX\r\n*ABC\r\n  *NODEB\r\n*NODEC\r\n",
-       "zdxmake: EXCH.LST:5: warning: the list ends inside node 'NODEC' (line 5), which is not "
-       "written\n"},
-      {"the end inside a node, on its last line", "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n7 2 303 220",
-       "zdxmake: EXCH.LST:4: warning: the list ends inside node 'NODEB' (line 3), which is not "
-       "written\n"},
-      {"the end inside a node after a line end, which starts no line",
-       "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n7 2 303 220\r\n",
-       "zdxmake: EXCH.LST:4: warning: the list ends inside node 'NODEB' (line 3), which is not "
-       "written\n"},
-      {"the end at a Ctrl-Z after a line end", "*NODEB\n7 2 303 220\n\x1A*NODEC\n",
-       "zdxmake: EXCH.LST:2: warning: the list ends inside node 'NODEB' (line 1), which is not "
-       "written\n"},
-      {"the end after an empty last line", "*NODEB\r7 3 303 220\r\r",
-       "zdxmake: EXCH.LST:3: warning: the list ends inside node 'NODEB' (line 1), which is not "
-       "written\n"},
-      {"complete nodes", "*NODEA\r\n7 1 303 220\r\n*NODEB\r\n7 1 303 221", ""},
-  };
-  for (const auto& c : cases) {
-    for (std::size_t size : kLoopBufferSizes) {
-      const Reported reported = readReporting(c.list, size, "EXCH.LST");
-      EXPECT_EQ(reported.warnings, c.warnings) << c.what << ", buffer " << size;
-      EXPECT_EQ(reported.warned, !c.warnings.empty()) << c.what << ", buffer " << size;
-      MemorySource source(c.list);
-      NodeTable table;
-      StringSink out;
-      Console console(out);
-      readExchangeList(source, table, console, size);
-      EXPECT_EQ(reported.output, out.bytes()) << c.what << ", buffer " << size;
-    }
-  }
-}
-
-// The first six characters of a line decide whether it is a header line;
-// where the buffer cuts them, the field's own text does (a comma among them
-// there hides the header).
-TEST(ReadExchangeListTest, AHeaderLineMayHoldWhatEndsAField) {
-  const Reported reported =
-      readReporting("*NODEA\r\n7 2 303 220\r\n*AB,CD\r\n", kListBufferSize, "exch.lst");
-  EXPECT_EQ(reported.warnings,
-            "zdxmake: exch.lst:3: warning: the header of node 'AB,CD' is read as exchange fields "
-            "of node 'NODEA' (line 1), whose count is too high\n");
-}
-
 // A bad number names the column where its field starts, quoted as it
 // stands; the end where a field is due names the node and the last line.
-// The line of the console's message stays as ever.
+// The Failure's line, which zdxmake's console names, stays as ever.
 TEST(ReadExchangeListTest, AFailureOfTheListSaysWhereAndWhy) {
   const struct {
     const char* what;
     std::string list;
     FailureKind kind;
-    int line;  // the console's
+    int line;  // the Failure's
     const char* detail;
   } cases[] = {
       {"a number too large, last on its line", "*NODEA\r\n7 2 303\r\n220 40000\r\n",
-       FailureKind::kBadNumber, 3, "zdxmake: exch.lst:3:5: '40000' does not fit 16 bits"},
+       FailureKind::kBadNumber, 3, "exch.lst:3:5: '40000' does not fit 16 bits"},
       {"after blanks, before a field", "*NODEA\r\n7 2 303   99999,220\r\n", FailureKind::kBadNumber,
-       2, "zdxmake: exch.lst:2:11: '99999' does not fit 16 bits"},
+       2, "exch.lst:2:11: '99999' does not fit 16 bits"},
       {"after another field read through its text", "*NODEA\r\n7 3 303 220.5 40000\r\n",
-       FailureKind::kBadNumber, 2, "zdxmake: exch.lst:2:15: '40000' does not fit 16 bits"},
+       FailureKind::kBadNumber, 2, "exch.lst:2:15: '40000' does not fit 16 bits"},
       {"on the line after one", "*NODEA\r\n7 2 303 220.5\r\n  40000\r\n", FailureKind::kBadNumber,
-       3, "zdxmake: exch.lst:3:3: '40000' does not fit 16 bits"},
+       3, "exch.lst:3:3: '40000' does not fit 16 bits"},
       {"a misused suffix at the end", "*NODEA\r\n7 1 303 2.5%", FailureKind::kBadNumber, 2,
-       "zdxmake: exch.lst:2:9: '2.5%' is no valid number"},
+       "exch.lst:2:9: '2.5%' is no valid number"},
       {"numbers joined by a tab", "*NODEA\r\n7 2 303\r\n\r\n220\t221", FailureKind::kBadNumber, 4,
-       "zdxmake: exch.lst:4:1: '220\\t221' does not fit 16 bits"},
+       "exch.lst:4:1: '220\\t221' does not fit 16 bits"},
       {"a long field", "*NODEA\r\n7 1 303 " + std::string(30, '9') + "\r\n",
        FailureKind::kBadNumber, 2,
-       "zdxmake: exch.lst:2:9: '999999999999999999999999...' (30 characters) does not fit 16 "
+       "exch.lst:2:9: '999999999999999999999999...' (30 characters) does not fit 16 "
        "bits"},
       {"line ends of every kind", "*NODEA\n7 2\r303\n\n 40000\n", FailureKind::kBadNumber, 5,
-       "zdxmake: exch.lst:5:2: '40000' does not fit 16 bits"},
+       "exch.lst:5:2: '40000' does not fit 16 bits"},
       {"the end after the dial type", "*NODEA\r\n7", FailureKind::kUnexpectedEnd, 2,
-       "zdxmake: exch.lst:2: the list ends where a field of node 'NODEA' (line 1) is due"},
+       "exch.lst:2: the list ends where a field of node 'NODEA' (line 1) is due"},
       {"the end after the dial type and a line end", "*NODEB\r\n7 1 303 220\r\n*NODEA\r\n7\r\n",
        FailureKind::kUnexpectedEnd, 5,
-       "zdxmake: exch.lst:4: the list ends where a field of node 'NODEA' (line 3) is due"},
+       "exch.lst:4: the list ends where a field of node 'NODEA' (line 3) is due"},
       {"only blanks on the last line", "*NODEA\r\n7 2 303 220\r\n   ", FailureKind::kUnexpectedEnd,
-       3, "zdxmake: exch.lst:3: the list ends where a field of node 'NODEA' (line 1) is due"},
+       3, "exch.lst:3: the list ends where a field of node 'NODEA' (line 1) is due"},
       {"a Ctrl-Z after a line end", "*NODEA\r\n7\r\n\x1A 1 303 220", FailureKind::kUnexpectedEnd, 3,
-       "zdxmake: exch.lst:2: the list ends where a field of node 'NODEA' (line 1) is due"},
+       "exch.lst:2: the list ends where a field of node 'NODEA' (line 1) is due"},
   };
   for (const auto& c : cases) {
     for (std::size_t size : kLoopBufferSizes) {
+      MemorySource source(c.list);
+      NodeTable table;
+      testing::ReadingTranscript transcript;
       try {
-        readReporting(c.list, size, "exch.lst");
+        readExchangeList(source, table, transcript, "exch.lst", size);
         ADD_FAILURE() << c.what << ": no failure";
       } catch (const Failure& failure) {
         EXPECT_EQ(failure.kind(), c.kind) << c.what << ", buffer " << size;
@@ -547,10 +439,9 @@ TEST(ReadExchangeListTest, FailureAfterManyPlainFieldsNamesItsLine) {
       for (const ListReader read : kListReaders) {
         MemorySource source(list);
         NodeTable table;
-        StringSink sink;
-        Console console(sink);
+        testing::ReadingTranscript transcript;
         try {
-          read(source, table, console, size);
+          read(source, table, transcript, size);
           ADD_FAILURE() << ::testing::PrintToString(c.tail) << ": no failure";
         } catch (const Failure& failure) {
           EXPECT_EQ(failure.kind(), c.kind)
@@ -573,10 +464,9 @@ TEST(ReadExchangeListTest, DenseNodeReadsTheSameThroughEveryBuffer) {
     for (const ListReader read : kListReaders) {
       MemorySource source(list);
       NodeTable table;
-      StringSink sink;
-      Console console(sink);
-      read(source, table, console, size);
-      EXPECT_EQ(sink.bytes(), progress("DENSE") + progress("NEXT1")) << size;
+      testing::ReadingTranscript transcript;
+      read(source, table, transcript, size);
+      EXPECT_EQ(transcript.lines, progress("DENSE") + progress("NEXT1")) << size;
       EXPECT_EQ(completeNodes(table),
                 (std::vector<NodeRecord>{expected, makeNode(303, 7, "NEXT1", {300})}))
           << size;
@@ -624,10 +514,9 @@ TEST(ReadExchangeListTest, GroupLinesSetTheBitsThatFieldByFieldReadingSets) {
       std::string outputs[2];
       for (int reader = 0; reader < 2; ++reader) {
         MemorySource source(list);
-        StringSink sink;
-        Console console(sink);
-        kListReaders[reader](source, tables[reader], console, size);
-        outputs[reader] = sink.bytes();
+        testing::ReadingTranscript transcript;
+        kListReaders[reader](source, tables[reader], transcript, size);
+        outputs[reader] = transcript.lines;
       }
       EXPECT_EQ(outputs[0], outputs[1]) << list << " buffer " << size;
       EXPECT_EQ(tables[0].count, tables[1].count) << list << " buffer " << size;
@@ -652,11 +541,68 @@ TEST(ReadExchangeListTest, PlainFieldsOutsideTheExchangesSetNoBit) {
       const std::string list = "*NODEA\r\n7 15 303\r\n" + fields + "\r\n";
       MemorySource source(list);
       NodeTable table;
-      StringSink sink;
-      Console console(sink);
-      readExchangeList(source, table, console);
+      readExchangeList(source, table);
       EXPECT_EQ(completeNodes(table), std::vector<NodeRecord>{expected}) << outside << " at " << at;
     }
+  }
+}
+
+// The vector paths work out an exchange's bit with constants of their own:
+// each exchange 200 to 999, at each place among values without a bit, must
+// set the one bit that exchangeBit gives, and those values none.
+const std::int16_t kWithoutBit[] = {-32768, -1, 0, 1, 99, 199, 1000, 1001, 9999, 32767};
+
+ExchangeBitmap bitmapOf(std::int16_t exchange) {
+  ExchangeBitmap bits{};
+  setExchange(bits, exchange);
+  return bits;
+}
+
+TEST(TakeExchangesTest, PlainFieldsSetTheBitOfTheOneRule) {
+  for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange) {
+    const auto value = static_cast<std::int16_t>(exchange);
+    for (std::size_t count = 1; count <= kPlainValuesRoom; ++count) {
+      std::int16_t values[kPlainValuesRoom];
+      for (std::size_t at = 0; at < kPlainValuesRoom; ++at)
+        values[at] = kWithoutBit[(at + count) % std::size(kWithoutBit)];
+      const std::size_t place = static_cast<std::size_t>(exchange) % count;
+      values[place] = value;
+      // Past the count, an exchange is no field: it sets nothing.
+      if (count < kPlainValuesRoom)
+        values[count] = static_cast<std::int16_t>(exchange == kLastExchange ? 200 : exchange + 1);
+      exchange_list_detail::TakeExchanges take;
+      take(std::span<const std::int16_t>(values, count));
+      ExchangeBitmap bits{};
+      take.finish(bits);
+      ASSERT_EQ(bits, bitmapOf(value)) << exchange << " at " << place << " of " << count;
+    }
+  }
+}
+
+TEST(ReadExchangeListTest, GroupLinesSetTheBitOfTheOneRule) {
+  const char* const withoutBit[] = {"000", "001", "099", "100", "150", "199"};
+  for (int first = kFirstExchange; first <= kLastExchange; first += kMaxNodes) {
+    std::string list;
+    std::vector<NodeRecord> expected;
+    const int last = std::min(first + kMaxNodes - 1, int{kLastExchange});
+    for (int exchange = first; exchange <= last; ++exchange) {
+      const std::string name = "N" + std::to_string(1000 + exchange);
+      list += "*" + name + "\r\n7,15\r\n303\r\n";
+      const int place = exchange % kExchangesPerGroup;
+      for (int at = 0; at < kExchangesPerGroup; ++at) {
+        list +=
+            at == place
+                ? std::to_string(exchange)
+                : std::string(
+                      withoutBit[static_cast<std::size_t>(exchange + at) % std::size(withoutBit)]);
+        list += at + 1 < kExchangesPerGroup ? "," : "\r\n";
+      }
+      expected.push_back(makeNode(303, 7, name, {static_cast<std::int16_t>(exchange)}));
+    }
+    MemorySource source(list);
+    NodeTable table;
+    readExchangeList(source, table);
+    ASSERT_EQ(completeNodes(table), expected) << "exchanges from " << first;
   }
 }
 
@@ -666,16 +612,14 @@ TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
     for (const ListReader read : kListReaders) {
       MemorySource source(list);
       NodeTable table;
-      StringSink sink;
-      Console console(sink);
-      read(source, table, console, kListBufferSize);
+      testing::ReadingTranscript transcript;
+      read(source, table, transcript, kListBufferSize);
       std::string expected;
       for (int i = 0; i < kMaxNodes; ++i)
         expected += progress(testing::numberedName(i));
-      if (count > kMaxNodes) {
-        expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
-      }
-      EXPECT_EQ(sink.bytes(), expected) << count;
+      if (count > kMaxNodes)
+        expected += testing::kTooManyNodesLine;
+      EXPECT_EQ(transcript.lines, expected) << count;
       ASSERT_EQ(table.count, kMaxNodes) << count;
       EXPECT_EQ(table.records[75], makeNode(303, 7, "N1075", {275}));
     }

@@ -1,5 +1,5 @@
-// The exchange list's format as its reader (builder/) and its writer
-// (lister/) both see it.
+// The exchange list's format as its reader and its writer both see it,
+// in one place.
 //
 // Lines. A line ends at CR LF, at a CR alone or at an LF alone, so lists
 // written on any system read alike; the LF of a CR LF is taken with its CR.
@@ -70,7 +70,7 @@ constexpr bool endsField(char c) {
 }
 
 // A field's separator, taken a byte at a time from the byte that ended the
-// field's text: every road through the fields takes it so.
+// field's text: every path through the fields takes it so.
 class FieldSeparator {
  public:
   // Whether c, the next byte, belongs to the separator. Once it does not,

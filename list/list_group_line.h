@@ -1,4 +1,4 @@
-// The fast road of a group's line, read whole 16 bytes at a time (SSE2).
+// The fast path of a group's line, read whole 16 bytes at a time (SSE2).
 // Inline, so that a reader that takes a group's values through
 // ListScanner::readPlainFields takes them from the vector lanes they were
 // read into: no store, no call.
@@ -16,7 +16,7 @@
 
 #include "list/list_format.h"
 
-namespace zdx::list_fast_roads {
+namespace zdx::list_fast_paths {
 
 // A group's line as lists are written: kExchangesPerGroup fields of three
 // digits, each separated by a comma or a blank, the last ending the line with
@@ -79,4 +79,4 @@ struct GroupLine {
 }
 #endif
 
-}  // namespace zdx::list_fast_roads
+}  // namespace zdx::list_fast_paths

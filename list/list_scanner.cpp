@@ -5,19 +5,19 @@
 #include <cstring>
 #include <type_traits>
 
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 #include "list/list_group_line.h"
 #include "system/failure.h"
 
 namespace zdx {
 
-namespace roads = list_fast_roads;
+namespace fast = list_fast_paths;
 
 ListScanner::ListScanner(ByteSource& source, std::size_t bufferSize)
     : source_(source),
       buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),
       capacity_(std::max<std::size_t>(bufferSize, 1)),
-      laneWidth_(roads::widestLanes()) {}
+      laneWidth_(fast::widestLanes()) {}
 
 bool ListScanner::refill() {
   // The line open at the buffer's end goes on in the next one; its start is
@@ -56,7 +56,7 @@ void ListScanner::countLineEndsTo(std::size_t at) const {
     const bool afterCr =
         counted_ > 0 ? buffer_[counted_ - 1] == kCarriageReturn : afterCarriageReturn_;
     lineEndsCounted_ +=
-        roads::countLineEnds(laneWidth_, buffer_.get() + counted_, buffer_.get() + at, afterCr);
+        fast::countLineEnds(laneWidth_, buffer_.get() + counted_, buffer_.get() + at, afterCr);
     counted_ = at;
   }
 }
@@ -68,7 +68,7 @@ std::int64_t ListScanner::line() const {
 
 const char* ListScanner::takePassedLines(const char* from, const char* next,
                                          std::int64_t lineEnds) {
-  // The road has counted what it passed: the count goes on from there.
+  // The path has counted what it passed: the count goes on from there.
   if (next != from) {
     countLineEndsTo(static_cast<std::size_t>(from - buffer_.get()));
     lineEndsCounted_ += lineEnds;
@@ -87,7 +87,7 @@ std::int64_t ListScanner::lineStart() const {
 
 std::size_t ListScanner::lineRunAhead() const {
   const char* const start = buffer_.get() + position_;
-  return static_cast<std::size_t>(roads::findLineEnd(start, buffer_.get() + size_) - start);
+  return static_cast<std::size_t>(fast::findLineEnd(start, buffer_.get() + size_) - start);
 }
 
 void ListScanner::takeLineEnd(char c) {
@@ -117,7 +117,7 @@ bool ListScanner::skipLines(const Stops& stopsAt, const Pass& pass) {
         lineStart = false;
       }
       // Then line by line, as readListLine, to the next line start.
-      const char* stop = roads::findLineEnd(p, end);
+      const char* stop = fast::findLineEnd(p, end);
       if (stop == end) {
         p = end;
         break;
@@ -140,15 +140,15 @@ bool ListScanner::skipLines(const Stops& stopsAt, const Pass& pass) {
 bool ListScanner::skipToLineStartingWith(char first) {
   return skipLines([first](char c) { return c == first; },
                    [this, first](const char* p, const char* end) {
-                     const roads::PassedLines passed =
-                         roads::passLinesWithout(laneWidth_, p, end, first);
+                     const fast::PassedLines passed =
+                         fast::passLinesWithout(laneWidth_, p, end, first);
                      return takePassedLines(p, passed.next, passed.lineEnds);
                    });
 }
 
 bool ListScanner::skipRemarkLines() {
-  return skipLines(roads::startsLineRead, [this](const char* p, const char* end) {
-    const roads::PassedLines passed = roads::passRemarkLines(laneWidth_, p, end);
+  return skipLines(fast::startsLineRead, [this](const char* p, const char* end) {
+    const fast::PassedLines passed = fast::passRemarkLines(laneWidth_, p, end);
     return takePassedLines(p, passed.next, passed.lineEnds);
   });
 }

@@ -5,7 +5,7 @@
 //
 // One scanner: it reads a character at a time across refills, and a field,
 // a line or a run of lines at a time where they lie in the buffer, through
-// the fast roads of list_fast_roads.h and list_group_line.h, which give up
+// the fast paths of list_fast_paths.h and list_group_line.h, which give up
 // where the buffer's end leaves them undecided. Line ends are counted only when a line number is
 // asked for, and for what is left of each buffer as it is refilled; the
 // header search counts those it passes as it goes.
@@ -27,7 +27,7 @@
 
 namespace zdx {
 
-namespace list_fast_roads {
+namespace list_fast_paths {
 enum class LaneWidth;
 }
 
@@ -83,7 +83,7 @@ class ListScanner {
   }
   // The same, handing the values to take instead of holding them, and
   // returning how many were read: a group's line read whole as the
-  // list_fast_roads::GroupLine it was read into, any other plain fields as a
+  // list_fast_paths::GroupLine it was read into, any other plain fields as a
   // span.
   template <typename Take>
   std::size_t readPlainFields(std::size_t most, Take&& take);
@@ -144,13 +144,13 @@ class ListScanner {
   bool refill();
   // Counts the line ends of the buffer's bytes before at not counted yet.
   void countLineEndsTo(std::size_t at) const;
-  // Takes the count of the line ends a fast road passed from from to next,
+  // Takes the count of the line ends a fast path passed from from to next,
   // and returns next.
   const char* takePassedLines(const char* from, const char* next, std::int64_t lineEnds);
   // The bytes from the next one up to its line's end or the buffer's end.
   std::size_t lineRunAhead() const;
   // skipToLineStartingWith over a test of a line's first character and the
-  // fast road that passes lines none of which it accepts.
+  // fast path that passes lines none of which it accepts.
   template <typename Stops, typename Pass>
   bool skipLines(const Stops& stopsAt, const Pass& pass);
   // Takes the line end c, which is next, with the LF of a CR LF.
@@ -161,7 +161,7 @@ class ListScanner {
   }
   // The most digits of a plain field, and the room it is read with: its
   // longest form, four digits, a CR and the byte after it. The few fields
-  // nearer the buffer's end take the general road.
+  // nearer the buffer's end take the general path.
   static constexpr std::size_t kPlainDigits = 4;
   static constexpr std::size_t kPlainRoom = kPlainDigits + 2;
   // A field of three digits and the comma or CR LF after it, as lists are
@@ -201,7 +201,7 @@ class ListScanner {
   std::size_t position_ = 0;
   std::size_t size_ = 0;
   bool sourceDone_ = false;  // the source ended, or a Ctrl-Z was found
-  list_fast_roads::LaneWidth laneWidth_;
+  list_fast_paths::LaneWidth laneWidth_;
   std::int64_t bufferOffset_ = 0;      // the list's offset of the buffer's first character
   std::int64_t carriedLineStart_ = 0;  // of the line open at the buffer's start
   // Line ends: those before the buffer, whether its last byte was a CR, and
@@ -240,11 +240,11 @@ template <typename Take>
 [[gnu::always_inline]] inline std::size_t ListScanner::readPlainFields(std::size_t most,
                                                                        Take&& take) {
 #if defined(__SSE2__)
-  if (most >= kExchangesPerGroup && size_ - position_ >= list_fast_roads::kGroupLineRoom) {
-    list_fast_roads::GroupLine line;
-    if (list_fast_roads::readGroupLine(buffer_.get() + position_, line)) {
-      position_ += list_fast_roads::kGroupLineLength;
-      take(static_cast<const list_fast_roads::GroupLine&>(line));
+  if (most >= kExchangesPerGroup && size_ - position_ >= list_fast_paths::kGroupLineRoom) {
+    list_fast_paths::GroupLine line;
+    if (list_fast_paths::readGroupLine(buffer_.get() + position_, line)) {
+      position_ += list_fast_paths::kGroupLineLength;
+      take(static_cast<const list_fast_paths::GroupLine&>(line));
       return kExchangesPerGroup;
     }
   }

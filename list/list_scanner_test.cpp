@@ -279,13 +279,13 @@ TEST(ListScannerTest, ReadsPlainFieldsUpToTheFirstOtherOne) {
       {"0220,0,0009,1,", 10, {220, 0, 9}, "1", 1},  // the room test leaves the last
       {"220,221,222,223,", 2, {220, 221}, "222", 1},
       {"220,221,222,223,", 0, {}, "220", 1},
-      // Fields that take the general road, each stopping the reading at once.
+      // Fields that take the general path, each stopping the reading at once.
       {"220.5,221,222,", 10, {}, "220.5", 1},
       {"-7,221,222,223,", 10, {}, "-7", 1},
       {"220\t221,222,223,", 10, {}, "220\t221", 1},
       {"220%,221,222,", 10, {}, "220%", 1},
       {",221,222,223,", 10, {}, "", 1},
-      {"  220,221,222,", 10, {}, "220", 1},  // blanks before a field are the general road's
+      {"  220,221,222,", 10, {}, "220", 1},  // blanks before a field are the general path's
       // Blanks then a line end: one separator.
       {"220  \n221,222,", 10, {220, 221}, "222", 2},
       // A Ctrl-Z cuts the buffer, so the last field before it is never plain.
@@ -327,7 +327,7 @@ std::vector<std::string> fieldsRead(std::string_view bytes, std::size_t bufferSi
   return fields;
 }
 
-TEST(ListScannerTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, PlainFieldsReadAsTheGeneralPathReadsThem) {
   const std::string cases[] = {
       "220,221,222,223,224,225,226,227,228,229,230,231,232,233,234\r\n303\r\n235,236\r\n",
       "220,221\r222,223\n224,225\n\r226,227\r\r\n228,229,\r\n,230,231",
@@ -358,7 +358,7 @@ TEST(ListScannerTest, PlainFieldsReadAsTheGeneralRoadReadsThem) {
 
 // A group's line as lists are written, fifteen exchanges of three digits,
 // and lines that miss that shape by one byte or field: each must read as the
-// general road reads it, with the line road's 64 bytes cut by the buffer's
+// general path reads it, with the group-line path's 64 bytes cut by the buffer's
 // end at every place.
 std::vector<std::string> groupLineNearMisses() {
   std::vector<std::string> fields;
@@ -396,7 +396,7 @@ std::vector<std::string> groupLineNearMisses() {
   return lines;
 }
 
-TEST(ListScannerTest, GroupLinesReadAsTheGeneralRoadReadsThem) {
+TEST(ListScannerTest, GroupLinesReadAsTheGeneralPathReadsThem) {
   const std::string after = "303\r\n220,221\r\n";
   for (const std::string& line : groupLineNearMisses()) {
     const std::string bytes = line + line + after;

@@ -8,11 +8,10 @@
 
 #include "coverage/coverage_file.h"
 #include "list/exchange_list.h"
-#include "system/console.h"
 #include "system/memory_source.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/random_table.h"
-#include "tests/support/string_sink.h"
+#include "tests/support/reading_transcript.h"
 
 namespace zdx {
 namespace {
@@ -119,10 +118,10 @@ TEST(ListWriterTest, UnlistableNamesAreReportedByIndexAndNoTextIsGiven) {
 std::string compiled(const std::string& list) {
   MemorySource source(list);
   NodeTable table;
-  StringSink output;
-  Console console(output);
-  readExchangeList(source, table, console);
-  EXPECT_EQ(output.bytes().find("error"), std::string::npos) << output.bytes();
+  testing::ReadingTranscript transcript;
+  readExchangeList(source, table, transcript, kListFileName);
+  EXPECT_EQ(transcript.lines.find(testing::kEndedInNodeLine), std::string::npos)
+      << transcript.lines;
   return encodeCoverageFile(table);
 }
 

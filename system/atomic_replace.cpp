@@ -162,9 +162,9 @@ class Replacement {
   }
 
  private:
-  // The road of O_TMPFILE. False, with nothing left, where the file system
+  // The O_TMPFILE path. False, with nothing left, where the file system
   // has no O_TMPFILE or the file cannot be linked (no /proc, no privilege):
-  // the other road is then taken.
+  // the other path is then taken.
   bool writeUnnamed() {
     Descriptor file(files_, files_.openat(directory_.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC,
                                           S_IRUSR | S_IWUSR));
@@ -205,7 +205,7 @@ class Replacement {
     return false;
   }
 
-  // The road without O_TMPFILE: a new temporary name, created exclusively.
+  // The path without O_TMPFILE: a new temporary name, created exclusively.
   void writeNamed() {
     Descriptor file(files_);
     int error = EEXIST;

@@ -12,9 +12,9 @@ namespace zdx {
 // act while the new file is in a known state.
 enum class ReplaceStep {
   // The new file is open and nothing is written to it yet: without a name on
-  // the road of O_TMPFILE, under its temporary name on the other road.
+  // the O_TMPFILE path, under its temporary name on the other path.
   kCreated,
-  // Only on the road of O_TMPFILE: the new file, written and synced, has just
+  // Only on the O_TMPFILE path: the new file, written and synced, has just
   // been given its temporary name and is about to be renamed over the target.
   kLinked,
 };
@@ -24,7 +24,7 @@ enum class ReplaceStep {
 class ReplaceHooks {
  public:
   virtual ~ReplaceHooks() = default;
-  // False takes the road of file systems without O_TMPFILE.
+  // False takes the path for file systems without O_TMPFILE.
   virtual bool unnamedTemporaryFiles() const { return true; }
   virtual void reached(ReplaceStep) {}
 };
@@ -47,8 +47,8 @@ class ReplaceHooks {
 // at once renamed; elsewhere it is created under that name and written
 // there. While the temporary name exists, SIGINT, SIGTERM, SIGHUP and SIGQUIT
 // remove it before they end the program (SignalCleanup). Only a SIGKILL (or
-// a crash) can leave a file behind: on the road of O_TMPFILE, only between
-// the link and the rename, and then fully written; on the other road, at any
+// a crash) can leave a file behind: on the O_TMPFILE path, only between
+// the link and the rename, and then fully written; on the other path, at any
 // time while the file is written.
 //
 // Throws Failure(kWrite) for every other failure, after removing the

@@ -21,17 +21,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The two roads of a replacement: with O_TMPFILE, and the one for file
+// The two paths of a replacement: with O_TMPFILE, and the one for file
 // systems without it. atStep, if set, is called at each step.
-class Road : public ReplaceHooks {
+class ReplacePath : public ReplaceHooks {
  public:
-  explicit Road(bool unnamed) : unnamed_(unnamed) {}
+  explicit ReplacePath(bool unnamed) : unnamed_(unnamed) {}
   bool unnamedTemporaryFiles() const override { return unnamed_; }
   void reached(ReplaceStep step) override {
     if (atStep)
       atStep(step);
   }
-  const char* name() const { return unnamed_ ? "O_TMPFILE road" : "named road"; }
+  const char* name() const { return unnamed_ ? "O_TMPFILE path" : "named path"; }
 
   std::function<void(ReplaceStep)> atStep;
 
@@ -68,12 +68,12 @@ class AtomicReplaceTest : public testing::FreshDirectoryTest {
   }
   void expectWriteFailure(const std::string& name, FailureKind kind = FailureKind::kWrite,
                           bool unnamed = true) {
-    Road road(unnamed);
+    ReplacePath path(unnamed);
     try {
-      replaceFileAtomically(system_, name, "new", road);
-      ADD_FAILURE() << "no failure on the " << road.name();
+      replaceFileAtomically(system_, name, "new", path);
+      ADD_FAILURE() << "no failure on the " << path.name();
     } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), kind) << road.name();
+      EXPECT_EQ(failure.kind(), kind) << path.name();
     }
   }
 
@@ -98,9 +98,9 @@ TEST_F(AtomicReplaceTest, ARefusedTargetNamesTheReason) {
       write("ZDXEXCH.DAT", "old");
       ::chmod("ZDXEXCH.DAT", c.mode);
     }
-    Road road(true);
+    ReplacePath path(true);
     try {
-      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
       ADD_FAILURE() << c.what;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.kind(), FailureKind::kWrite) << c.what;
@@ -112,25 +112,43 @@ TEST_F(AtomicReplaceTest, ARefusedTargetNamesTheReason) {
 TEST_F(AtomicReplaceTest, ReplaceCreatesWithTheUmaskMode) {
   for (bool unnamed : {true, false}) {
     clear();
-    Road road(unnamed);
+    ReplacePath path(unnamed);
     const mode_t old = ::umask(027);
-    replaceFileAtomically(system_, "ZDXEXCH.DAT", "bytes", road);
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "bytes", path);
     ::umask(old);
-    EXPECT_EQ(read("ZDXEXCH.DAT"), "bytes") << road.name();
-    EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0640u) << road.name();
-    EXPECT_EQ(entries(), 1u) << road.name();
+    EXPECT_EQ(read("ZDXEXCH.DAT"), "bytes") << path.name();
+    EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0640u) << path.name();
+    EXPECT_EQ(entries(), 1u) << path.name();
   }
 }
 
 TEST_F(AtomicReplaceTest, ReplaceKeepsTheModeOfTheFileItReplaces) {
   for (bool unnamed : {true, false}) {
-    Road road(unnamed);
+    ReplacePath path(unnamed);
     write("ZDXEXCH.DAT", "old and longer");
     ::chmod("ZDXEXCH.DAT", 0604);
-    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
-    EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << road.name();
-    EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0604u) << road.name();
-    EXPECT_EQ(entries(), 1u) << road.name();
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
+    EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << path.name();
+    EXPECT_EQ(modeOf("ZDXEXCH.DAT"), 0604u) << path.name();
+    EXPECT_EQ(entries(), 1u) << path.name();
+  }
+}
+
+// The bits above the permissions too: a data file kept set-group-ID, or
+// sticky, stays so.
+TEST_F(AtomicReplaceTest, ReplaceKeepsTheSetGroupAndStickyBits) {
+  for (mode_t mode : {02664u, 01664u}) {
+    for (bool unnamed : {true, false}) {
+      clear();
+      ReplacePath path(unnamed);
+      write("ZDXEXCH.DAT", "old");
+      ::chmod("ZDXEXCH.DAT", mode);
+      if (modeOf("ZDXEXCH.DAT") != mode)
+        GTEST_SKIP() << "this user cannot give a file mode 0" << std::oct << mode;
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
+      EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << path.name();
+      EXPECT_EQ(modeOf("ZDXEXCH.DAT"), mode) << std::oct << mode << ", " << path.name();
+    }
   }
 }
 
@@ -152,7 +170,7 @@ TEST_F(AtomicReplaceTest, DirectoryInTheWayIsAWriteFailure) {
 }
 
 // The temporary file stands beside the file it replaces, and has a name only
-// where it must: on the road of O_TMPFILE from its link to its rename.
+// where it must: on the O_TMPFILE path from its link to its rename.
 TEST_F(AtomicReplaceTest, TheNewFileIsNamedOnlyWhereItMustBe) {
   const struct {
     bool unnamed;
@@ -164,11 +182,11 @@ TEST_F(AtomicReplaceTest, TheNewFileIsNamedOnlyWhereItMustBe) {
   };
   for (const auto& c : cases) {
     clear();
-    Road road(c.unnamed);
+    ReplacePath path(c.unnamed);
     write("ZDXEXCH.DAT", "old");
     std::vector<ReplaceStep> steps;
     std::vector<std::size_t> named;
-    road.atStep = [&](ReplaceStep step) {
+    path.atStep = [&](ReplaceStep step) {
       steps.push_back(step);
       std::size_t temporary = 0;
       for (const auto& entry : fs::directory_iterator(".")) {
@@ -176,15 +194,39 @@ TEST_F(AtomicReplaceTest, TheNewFileIsNamedOnlyWhereItMustBe) {
         temporary += name.starts_with(".ZDXEXCH.DAT.") && name.size() == 19;
       }
       named.push_back(temporary);
-      EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << road.name();
+      EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << path.name();
     };
-    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
+    replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
     if (c.unnamed && steps.size() == 1)
       GTEST_SKIP() << "the temporary directory's file system has no O_TMPFILE";
-    EXPECT_EQ(steps, c.steps) << road.name();
-    EXPECT_EQ(named, c.namedAtStep) << road.name();
-    EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << road.name();
-    EXPECT_EQ(entries(), 1u) << road.name();
+    EXPECT_EQ(steps, c.steps) << path.name();
+    EXPECT_EQ(named, c.namedAtStep) << path.name();
+    EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << path.name();
+    EXPECT_EQ(entries(), 1u) << path.name();
+  }
+}
+
+// The rename is made durable: the directory is synced after it, as its
+// entry is what the rename changed.
+TEST_F(AtomicReplaceTest, TheDirectoryIsSyncedAfterTheRename) {
+  for (bool unnamed : {true, false}) {
+    clear();
+    ReplacePath path(unnamed);
+    write("ZDXEXCH.DAT", "old");
+    testing::FailingFileSystem files;
+    replaceFileAtomically(files, "ZDXEXCH.DAT", "new", path);
+    // The syncs and renames, each with the path it was made on.
+    std::vector<std::string> made;
+    for (const testing::LoggedCall& call : files.calls()) {
+      if (call.call == testing::FileCall::kFsync)
+        made.push_back("fsync " + call.path);
+      else if (call.call == testing::FileCall::kRename)
+        made.push_back("rename to " + call.path);
+    }
+    ASSERT_GE(made.size(), 2u) << path.name();
+    const std::vector<std::string> last(made.end() - 2, made.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"rename to ZDXEXCH.DAT", "fsync ."})) << path.name();
+    EXPECT_EQ(read("ZDXEXCH.DAT"), "new") << path.name();
   }
 }
 
@@ -196,16 +238,16 @@ TEST_F(AtomicReplaceTest, AFailureWhileWritingLeavesNoTemporaryFile) {
       if (!unnamed && at == ReplaceStep::kLinked)
         continue;
       clear();
-      Road road(unnamed);
+      ReplacePath path(unnamed);
       write("ZDXEXCH.DAT", "old");
-      road.atStep = [at](ReplaceStep step) {
+      path.atStep = [at](ReplaceStep step) {
         if (step == at)
           throw std::bad_alloc();
       };
-      EXPECT_THROW(replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road), std::bad_alloc)
-          << road.name();
-      EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << road.name();
-      EXPECT_EQ(entries(), 1u) << road.name();
+      EXPECT_THROW(replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path), std::bad_alloc)
+          << path.name();
+      EXPECT_EQ(read("ZDXEXCH.DAT"), "old") << path.name();
+      EXPECT_EQ(entries(), 1u) << path.name();
     }
   }
 }
@@ -232,7 +274,7 @@ TEST_F(AtomicReplaceTest, ReplaceWritesThroughSymbolicLinks) {
   for (const auto& c : cases) {
     for (bool unnamed : {true, false}) {
       clear();
-      Road road(unnamed);
+      ReplacePath path(unnamed);
       fs::create_directory("shared");
       fs::create_directory("other");
       write(c.target, "old and longer");
@@ -241,16 +283,16 @@ TEST_F(AtomicReplaceTest, ReplaceWritesThroughSymbolicLinks) {
         fs::create_symlink(to, link);
       const std::set<std::string> before = tree();
       std::string where;
-      road.atStep = [&](ReplaceStep) {
+      path.atStep = [&](ReplaceStep) {
         for (const auto& entry : fs::recursive_directory_iterator(".")) {
           if (entry.path().filename().string().starts_with(".DATA."))
             where = entry.path().parent_path().string();
         }
       };
-      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
-      EXPECT_EQ(read(c.target), "new") << c.what << ", " << road.name();
-      EXPECT_EQ(modeOf(c.target), 0640u) << c.what << ", " << road.name();
-      EXPECT_EQ(tree(), before) << c.what << ", " << road.name();
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
+      EXPECT_EQ(read(c.target), "new") << c.what << ", " << path.name();
+      EXPECT_EQ(modeOf(c.target), 0640u) << c.what << ", " << path.name();
+      EXPECT_EQ(tree(), before) << c.what << ", " << path.name();
       if (!unnamed) {
         EXPECT_EQ(where, "./" + fs::path(c.target).parent_path().string()) << c.what;
       }
@@ -280,15 +322,15 @@ TEST_F(AtomicReplaceTest, ALinkThatLeadsToNoFileIsNotFollowed) {
       for (const auto& [link, to] : c.links)
         fs::create_symlink(to, link);
       const std::set<std::string> before = tree();
-      Road road(unnamed);
+      ReplacePath path(unnamed);
       try {
-        replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
-        ADD_FAILURE() << c.what << ": no failure on the " << road.name();
+        replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
+        ADD_FAILURE() << c.what << ": no failure on the " << path.name();
       } catch (const Failure& failure) {
-        EXPECT_EQ(failure.kind(), FailureKind::kDanglingLink) << c.what << ", " << road.name();
+        EXPECT_EQ(failure.kind(), FailureKind::kDanglingLink) << c.what << ", " << path.name();
         EXPECT_STREQ(failure.what(), "ZDXEXCH.DAT") << c.what;
       }
-      EXPECT_EQ(tree(), before) << c.what << ", " << road.name();
+      EXPECT_EQ(tree(), before) << c.what << ", " << path.name();
     }
   }
 }
@@ -320,20 +362,20 @@ TEST_F(AtomicReplaceTest, ReplaceKeepsTheOwnerWhereItMay) {
   for (const char* target : {"ZDXEXCH.DAT", "shared/DATA"}) {
     for (bool unnamed : {true, false}) {
       clear();
-      Road road(unnamed);
+      ReplacePath path(unnamed);
       fs::create_directory("shared");
       write(target, "old");
       if (std::string_view(target) != "ZDXEXCH.DAT")
         fs::create_symlink(target, "ZDXEXCH.DAT");
       ASSERT_EQ(::chown(target, kOwner, kGroup), 0);
       ASSERT_EQ(::chmod(target, 0640), 0);
-      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", road);
+      replaceFileAtomically(system_, "ZDXEXCH.DAT", "new", path);
       struct stat st;
       ASSERT_EQ(::stat(target, &st), 0);
-      EXPECT_EQ(st.st_uid, kOwner) << target << ", " << road.name();
-      EXPECT_EQ(st.st_gid, kGroup) << target << ", " << road.name();
-      EXPECT_EQ(st.st_mode & 07777, 0640u) << target << ", " << road.name();
-      EXPECT_EQ(read(target), "new") << target << ", " << road.name();
+      EXPECT_EQ(st.st_uid, kOwner) << target << ", " << path.name();
+      EXPECT_EQ(st.st_gid, kGroup) << target << ", " << path.name();
+      EXPECT_EQ(st.st_mode & 07777, 0640u) << target << ", " << path.name();
+      EXPECT_EQ(read(target), "new") << target << ", " << path.name();
     }
   }
 }

@@ -3,8 +3,11 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <array>
 
 #include "system/byte_sink.h"
+#include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/standard_error.h"
 #include "system/version.h"
 
@@ -53,6 +56,23 @@ class OptionTable {
   std::vector<std::string> names_;
   std::vector<option> options_;
 };
+
+// The ends of endOfCommandLine, in the order of their rows.
+enum class CommandLineEnd { kAnswered, kLostOutput, kUnknownOption };
+
+struct CommandLineEnding {
+  CommandLineEnd end;
+  bool outputLost;  // the line that says so
+  bool refused;     // the unknown option's line, then the usage line
+  int status;
+};
+
+constexpr EndTable kEndings{std::to_array<CommandLineEnding>({
+    // end, output lost, refused, status
+    {CommandLineEnd::kAnswered, false, false, kSuccess},
+    {CommandLineEnd::kLostOutput, true, false, kFailure},
+    {CommandLineEnd::kUnknownOption, false, true, kUsage},
+})};
 
 }  // namespace
 
@@ -143,24 +163,30 @@ CommandLine takeArguments(std::span<const std::string_view> args, const ProgramO
   return line;
 }
 
+std::optional<int> endOfCommandLine(const CommandLine& line, std::string_view program,
+                                    std::string_view usage, ByteSink& errors) {
+  const std::optional<CommandLineEnd> end = endOfReading<CommandLineEnd>(
+      line.reading,
+      {CommandLineEnd::kAnswered, CommandLineEnd::kLostOutput, CommandLineEnd::kUnknownOption});
+  if (!end)
+    return std::nullopt;
+  const CommandLineEnding& ending = kEndings[*end];
+  if (ending.outputLost)
+    writeErrorLine(errors, cannotWriteOutput(program));
+  if (ending.refused) {
+    writeErrorLine(errors, unknownOptionError(program, line.arguments.unknownOption));
+    writeErrorLine(errors, usage);
+  }
+  return ending.status;
+}
+
 std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program) {
   UnbufferedFdSink out(1);
   UnbufferedFdSink errors(2);
   const std::vector<std::string_view> args = argumentsOf(argc, argv);
   const CommandLine line = takeArguments(args, {program.name, program.help, {}}, out);
-  switch (line.reading) {
-    case CommandLine::kAnswered:
-      return 0;
-    case CommandLine::kLostOutput:
-      writeErrorLine(errors, cannotWriteOutput(program.name));
-      return 1;
-    case CommandLine::kUnknownOption:
-      writeErrorLine(errors, unknownOptionError(program.name, line.arguments.unknownOption));
-      writeErrorLine(errors, program.usage);
-      return kBadUsage;
-    case CommandLine::kRun:
-      break;
-  }
+  if (const std::optional<int> status = endOfCommandLine(line, program.name, program.usage, errors))
+    return status;
   for (std::string_view arg : line.arguments.operands)
     writeErrorLine(errors, ignoredArgumentWarning(program.name, program.readsFile, arg));
   return std::nullopt;

@@ -51,9 +51,6 @@ std::string versionText(std::string_view program);
 // its line end.
 std::string cannotWriteOutput(std::string_view program);
 
-// The exit status of a command line that cannot be run.
-inline constexpr int kBadUsage = 2;
-
 // What a program's command line may hold, for takeArguments.
 struct ProgramOptions {
   std::string_view name;
@@ -77,6 +74,39 @@ struct CommandLine {
 // touching no file; a request outranks an unknown option.
 CommandLine takeArguments(std::span<const std::string_view> args, const ProgramOptions& program,
                           ByteSink& out);
+
+// The readings that end a run, each as one of a program's own ends (End, the
+// enum of its end table).
+template <typename End>
+struct CommandLineEnds {
+  End answered;       // CommandLine::kAnswered
+  End lostOutput;     // CommandLine::kLostOutput
+  End unknownOption;  // CommandLine::kUnknownOption
+};
+
+// The program's end for a reading that ends the run; none for kRun.
+template <typename End>
+constexpr std::optional<End> endOfReading(CommandLine::Reading reading,
+                                          const CommandLineEnds<End>& ends) {
+  switch (reading) {
+    case CommandLine::kAnswered:
+      return ends.answered;
+    case CommandLine::kLostOutput:
+      return ends.lostOutput;
+    case CommandLine::kUnknownOption:
+      return ends.unknownOption;
+    case CommandLine::kRun:
+      break;
+  }
+  return std::nullopt;
+}
+
+// For a program whose end table has no rows for its command line (zdxmake,
+// zdxseek): a reading that ends the run printed on errors, the line that says
+// the output was lost or the unknown option's line and usage, and its exit
+// status (kSuccess, kFailure, kUsage); none when the run goes on.
+std::optional<int> endOfCommandLine(const CommandLine& line, std::string_view program,
+                                    std::string_view usage, ByteSink& errors);
 
 struct FixedNameProgram {
   std::string_view name;

@@ -91,7 +91,7 @@ LineEditor::Result LineEditor::apply(const Key& key) {
     case KeyCode::kHome:
       cursor_ = 0;
       break;
-    case KeyCode::kEndKey:
+    case KeyCode::kEnd:
       cursor_ = size_;
       break;
     case KeyCode::kEraseLine:

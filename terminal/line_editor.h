@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 
 namespace zdx {
 
@@ -27,7 +27,7 @@ class LineEditor {
   Result apply(const Key& key);
 
   // Types characters as apply() would one by one where that only appends
-  // them: the cursor at the end of the line, and room for them all.
+  // them: the cursor at the end of the line, and space for them all.
   void append(std::string_view characters) {
     assert(cursor_ == size_ && characters.size() <= kMaxInputLine - size_);
     std::copy(characters.begin(), characters.end(), chars_.data() + size_);

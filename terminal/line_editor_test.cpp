@@ -42,7 +42,7 @@ bool run(LineEditor& editor, const std::vector<Step>& steps) {
 constexpr KeyCode kLeft = KeyCode::kLeft;
 constexpr KeyCode kRight = KeyCode::kRight;
 constexpr KeyCode kHome = KeyCode::kHome;
-constexpr KeyCode kEnd = KeyCode::kEndKey;
+constexpr KeyCode kEnd = KeyCode::kEnd;
 constexpr KeyCode kIns = KeyCode::kToggleInsert;
 constexpr KeyCode kBs = KeyCode::kBackspace;
 constexpr KeyCode kDel = KeyCode::kDelete;

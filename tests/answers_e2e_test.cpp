@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -278,10 +279,11 @@ TEST(AnswersTest, EachAnswerGoesOutBeforeTheNextNumberIsAwaited) {
   }
   ::close(in[0]);
   ::close(out[1]);
-  const auto ask = [&](const std::string& number) {
+  // The header may come in a write of its own, before the first number is read.
+  const auto ask = [&](const std::string& number, std::size_t lines) {
     EXPECT_EQ(::write(in[1], number.data(), number.size()), static_cast<ssize_t>(number.size()));
     std::string got;
-    while (got.empty() || got.back() != '\n') {
+    while (static_cast<std::size_t>(std::count(got.begin(), got.end(), '\n')) < lines) {
       pollfd ready{out[0], POLLIN, 0};
       if (::poll(&ready, 1, 10000) != 1)
         break;  // no answer in ten seconds
@@ -293,10 +295,10 @@ TEST(AnswersTest, EachAnswerGoesOutBeforeTheNextNumberIsAwaited) {
     }
     return got;
   };
-  EXPECT_EQ(ask("303-511-1234\n"),
+  EXPECT_EQ(ask("303-511-1234\n", 2),
             "number,area_code,exchange,node,dial_type,dial\r\n"
             "303-511-1234,303,511,CODEN,7,5111234\r\n");
-  EXPECT_EQ(ask("415 555\r"), "415-555,415,555,,,\r\n");
+  EXPECT_EQ(ask("415 555\r", 1), "415-555,415,555,,,\r\n");
   ::close(in[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);

@@ -17,7 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "list/list_messages.h"
 #include "system/command_line.h"
+#include "system/message_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
 #include "zdxlint/messages.h"
@@ -77,6 +79,16 @@ std::vector<Page> pages() {
       {"zdxlist.1", ZDXLIST_PAGE, textsOf(list::kAll)},
       {"zdxlint.1", ZDXLINT_PAGE, textsOf(lint::kAll)},
   };
+  // The failures of the list's reading, after zdxmake's name.
+  namespace reading = list_messages;
+  for (const std::string_view why : {reading::kNumberTooLarge, reading::kNoValidNumber}) {
+    result[0].texts.push_back(fillIn(make::kCause, make::kCausePlaceholder,
+                                     fillIn(reading::kBadField, reading::kWhyPlaceholder, why)));
+  }
+  result[0].texts.push_back(fillIn(
+      make::kCause, make::kCausePlaceholder,
+      fillIn(reading::kListEnd, reading::kWhyPlaceholder,
+             fillIn(reading::kFieldDue, reading::kNodePlaceholder, "node 'NODE' (line M)"))));
   result[0].texts.push_back(ignoredArgumentWarning(make::kProgram, make::kReads, "X"));
   result[0].texts.push_back(versionLine(make::kProgram));
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));

@@ -1,5 +1,8 @@
 #include "zdxlint/finding_text.h"
 
+#include "list/list_messages.h"
+#include "system/message_text.h"
+
 namespace zdx::finding_text {
 
 namespace {
@@ -155,7 +158,8 @@ std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int6
 
 std::string badNumber(const std::string& quoted, const std::string& ref, bool tooLarge, bool tab,
                       std::int64_t line) {
-  return field(quoted, ref) + (tooLarge ? " does not fit 16 bits" : " is no valid number") +
+  return field(quoted, ref) + " " +
+         std::string(tooLarge ? list_messages::kNumberTooLarge : list_messages::kNoValidNumber) +
          (tab ? " (a tab joins what it separates into one field)" : "") + std::string(kStops) +
          "a bad number on line " + number(line) + " and writes no data file";
 }
@@ -254,8 +258,9 @@ std::string ampersandForm(const std::string& quoted, const std::string& ref, boo
 }
 
 std::string unexpectedEnd(const std::string& ref, std::int64_t line) {
-  return "the list ends where a field of " + ref + " is due" + std::string(kStops) +
-         "an unexpected end on line " + number(line) + " and writes no data file";
+  return fillIn(list_messages::kFieldDue, list_messages::kNodePlaceholder, ref) +
+         std::string(kStops) + "an unexpected end on line " + number(line) +
+         " and writes no data file";
 }
 
 std::string listEndMark(std::int64_t bytes, std::int64_t lines) {

@@ -2,86 +2,26 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
 #include "list/exchange_list.h"
-#include "list/field_text.h"
 #include "list/list_format.h"
 #include "list/list_scanner.h"
 #include "system/failure.h"
 #include "system/quoted_text.h"
+#include "zdxlint/field_checks.h"
 #include "zdxlint/finding_text.h"
-#include "zdxlint/leftover_numbers.h"
+#include "zdxlint/findings.h"
 #include "zdxlint/list_end_watch.h"
+#include "zdxlint/skipped_numbers.h"
 
 namespace zdx {
 
 namespace {
-
-// Characters kept of a line between nodes: enough to tell a header's
-// look-alike.
-constexpr std::size_t kLineHeadKept = kMinHeaderLength;
-
-bool isDialType(std::int16_t value) {
-  return value == kDialNumber || value == kDialAreaCodeAndNumber ||
-         value == kDialOneAreaCodeAndNumber;
-}
-
-// The area codes zdxseek asks for.
-constexpr std::int16_t kLowestAreaCode = 201;
-constexpr std::int16_t kHighestAreaCode = 919;
-
-// A tab with something on either side joins two fields into one.
-bool hasInnerTab(std::string_view text) {
-  const std::size_t first = text.find_first_not_of('\t');
-  const std::size_t last = text.find_last_not_of('\t');
-  return first != std::string_view::npos &&
-         text.substr(first, last - first).find('\t') != std::string_view::npos;
-}
-
-std::string_view withoutLeadingTabs(std::string_view text) {
-  const std::size_t first = text.find_first_not_of('\t');
-  return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-// A sign at most, then digits: a number as lists write them.
-bool isPlainDigits(std::string_view text) {
-  if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-    text.remove_prefix(1);
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "-229" after a number: the end of a range.
-bool isRangeEnd(std::string_view rest) {
-  return rest.size() > 1 && rest.front() == '-' &&
-         std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Where a field stands.
-struct FieldPlace {
-  std::int64_t line = 0;
-  std::int64_t column = 0;
-};
-
-// A field as read: where it stands, its text as the number reading sees it,
-// and its bytes as they stand in the list, for quoting.
-struct SeenField {
-  FieldPlace place;
-  std::string_view text;
-  std::string_view head;
-  std::int64_t length = 0;
-  bool whole = false;  // text is the field's bytes, not a shortened form
-
-  std::string quoted() const { return quotedText(head, length); }
-};
 
 // A run of fields without a number on one line: where it starts, its first
 // bytes as they stand, and where it ends in the list.
@@ -112,12 +52,6 @@ enum class FieldLine {
   kLookAlike,  // a header's look-alike first, which takes the whole line
 };
 
-// A group's area code and the line it stands on.
-struct AreaCodeSeen {
-  std::int16_t value = 0;
-  std::int64_t line = 0;
-};
-
 struct Node {
   std::string name;
   std::string ref;
@@ -126,10 +60,6 @@ struct Node {
   FieldPlace countPlace;
   std::int16_t count = 0;
   std::int64_t exchangeFields = 0;
-  std::int64_t exchangesSet = 0;
-  std::optional<AreaCodeSeen> areaCode;  // of the group before
-  // The line where each exchange was first seen, 0 for none yet.
-  std::array<std::int64_t, kLastExchange - kFirstExchange + 1> seen{};
   std::int64_t fieldLine = 0;  // of the last field read
   FieldLine lineHolds = FieldLine::kNoNumber;
   TextRun run;
@@ -137,102 +67,60 @@ struct Node {
   bool lost() const { return state == NodeState::kLost; }
 };
 
-// Numbers on the lines after a node whose count ran out before them, or
-// before the first node.
-struct Skip {
-  bool beforeNodes = false;
-  std::string ref;
-  std::int16_t count = 0;
-  std::int64_t numbers = 0;
-  FieldPlace first;
-  std::int64_t lastLine = 0;
-};
-
-// The reading loop's events for zdxlint: every line and field seen. Findings
-// go out as they are found, in file order; only those of a node's first
-// fields are held until its count is known, and those of a node whose count
-// is 0 or less (one group of kExchangesPerGroup fields) until it ends, as a
-// finding about the count may still come.
+// The reading loop's events for zdxlint: every line and field seen, each
+// field's place found and its findings made (field_checks.h), numbers
+// between nodes taken (skipped_numbers.h), the node's own findings made
+// here. Findings go out as they are found, in file order (findings.h); only
+// those of a node's first fields are held until its count is known, and
+// those of a node whose count is 0 or less (one group of kExchangesPerGroup
+// fields) until it ends, as a finding about the count may still come.
 class LintEvents {
  public:
   static constexpr bool kEveryLine = true;
   static constexpr bool kPlainFields = false;
 
-  LintEvents(const LintOptions& options, DiagnosticSink& sink, LintSummary& summary)
-      : options_(options), sink_(sink), summary_(summary) {
-    skip_.emplace();
-    skip_->beforeNodes = true;
-  }
+  explicit LintEvents(Findings& findings) : findings_(findings), checks_(findings) {}
 
-  ListLine readLine(ListScanner& list) {
-    const std::string_view ahead = list.ahead();
-    const bool mark = !ahead.empty() && ahead.front() == kHeaderMark;
-    if (!mark && !skip_) {
-      leftover_.reset();  // nothing left out is looked for here
-      return list.readListLine(kLineHeadKept);
-    }
-    leftover_.emplace();
-    if (!mark)
-      return list.readListLine(kLineHeadKept, *leftover_);
-    // A header's fields start on the next line: numbers after its name are
-    // not read.
-    std::size_t name = kMinHeaderLength;
-    return list.readListLine(kLineHeadKept, [this, &name](std::string_view run) {
-      const std::size_t skipped = std::min(name, run.size());
-      name -= skipped;
-      (*leftover_)(run.substr(skipped));
-    });
-  }
+  ListLine readLine(ListScanner& list) { return skipped_.readLine(list); }
 
   void passedLine(const ListLine& line, std::int64_t lineNumber, std::int64_t column) {
     // Up to the next header, a line of numbers is a node's that its count
     // left out.
-    if (skip_ && leftover_) {
-      if (const std::int64_t numbers = leftover_->finish(); numbers > 0) {
-        if (skip_->numbers == 0)
-          skip_->first = {lineNumber, column};
-        skip_->numbers += numbers;
-        skip_->lastLine = lineNumber;
-        return;
-      }
-    }
+    if (skipped_.tookLine(lineNumber, column))
+      return;
     const std::string_view head = line.head;
     const std::size_t mark = head.find_first_not_of(" \t");
     if (mark == std::string_view::npos || head[mark] != kHeaderMark)
       return;
     // Numbers left out before it are reported first; any after it again.
-    if (skip_ && skip_->numbers > 0) {
-      Skip again;
-      again.beforeNodes = skip_->beforeNodes;
-      again.ref = skip_->ref;
-      again.count = skip_->count;
-      endSkip();
-      skip_ = std::move(again);
-    }
-    report({lineNumber, column}, Severity::kWarning,
-           finding_text::lookAlikeSkipped(lineNumber, mark > 0));
+    skipped_.breakRun(findings_);
+    findings_.report({lineNumber, column}, Severity::kWarning,
+                     finding_text::lookAlikeSkipped(lineNumber, mark > 0));
   }
 
   void node(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
-    endSkip();
-    ++summary_.nodes;
+    skipped_.endRun(findings_);
+    ++nodes_;
     node_ = Node{};
-    holding_ = true;
+    checks_.startNode();
+    findings_.hold();
     node_.name = header.head.substr(1, kNodeNameLength);
     node_.header = {lineNumber, column};
     node_.ref = finding_text::nodeRef(node_.name, lineNumber);
     if (column > 1) {
-      add(node_.header, Severity::kWarning,
-          finding_text::headerInLine(node_.ref, lineNumber, previousRef_));
+      findings_.add(node_.header, Severity::kWarning,
+                    finding_text::headerInLine(node_.ref, lineNumber, previousRef_));
     }
     previousRef_ = node_.ref;
-    if (const std::int64_t numbers = leftover_ ? leftover_->finish() : 0; numbers > 0) {
-      add({lineNumber, column + static_cast<std::int64_t>(kMinHeaderLength)}, Severity::kWarning,
-          finding_text::numbersOnHeader(node_.ref, numbers));
+    if (const std::int64_t numbers = skipped_.onHeaderLine(); numbers > 0) {
+      findings_.add({lineNumber, column + static_cast<std::int64_t>(kMinHeaderLength)},
+                    Severity::kWarning, finding_text::numbersOnHeader(node_.ref, numbers));
     }
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
-    if (!added)
-      add(node_.header, Severity::kWarning, finding_text::sameName(node_.ref, first->second));
+    if (!added) {
+      findings_.add(node_.header, Severity::kWarning,
+                    finding_text::sameName(node_.ref, first->second));
+    }
   }
 
   std::int16_t field(ListScanner& list, FieldRole role) {
@@ -278,10 +166,10 @@ class LintEvents {
       if (failure.kind() != FailureKind::kBadNumber)
         throw;
       textBetweenNumbers();
-      add(place, Severity::kError,
-          finding_text::badNumber(seen.quoted(), node_.ref, converted, hasInnerTab(seen.text),
-                                  line));
-      release();
+      findings_.add(place, Severity::kError,
+                    finding_text::badNumber(seen.quoted(), node_.ref, converted,
+                                            hasInnerTab(seen.text), line));
+      findings_.release();
       throw Failure(FailureKind::kBadNumber, {}, line);
     }
     if (role == FieldRole::kCount) {
@@ -294,26 +182,27 @@ class LintEvents {
       const std::string_view lostName = seen.text.substr(1, kNodeNameLength);
       const std::string lostRef = finding_text::nodeRef(lostName, line);
       if (node_.lost()) {
-        add(place, Severity::kWarning, finding_text::moreLost(lostRef, lostName, node_.ref));
+        findings_.add(place, Severity::kWarning,
+                      finding_text::moreLost(lostRef, lostName, node_.ref));
       } else if (role == FieldRole::kDialType || role == FieldRole::kCount) {
-        add(place, Severity::kWarning,
-            finding_text::headerAsFields(lostRef, lostName, node_.ref, role));
+        findings_.add(place, Severity::kWarning,
+                      finding_text::headerAsFields(lostRef, lostName, node_.ref, role));
       } else {
-        add(place, Severity::kWarning,
-            finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
-                                     node_.exchangeFields));
+        findings_.add(place, Severity::kWarning,
+                      finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
+                                               node_.exchangeFields));
       }
       node_.state = NodeState::kLost;
     }
     if (role == FieldRole::kCount && value > 0)
-      release();  // nothing found later goes before what is held
+      findings_.release();  // nothing found later goes before what is held
     if (node_.lost())
       return value;  // what follows belongs to the node that is lost
     if (role == FieldRole::kExchange)
       ++node_.exchangeFields;
     if (firstOnLine && withoutLeadingTabs(seen.text).starts_with(kHeaderMark)) {
       node_.lineHolds = FieldLine::kLookAlike;
-      add(place, Severity::kWarning, finding_text::lookAlikeRead(line, node_.ref));
+      findings_.add(place, Severity::kWarning, finding_text::lookAlikeRead(line, node_.ref));
     }
     if (node_.lineHolds == FieldLine::kLookAlike)
       return value;
@@ -330,22 +219,19 @@ class LintEvents {
       return value;
     }
     textBetweenNumbers();
-    classify(seen, role, reading, value);
+    checks_.check(seen, role, reading, value, node_.ref, node_.count);
     return value;
   }
 
   void nodeEnd() {
     endLine();
-    if (!node_.lost() && node_.count <= 0 && node_.exchangesSet > 0) {
-      add(node_.countPlace, Severity::kWarning,
-          finding_text::emptyCountSets(node_.ref, node_.count, node_.exchangesSet));
+    if (!node_.lost() && node_.count <= 0 && checks_.exchangesSet() > 0) {
+      findings_.add(node_.countPlace, Severity::kWarning,
+                    finding_text::emptyCountSets(node_.ref, node_.count, checks_.exchangesSet()));
     }
-    release();
-    if (!node_.lost()) {
-      skip_.emplace();
-      skip_->ref = node_.ref;
-      skip_->count = node_.count;
-    }
+    findings_.release();
+    if (!node_.lost())
+      skipped_.afterNode(node_.ref, node_.count);
   }
 
   void endedInNode() {
@@ -359,131 +245,47 @@ class LintEvents {
       return;
     endedInNode_ = false;
     if (node_.state == NodeState::kLost) {
-      add(end, Severity::kWarning, finding_text::endsInLostNode(node_.ref));
+      findings_.add(end, Severity::kWarning, finding_text::endsInLostNode(node_.ref));
     } else if (node_.state == NodeState::kCounted) {
-      add(end, Severity::kWarning,
-          finding_text::endsInNode(node_.ref, node_.count, node_.exchangeFields));
+      findings_.add(end, Severity::kWarning,
+                    finding_text::endsInNode(node_.ref, node_.count, node_.exchangeFields));
     } else {
-      add(node_.header, Severity::kWarning, finding_text::noFields(node_.ref));
+      findings_.add(node_.header, Severity::kWarning, finding_text::noFields(node_.ref));
     }
-    release();
+    findings_.release();
   }
 
   void tooManyNodes(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
-    endSkip();
+    skipped_.endRun(findings_);
     dropped(header, lineNumber, column);
   }
 
   void dropped(const ListLine& header, std::int64_t lineNumber, std::int64_t column) {
-    ++summary_.nodes;
-    report({lineNumber, column}, Severity::kWarning,
-           finding_text::droppedNode(
-               finding_text::nodeRef(header.head.substr(1, kNodeNameLength), lineNumber)));
+    ++nodes_;
+    findings_.report({lineNumber, column}, Severity::kWarning,
+                     finding_text::droppedNode(finding_text::nodeRef(
+                         header.head.substr(1, kNodeNameLength), lineNumber)));
   }
 
   const std::string& nodeRef() const { return node_.ref; }
+  std::int64_t nodes() const { return nodes_; }
 
   // The findings held, at the end of the list or where zdxmake stops.
   void finish() {
     endLine();
     if (!endedInNode_)
-      release();  // else at the list's end, with what it adds about the node
-    endSkip();
-  }
-
-  void report(FieldPlace place, Severity severity, std::string message) {
-    if (severity == Severity::kNote && !options_.pedantic)
-      return;
-    switch (severity) {
-      case Severity::kNote:
-        ++summary_.notes;
-        break;
-      case Severity::kWarning:
-        ++summary_.warnings;
-        break;
-      case Severity::kError:
-        ++summary_.errors;
-        break;
-    }
-    sink_.report({place.line, place.column, severity, std::move(message)});
+      findings_.release();  // else at the list's end, with what it adds about the node
+    skipped_.endRun(findings_);
   }
 
  private:
-  void classify(const SeenField& seen, FieldRole role, const NumberReading& reading,
-                std::int16_t value) {
-    const FieldPlace place = seen.place;
-    const std::string_view text = seen.text;
-    if (role == FieldRole::kAreaCode)
-      checkAreaCode(place, value);
-    // The group a count of 0 reads, as zdxlist writes an empty node: zeros.
-    const bool emptyGroupZero =
-        role == FieldRole::kExchange && node_.count <= 0 && value == 0 && isPlainDigits(text);
-    if (emptyGroupZero)
-      return;
-    if (text.empty()) {
-      add(place, Severity::kWarning, finding_text::emptyField(node_.ref, role));
-      return;
-    }
-    if (hasInnerTab(text)) {
-      add(place, Severity::kWarning, finding_text::tabInField(seen.quoted(), node_.ref, value));
-      return;
-    }
-    if (reading.length < text.size()) {
-      const std::string_view rest = text.substr(reading.length);
-      add(place, Severity::kWarning,
-          finding_text::textAfterNumber(seen.quoted(), node_.ref, role, value,
-                                        seen.whole ? quotedText(rest) : std::string(),
-                                        isRangeEnd(rest)));
-    } else if (reading.noLeadingDigit) {
-      add(place, Severity::kWarning,
-          finding_text::noLeadingDigit(seen.quoted(), node_.ref, role, value));
-    } else if (reading.value != std::trunc(reading.value)) {
-      add(place, Severity::kNote, finding_text::rounded(seen.quoted(), node_.ref, value));
-    } else if (reading.form == NumberForm::kDecimal && !isPlainDigits(text)) {
-      add(place, Severity::kNote, finding_text::notPlainDigits(seen.quoted(), node_.ref, value));
-    }
-    if (reading.form == NumberForm::kHexadecimal || reading.form == NumberForm::kOctal) {
-      add(place, Severity::kNote,
-          finding_text::ampersandForm(seen.quoted(), node_.ref,
-                                      reading.form == NumberForm::kHexadecimal, value));
-    }
-    if (role == FieldRole::kDialType && !isDialType(value))
-      add(place, Severity::kWarning, finding_text::unknownDialType(node_.ref, value));
-    if (role == FieldRole::kCount && value < 0)
-      add(place, Severity::kWarning, finding_text::negativeCount(node_.ref, value));
-    if (role == FieldRole::kAreaCode && (value < kLowestAreaCode || value > kHighestAreaCode))
-      add(place, Severity::kWarning, finding_text::areaCodeOutside(node_.ref, value));
-    if (role != FieldRole::kExchange)
-      return;
-    if (value < kFirstExchange || value > kLastExchange) {
-      add(place, Severity::kWarning, finding_text::outsideExchanges(node_.ref, value));
-      return;
-    }
-    std::int64_t& first = node_.seen[static_cast<std::size_t>(value - kFirstExchange)];
-    if (first != 0) {
-      add(place, Severity::kWarning, finding_text::sameExchange(node_.ref, value, first));
-      return;
-    }
-    first = place.line;
-    ++node_.exchangesSet;
-  }
-
-  // A group's area code against the one before it: the node keeps the last.
-  void checkAreaCode(FieldPlace place, std::int16_t value) {
-    if (node_.areaCode && value != node_.areaCode->value) {
-      add(place, Severity::kWarning,
-          finding_text::otherAreaCode(node_.ref, value, node_.areaCode->value,
-                                      node_.areaCode->line));
-    }
-    node_.areaCode = AreaCodeSeen{value, place.line};
-  }
-
   // A number after text on the same line: the text stood between numbers.
   void textBetweenNumbers() {
     TextRun& run = node_.run;
-    if (run.fields > 0)
-      add(run.first, Severity::kWarning,
-          finding_text::noNumber(run.quoted(), node_.ref, run.fields));
+    if (run.fields > 0) {
+      findings_.add(run.first, Severity::kWarning,
+                    finding_text::noNumber(run.quoted(), node_.ref, run.fields));
+    }
     run = TextRun{};
     node_.lineHolds = FieldLine::kNumber;
   }
@@ -492,7 +294,8 @@ class LintEvents {
   void endLine() {
     TextRun& run = node_.run;
     if (run.fields > 0) {
-      add(run.first, Severity::kWarning,
+      findings_.add(
+          run.first, Severity::kWarning,
           node_.lineHolds == FieldLine::kNumber
               ? finding_text::textAfterNumbers(run.quoted(), node_.ref, run.fields, run.first.line)
               : finding_text::textLine(run.quoted(), node_.ref, run.fields, run.first.line));
@@ -501,45 +304,12 @@ class LintEvents {
     node_.lineHolds = FieldLine::kNoNumber;
   }
 
-  void endSkip() {
-    if (skip_ && skip_->numbers > 0) {
-      report(
-          skip_->first, Severity::kWarning,
-          skip_->beforeNodes
-              ? finding_text::skippedBeforeNodes(skip_->numbers, skip_->first.line, skip_->lastLine)
-              : finding_text::skippedNumbers(skip_->ref, skip_->count, skip_->numbers,
-                                             skip_->first.line, skip_->lastLine));
-    }
-    skip_.reset();
-  }
-
-  void add(FieldPlace place, Severity severity, std::string message) {
-    if (holding_)
-      held_.push_back({place.line, place.column, severity, std::move(message)});
-    else
-      report(place, severity, std::move(message));
-  }
-
-  // The findings held, in file order; those found from now on go out at once.
-  void release() {
-    std::stable_sort(held_.begin(), held_.end(), [](const Diagnostic& a, const Diagnostic& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    for (Diagnostic& finding : held_)
-      report({finding.line, finding.column}, finding.severity, std::move(finding.message));
-    held_.clear();
-    holding_ = false;
-  }
-
-  const LintOptions& options_;
-  DiagnosticSink& sink_;
-  LintSummary& summary_;
+  Findings& findings_;
+  FieldChecks checks_;
+  SkippedNumbers skipped_;
   Node node_;
-  bool holding_ = false;
-  std::vector<Diagnostic> held_;
+  std::int64_t nodes_ = 0;
   bool endedInNode_ = false;
-  std::optional<Skip> skip_;
-  std::optional<LeftoverNumbers> leftover_;    // of the line read last, after a node
   std::string previousRef_;                    // of the node before
   std::map<std::string, std::int64_t> names_;  // of the nodes taken, with their header lines
   std::int64_t cachedLine_ = 0;
@@ -558,37 +328,40 @@ FieldPlace listEnd(ListScanner& list, ListEndWatch& watch) {
 }
 
 // What ends there: a node cut short, and the bytes after a Ctrl-Z.
-FieldPlace reportListEnd(ListScanner& list, ListEndWatch& watch, LintEvents& events) {
+FieldPlace reportListEnd(ListScanner& list, ListEndWatch& watch, LintEvents& events,
+                         Findings& findings) {
   const FieldPlace end = listEnd(list, watch);
   events.listEnds(end);
   if (watch.bytesAfter() > 0) {
-    events.report(end, Severity::kWarning,
-                  finding_text::listEndMark(watch.bytesAfter(), watch.linesAfter()));
+    findings.report(end, Severity::kWarning,
+                    finding_text::listEndMark(watch.bytesAfter(), watch.linesAfter()));
   }
   return end;
 }
 
-}  // namespace
-
-LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, DiagnosticSink& sink) {
-  LintSummary summary;
-  ListEndWatch watch(source);
-  ListScanner list(watch);
-  LintEvents events(options, sink, summary);
+// Reads the list with events, its findings to findings.
+void lint(ListScanner& list, ListEndWatch& watch, LintEvents& events, Findings& findings) {
   NodeTable table;
   try {
     readListNodes(list, table, events);
   } catch (const Failure& failure) {
+    // The list cannot be read on: what was found goes out before the failure,
+    // unless the findings themselves cannot.
+    if (failure.kind() == FailureKind::kWrite)
+      throw;
+    if (failure.kind() != FailureKind::kBadNumber &&
+        failure.kind() != FailureKind::kUnexpectedEnd) {
+      findings.release();
+      throw;
+    }
     // zdxmake stops here, the error already among the node's findings or at
     // the list's end.
-    if (failure.kind() != FailureKind::kBadNumber && failure.kind() != FailureKind::kUnexpectedEnd)
-      throw;
     events.finish();
     if (failure.kind() == FailureKind::kUnexpectedEnd) {
-      events.report(reportListEnd(list, watch, events), Severity::kError,
-                    finding_text::unexpectedEnd(events.nodeRef(), list.line()));
+      findings.report(reportListEnd(list, watch, events, findings), Severity::kError,
+                      finding_text::unexpectedEnd(events.nodeRef(), list.line()));
     }
-    return summary;
+    return;
   }
   events.finish();
   // Past the last node zdxmake reads: the nodes it drops.
@@ -599,9 +372,21 @@ LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, Dia
     while (findHeaderLine(list, header, line, column))
       events.dropped(header, line, column);
   }
-  const FieldPlace end = reportListEnd(list, watch, events);
+  const FieldPlace end = reportListEnd(list, watch, events, findings);
   if (table.count == 0)
-    events.report(end, Severity::kError, finding_text::noCompleteNode());
+    findings.report(end, Severity::kError, finding_text::noCompleteNode());
+}
+
+}  // namespace
+
+LintSummary lintExchangeList(ByteSource& source, const LintOptions& options, DiagnosticSink& sink) {
+  LintSummary summary;
+  ListEndWatch watch(source);
+  ListScanner list(watch);
+  Findings findings(options, sink, summary);
+  LintEvents events(findings);
+  lint(list, watch, events, findings);
+  summary.nodes = events.nodes();
   return summary;
 }
 

@@ -12,6 +12,7 @@
 #include "system/command_line.h"
 #include "system/console.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
@@ -27,21 +28,18 @@ namespace {
 
 namespace messages = zdxlint_messages;
 
-constexpr int kFound = 1;
-constexpr int kFailed = 2;
-
 // In the order of LintEnd.
 constexpr EndTable kEndings{std::to_array<LintEnding>({
     // end, error, reason, usage, summary, status
-    {LintEnd::kClean, {}, false, false, true, 0},
-    {LintEnd::kFindings, {}, false, false, true, kFound},
-    {LintEnd::kAnswered, {}, false, false, false, 0},
-    {LintEnd::kCannotOpen, {}, true, false, false, kFailed},
-    {LintEnd::kCannotRead, {}, true, false, false, kFailed},
-    {LintEnd::kLostOutput, messages::kCannotWriteOutput, false, false, false, kFailed},
-    {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kFailed},
-    {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kFailed},
-    {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kFailed},
+    {LintEnd::kClean, {}, false, false, true, kSuccess},
+    {LintEnd::kFindings, {}, false, false, true, kCheckFailed},
+    {LintEnd::kAnswered, {}, false, false, false, kSuccess},
+    {LintEnd::kCannotOpen, {}, true, false, false, kTrouble},
+    {LintEnd::kCannotRead, {}, true, false, false, kTrouble},
+    {LintEnd::kLostOutput, messages::kCannotWriteOutput, false, false, false, kTrouble},
+    {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kUsage},
+    {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kUsage},
+    {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kTrouble},
 })};
 
 struct Settings {
@@ -132,18 +130,11 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   constexpr std::array<std::string_view, 3> kOptions = {"--pedantic", "--quiet", "-q"};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
-  switch (line.reading) {
-    case CommandLine::kAnswered:
-      return ended(LintEnd::kAnswered);
-    case CommandLine::kLostOutput:
-      return ended(LintEnd::kLostOutput);
-    case CommandLine::kUnknownOption: {
-      Outcome outcome = ended(LintEnd::kUnknownOption);
-      outcome.option = line.arguments.unknownOption;
-      return outcome;
-    }
-    case CommandLine::kRun:
-      break;
+  if (const std::optional<LintEnd> end = endOfReading<LintEnd>(
+          line.reading, {LintEnd::kAnswered, LintEnd::kLostOutput, LintEnd::kUnknownOption})) {
+    Outcome outcome = ended(*end);
+    outcome.option = line.arguments.unknownOption;
+    return outcome;
   }
   const Arguments& read = line.arguments;
   for (std::string_view option : read.options) {

@@ -94,6 +94,19 @@ TEST_F(RunLintTest, FindingsBeforeAReadErrorArePrinted) {
   EXPECT_EQ(result.status, 2);
 }
 
+// So are those held for a node until its count is known, when the read
+// fails before the count: here the number on the header line.
+TEST_F(RunLintTest, FindingsHeldForANodeArePrintedBeforeAReadError) {
+  write("EXCH.LST", "*NODEA 5\r\n7 " + std::string(1 << 20, ' ') + "1 303 220\r\n");
+  FailingFileSystem files({{FileCall::kRead, EIO, "EXCH.LST", 1}});
+  const LintRun result = run({}, files);
+  EXPECT_EQ(files.failed(), 1);
+  EXPECT_TRUE(result.output.starts_with("EXCH.LST:1:7: warning: ")) << result.output;
+  EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1);
+  EXPECT_EQ(result.errors, "zdxlint: EXCH.LST: Input/output error\n");
+  EXPECT_EQ(result.status, 2);
+}
+
 // Findings that cannot be written end the run at once, with no count: the
 // read that would fail further on is never made.
 TEST_F(RunLintTest, LostFindingsEndTheRun) {

@@ -1,7 +1,7 @@
 // zdxlint: reports where an exchange list does not say what its author
 // meant, one finding a line in the form compilers use. The findings and
 // every message are ordinary Unix text lines. The program itself is in
-// linter/lint_program.h.
+// zdxlint/lint_program.h.
 #include "zdxlint/lint_program.h"
 
 int main(int argc, char** argv) {

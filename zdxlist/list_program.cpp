@@ -19,6 +19,7 @@
 #include "system/command_line.h"
 #include "system/console.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
@@ -36,25 +37,23 @@ namespace {
 
 namespace messages = zdxlist_messages;
 
-constexpr int kFailed = 1;
-
 static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 
 // In the order of ListEnd.
 constexpr EndTable kEndings{std::to_array<ListEnding>({
     // end, error, reason, usage, status
-    {ListEnd::kListed, {}, false, false, 0},
-    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailed},
-    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailed},
-    {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailed},
-    {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailed},
-    {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailed},
-    {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailed},
-    {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kBadUsage},
-    {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kBadUsage},
-    {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kBadUsage},
-    {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kBadUsage},
-    {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailed},
+    {ListEnd::kListed, {}, false, false, kSuccess},
+    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailure},
+    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailure},
+    {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailure},
+    {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailure},
+    {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailure},
+    {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailure},
+    {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kUsage},
+    {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kUsage},
+    {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kUsage},
+    {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kUsage},
+    {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailure},
 })};
 
 // What --format names; kList unless it is given.
@@ -165,18 +164,11 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   constexpr std::array<std::string_view, 2> kOptions = {kFormatOption, kFormatPrefix};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
-  switch (line.reading) {
-    case CommandLine::kAnswered:
-      return ended(ListEnd::kListed);
-    case CommandLine::kLostOutput:
-      return ended(ListEnd::kLostOutput);
-    case CommandLine::kUnknownOption: {
-      Outcome outcome = ended(ListEnd::kUnknownOption);
-      outcome.option = line.arguments.unknownOption;
-      return outcome;
-    }
-    case CommandLine::kRun:
-      break;
+  if (const std::optional<ListEnd> end = endOfReading<ListEnd>(
+          line.reading, {ListEnd::kListed, ListEnd::kLostOutput, ListEnd::kUnknownOption})) {
+    Outcome outcome = ended(*end);
+    outcome.option = line.arguments.unknownOption;
+    return outcome;
   }
   const Arguments& read = line.arguments;
   Form form = Form::kList;

@@ -10,13 +10,14 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
-#include "list/exchange_list.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
+#include "zdxmake/list_progress.h"
 #include "zdxmake/messages.h"
 
 namespace zdx {
@@ -25,29 +26,26 @@ namespace {
 
 namespace messages = zdxmake_messages;
 
-constexpr int kSuccess = 0;
-constexpr int kError = 1;
-
 // In the order of MakeEnd.
 constexpr EndTable kEndings{std::to_array<MakeEnding>({
     // end, blank line first, output, its line filled in, error, error placeholder, status
     {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
     {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false,
-     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kError},
+     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kFailure},
     {MakeEnd::kCannotOpen, false, messages::kCannotOpen, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
-    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause, messages::kCause,
-     kError},
+     messages::kFileErrorPlaceholder, kFailure},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause,
+     messages::kCausePlaceholder, kFailure},
     {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
-     messages::kCause, kError},
+     messages::kCausePlaceholder, kFailure},
     {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
-     messages::kFilePlaceholder, kError},
-    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kError},
-    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kError},
+     messages::kFilePlaceholder, kFailure},
+    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kFailure},
+    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kFailure},
 })};
 
 // Reads the list and writes the data file; the end it came to, unless a
@@ -59,7 +57,7 @@ MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListRepo
   {
     report.name = findFileIgnoringCase(files, messages::kReads);
     InputFile list(files, report.name);
-    readExchangeList(list, table, console, report);
+    readListShowingProgress(list, table, console, report);
     list.close();
   }
   if (table.count == 0)

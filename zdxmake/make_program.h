@@ -10,11 +10,11 @@
 
 #include <string_view>
 
-#include "list/exchange_list.h"
 #include "system/atomic_replace.h"
 #include "system/console.h"
 #include "system/failure.h"
 #include "system/file_system.h"
+#include "zdxmake/list_progress.h"
 
 namespace zdx {
 
@@ -41,8 +41,8 @@ struct MakeEnding {
   // N in output stands for the Failure's line.
   bool namesLine;
   // On standard error: FILE for the Failure's detail (a file's name), or
-  // FILE: REASON for it (the name and why it failed), or CAUSE for the whole
-  // line it holds; at an end without a Failure, FILE for the list's name;
+  // FILE: REASON for it (the name and why it failed), or CAUSE for the line
+  // it holds; at an end without a Failure, FILE for the list's name;
   // empty: none.
   std::string_view error;
   std::string_view errorPlaceholder;

@@ -113,8 +113,7 @@ TEST(PrintMakeEndTest, EachEndHasItsLinesAndStatus) {
 // standard error, with the list's name as found, which the end without a
 // Failure names too; but not in place of lost output or the lack of memory.
 TEST(PrintMakeEndTest, WarningsEndWithThePointerToZdxlint) {
-  const Failure badNumber(FailureKind::kBadNumber,
-                          "zdxmake: exch.lst:4:5: '40000' does not fit 16 bits", 4);
+  const Failure badNumber(FailureKind::kBadNumber, "exch.lst:4:5: '40000' does not fit 16 bits", 4);
   const std::string zdxlint =
       "zdxmake: run zdxlint exch.lst to see every place where the data file differs from the "
       "list\n";

@@ -77,33 +77,28 @@ inline constexpr std::string_view kEndsInsideNode =
 inline constexpr std::string_view kRunZdxlint =
     "zdxmake: run zdxlint FILE to see every place where the data file differs from the list";
 
-// On standard error, why the run ends: after kBadNumber, the field that
-// starts at LINE and COLUMN, as one of the two...
-inline constexpr std::string_view kNumberTooLarge =
-    "zdxmake: FILE:LINE:COLUMN: 'TEXT' does not fit 16 bits";
-inline constexpr std::string_view kNoValidNumber =
-    "zdxmake: FILE:LINE:COLUMN: 'TEXT' is no valid number";
-// ...after kUnexpectedEnd, LINE the list's last line...
-inline constexpr std::string_view kEndWhereFieldDue =
-    "zdxmake: FILE:LINE: the list ends where a field of node 'NODE' (line M) is due";
+// On standard error, why the run ends: after kBadNumber or kUnexpectedEnd,
+// the line that the list's reading says where and why (CAUSE, as
+// list/list_messages.h has it)...
+inline constexpr std::string_view kCause = "zdxmake: CAUSE";
+inline constexpr std::string_view kCausePlaceholder = "CAUSE";
 // ...and after kNoCompleteNode.
 inline constexpr std::string_view kNoCompleteNodeCause =
     "zdxmake: FILE holds no complete node; the data file is left as it was";
-// The end table's stand-in for a line that the Failure's detail holds whole,
-// filled in where the failure was known (kNumberTooLarge, kNoValidNumber,
-// kEndWhereFieldDue).
-inline constexpr std::string_view kCause = "CAUSE";
 
 // On standard error after an unknown option, whose line is
 // coverage/command_line.h's unknownOptionError("zdxmake", OPTION).
 inline constexpr std::string_view kUsage = "Usage: zdxmake [--help] [--version]";
 
 inline constexpr std::array kAll = {
-    kProgress,       kFormatError,       kTooManyNodes,     kNoCompleteNode,      kNormalEnd,
-    kCannotOpen,     kCannotRead,        kCannotWrite,      kBadNumber,           kUnexpectedEnd,
-    kOutOfMemory,    kDanglingLink,      kFileError,        kCannotWriteOutput,   kHeaderAsDialType,
-    kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,    kEndsInsideNode,      kRunZdxlint,
-    kNumberTooLarge, kNoValidNumber,     kEndWhereFieldDue, kNoCompleteNodeCause, kUsage,
+    kProgress,       kFormatError,       kTooManyNodes,
+    kNoCompleteNode, kNormalEnd,         kCannotOpen,
+    kCannotRead,     kCannotWrite,       kBadNumber,
+    kUnexpectedEnd,  kOutOfMemory,       kDanglingLink,
+    kFileError,      kCannotWriteOutput, kHeaderAsDialType,
+    kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,
+    kEndsInsideNode, kRunZdxlint,        kNoCompleteNodeCause,
+    kUsage,
 };
 
 inline constexpr std::string_view kHelp =

@@ -2,7 +2,7 @@
 // ZDXEXCH.DAT, both in the current directory. Takes no arguments but the
 // requests for help and the version; an unknown option is refused, any other
 // argument is ignored with a warning.
-// The program itself is in builder/make_program.h.
+// The program itself is in zdxmake/make_program.h.
 #include "zdxmake/make_program.h"
 
 int main(int argc, char** argv) {

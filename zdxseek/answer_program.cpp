@@ -13,6 +13,7 @@
 #include "system/byte_sink.h"
 #include "system/case_blind_name.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
@@ -29,20 +30,17 @@ namespace {
 
 namespace messages = zdxseek_messages;
 
-constexpr int kNotReached = 1;
-constexpr int kTrouble = 2;
-
 // In the order of AnswerEnd.
 constexpr EndTable kEndings{std::to_array<AnswerEnding>({
     // end, error, placeholder, usage, status
-    {AnswerEnd::kAllReached, {}, {}, false, 0},
-    {AnswerEnd::kSomeUnreached, {}, {}, false, kNotReached},
+    {AnswerEnd::kAllReached, {}, {}, false, kSuccess},
+    {AnswerEnd::kSomeUnreached, {}, {}, false, kCheckFailed},
     {AnswerEnd::kNoNumber, {}, {}, false, kTrouble},
-    {AnswerEnd::kFormatWithoutNumber, messages::kFormatWithoutNumber, {}, true, kBadUsage},
+    {AnswerEnd::kFormatWithoutNumber, messages::kFormatWithoutNumber, {}, true, kUsage},
     {AnswerEnd::kUnknownFormat, messages::kUnknownFormat, messages::kFormatPlaceholder, true,
-     kBadUsage},
-    {AnswerEnd::kFormatWithoutValue, messages::kFormatWithoutValue, {}, true, kBadUsage},
-    {AnswerEnd::kFormatNotBuilt, messages::kFormatNotBuilt, {}, false, kBadUsage},
+     kUsage},
+    {AnswerEnd::kFormatWithoutValue, messages::kFormatWithoutValue, {}, true, kUsage},
+    {AnswerEnd::kFormatNotBuilt, messages::kFormatNotBuilt, {}, false, kUsage},
     {AnswerEnd::kCannotOpen, messages::kFileError, messages::kFileErrorPlaceholder, false,
      kTrouble},
     {AnswerEnd::kCannotLoad, messages::kFileError, messages::kFileErrorPlaceholder, false,

@@ -7,6 +7,7 @@
 #include "coverage/dialling_form.h"
 #include "coverage/number_reading.h"
 #include "coverage/reaching_nodes.h"
+#include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/message_text.h"
 #include "system/quoted_text.h"
@@ -83,7 +84,7 @@ int runDialogue(const NodeTable& table, Console& console, LineInput& input) {
         console.endLine();
         console.endLine();
         console.printLine(messages::kNormalEnd);
-        return 0;
+        return kSuccess;
       }
       areaCode = readTypedNumber(line);
       if (isAnsweredAreaCode(areaCode))

@@ -10,7 +10,7 @@
 #include "coverage/exchange_index.h"
 #include "coverage/node_table.h"
 #include "system/console.h"
-#include "terminal/line_input.h"
+#include "terminal/prompted_read.h"
 
 namespace zdx {
 

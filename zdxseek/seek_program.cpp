@@ -13,11 +13,12 @@
 #include "system/command_line.h"
 #include "system/console.h"
 #include "system/end_table.h"
+#include "system/exit_status.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
-#include "terminal/standard_line_input.h"
+#include "terminal/prompted_read.h"
 #include "zdxseek/answer_program.h"
 #include "zdxseek/lookup.h"
 #include "zdxseek/messages.h"
@@ -28,42 +29,40 @@ namespace {
 
 namespace messages = zdxseek_messages;
 
-constexpr int kError = 1;
-constexpr int kInterrupted = 128 + 2;  // as if ended by SIGINT
-
 // In the order of SeekEnd.
 constexpr EndTable kEndings{std::to_array<SeekEnding>({
     // end, output, error, error placeholder, status
-    {SeekEnd::kNormal, {}, {}, {}, 0},
+    {SeekEnd::kNormal, {}, {}, {}, kSuccess},
     // Standard error says why the file could not be opened or read.
     {SeekEnd::kCannotOpen, messages::kCannotOpen, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {SeekEnd::kCannotLoad, messages::kUnspecified, messages::kFileError,
-     messages::kFileErrorPlaceholder, kError},
+     messages::kFileErrorPlaceholder, kFailure},
     {SeekEnd::kEndedEarly, messages::kEndedEarly, messages::kEndsBeforeLastNode,
-     messages::kFilePlaceholder, kError},
+     messages::kFilePlaceholder, kFailure},
     {SeekEnd::kTooManyNodes, messages::kTooManyNodes, messages::kHoldsTooManyNodes,
-     messages::kFilePlaceholder, kError},
-    {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause, kError},
+     messages::kFilePlaceholder, kFailure},
+    {SeekEnd::kDialogueFailure, messages::kUnspecified, messages::kCause, messages::kCause,
+     kFailure},
     {SeekEnd::kBreak, messages::kBreak, {}, {}, kInterrupted},
-    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kError},
-    {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kError},
+    {SeekEnd::kLostOutput, {}, messages::kCannotWriteOutput, {}, kFailure},
+    {SeekEnd::kOutOfMemory, {}, messages::kOutOfMemory, {}, kFailure},
 })};
 
 // How far a run came, and how it ended.
 struct Outcome {
   SeekEnd end = SeekEnd::kNormal;
-  int status = 0;  // the lookup's, for kNormal
   std::optional<Failure> failure;
-  std::string file;  // the data file's name as found
+  std::string file;       // the data file's name as found
+  int status = kSuccess;  // the lookup's, for kNormal
 };
 
 Outcome endOf(LoadResult result, const std::string& file) {
   switch (result) {
     case LoadResult::kEndedEarly:
-      return {SeekEnd::kEndedEarly, 0, std::nullopt, file};
+      return {SeekEnd::kEndedEarly, std::nullopt, file};
     case LoadResult::kTooManyNodes:
-      return {SeekEnd::kTooManyNodes, 0, std::nullopt, file};
+      return {SeekEnd::kTooManyNodes, std::nullopt, file};
     case LoadResult::kComplete:
       break;
   }
@@ -96,11 +95,11 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
     }
     phase = SeekPhase::kDialogue;
     input = openInput();
-    return {SeekEnd::kNormal, runDialogue(table, console, *input), std::nullopt, {}};
+    return {SeekEnd::kNormal, std::nullopt, {}, runDialogue(table, console, *input)};
   } catch (const Failure& failure) {
-    return {seekEndOf(phase), 0, failure, {}};
+    return {seekEndOf(phase), failure, {}};
   } catch (const BreakRequested&) {
-    return {SeekEnd::kBreak, 0, std::nullopt, {}};
+    return {SeekEnd::kBreak, std::nullopt, {}};
   }
 }
 
@@ -140,6 +139,11 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
   return outcome.end == SeekEnd::kNormal ? outcome.status : ending.status;
 }
 
+// What the line input's failures say: the details the dialogue's end prints.
+constexpr ReadFailureTexts kReadFailures{messages::kInputEnded, messages::kCannotReadInput,
+                                         messages::kReasonPlaceholder,
+                                         messages::kCannotWriteOutput};
+
 }  // namespace
 
 SeekEnd seekEndOf(SeekPhase phase) {
@@ -175,26 +179,16 @@ int runZdxseek(int argc, char** argv) {
     UnbufferedFdSink requestOut(1);
     const CommandLine line =
         takeArguments(args, {messages::kProgram, messages::kHelp, kAnswerOptions}, requestOut);
-    switch (line.reading) {
-      case CommandLine::kAnswered:
-        return 0;
-      case CommandLine::kLostOutput:
-        writeErrorLine(errors, messages::kCannotWriteOutput);
-        return 1;
-      case CommandLine::kUnknownOption:
-        writeErrorLine(errors,
-                       unknownOptionError(messages::kProgram, line.arguments.unknownOption));
-        writeErrorLine(errors, messages::kUsage);
-        return kBadUsage;
-      case CommandLine::kRun:
-        break;
-    }
+    if (const std::optional<int> status =
+            endOfCommandLine(line, messages::kProgram, messages::kUsage, errors))
+      return *status;
     if (asksForAnswers(line.arguments))
       return runAnswerCommand(line.arguments);
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
-    return runSeek(console, errors, files, [&console] { return openStandardLineInput(console); });
+    return runSeek(console, errors, files,
+                   [&console] { return openStandardLineInput(console, kReadFailures); });
   } catch (const std::bad_alloc&) {
     // The unwinding has flushed standard output and closed the line input,
     // which restores the terminal, before this line is written.

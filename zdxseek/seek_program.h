@@ -15,7 +15,7 @@
 #include "system/console.h"
 #include "system/failure.h"
 #include "system/file_system.h"
-#include "terminal/line_input.h"
+#include "terminal/prompted_read.h"
 
 namespace zdx {
 
@@ -66,7 +66,7 @@ int runSeek(Console& console, ByteSink& errors, FileSystem& files,
             const LineInputOpener& openInput);
 
 // zdxseek's main(): the command line, then the answers to its numbers
-// (checker/answer_program.h) or runSeek() on the standard streams, out of
+// (zdxseek/answer_program.h) or runSeek() on the standard streams, out of
 // memory included.
 int runZdxseek(int argc, char** argv);
 

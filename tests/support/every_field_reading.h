@@ -1,7 +1,8 @@
 // The reading loop driven as zdxlint drives it: every line between
-// nodes read on its own and every field through its text, printing zdxmake's
-// lines. Tests and fuzzing hold it to readExchangeList: the same table, the
-// same lines, the same failure.
+// nodes read on its own and every field through its text, telling an
+// observer of nodes and ends as readExchangeList does. Tests and fuzzing hold
+// it to readExchangeList: the same table, the same nodes and ends, the same
+// failure.
 #pragma once
 
 #include <cstddef>
@@ -10,38 +11,36 @@
 
 #include "list/exchange_list.h"
 #include "list/list_scanner.h"
-#include "system/console.h"
-#include "zdxmake/messages.h"
 
 namespace zdx::testing {
 
 struct EveryFieldEvents {
   static constexpr bool kEveryLine = true;
   static constexpr bool kPlainFields = false;
-  Console& console;
+  ListScanner& list;
+  ListReadingObserver& observer;
 
-  ListLine readLine(ListScanner& list) { return list.readListLine(9); }
+  ListLine readLine(ListScanner& scanner) { return scanner.readListLine(9); }
   void passedLine(const ListLine&, std::int64_t, std::int64_t) {}
-  std::int16_t field(ListScanner& list, FieldRole) {
-    const std::int64_t line = list.line();
-    return fieldValue(list.readFieldText(), line);
+  std::int16_t field(ListScanner& scanner, FieldRole) {
+    const std::int64_t line = scanner.line();
+    return fieldValue(scanner.readFieldText(), line);
   }
-  void node(const ListLine& header, std::int64_t, std::int64_t) {
-    console.print(zdxmake_messages::kProgress);
-    console.print(std::string_view(header.head).substr(1, kNodeNameLength));
-    console.endLine();
+  void node(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
+    observer.nodeFound(std::string_view(header.head).substr(1, kNodeNameLength), lineNumber);
   }
   void nodeEnd() {}
-  void endedInNode() { console.printLine(zdxmake_messages::kFormatError); }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) {
-    console.printLine(zdxmake_messages::kTooManyNodes);
+  // The list's last line: the one before, when a line end closed it.
+  void endedInNode() {
+    observer.endedInNode(list.line() > 1 && list.column() == 1 ? list.line() - 1 : list.line());
   }
+  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) { observer.tooManyNodes(); }
 };
 
-inline void readEveryField(ByteSource& source, NodeTable& table, Console& console,
+inline void readEveryField(ByteSource& source, NodeTable& table, ListReadingObserver& observer,
                            std::size_t bufferSize) {
   ListScanner list(source, bufferSize);
-  EveryFieldEvents events{console};
+  EveryFieldEvents events{list, observer};
   readListNodes(list, table, events);
 }
 

@@ -1,7 +1,8 @@
 // The real file system with faults on command: a call named by a Fault
 // fails with its errno instead of being made, as a full disk, a failing
 // device or a refused permission would make it fail. Everything else goes to
-// the system, in the test's own directory.
+// the system, in the test's own directory. Every call is logged, so that a
+// test can check their order.
 #pragma once
 
 #include <cerrno>
@@ -40,12 +41,22 @@ struct Fault {
   int passing = 0;
 };
 
+// A call as the log holds it: its path, or for a descriptor the path it was
+// opened under ("" when not opened here).
+struct LoggedCall {
+  FileCall call;
+  std::string path;
+};
+
 class FailingFileSystem : public PosixFileSystem {
  public:
   explicit FailingFileSystem(std::vector<Fault> faults = {}) : faults_(std::move(faults)) {}
 
   // Calls that failed by a fault.
   int failed() const { return failed_; }
+
+  // Every call made, failed or not, in order.
+  const std::vector<LoggedCall>& calls() const { return calls_; }
 
   int openat(int dirFd, const char* path, int flags, mode_t mode) override {
     if (fails(FileCall::kOpen, path))
@@ -107,6 +118,7 @@ class FailingFileSystem : public PosixFileSystem {
     return fails(call, found == opened_.end() ? std::string() : found->second);
   }
   bool fails(FileCall call, const std::string& path) {
+    calls_.push_back({call, path});
     for (Fault& fault : faults_) {
       if (fault.call != call || (!fault.path.empty() && fault.path != path))
         continue;
@@ -123,6 +135,7 @@ class FailingFileSystem : public PosixFileSystem {
   }
 
   std::vector<Fault> faults_;
+  std::vector<LoggedCall> calls_;
   std::map<int, std::string> opened_;
   int failed_ = 0;
   int lastError_ = 0;

@@ -7,7 +7,7 @@
 
 #include "system/console.h"
 #include "system/failure.h"
-#include "terminal/standard_line_input.h"
+#include "terminal/prompted_read.h"
 
 namespace {
 
@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
   zdx::Console console(out);
   int status = 0;
   {
-    const std::unique_ptr<zdx::LineInput> input = zdx::openStandardLineInput(console);
+    const std::unique_ptr<zdx::LineInput> input = zdx::openStandardLineInput(
+        console, {"line_echo: input ended inside a line", "line_echo: cannot read: REASON",
+                  "REASON", "line_echo: cannot write"});
     try {
       for (;;) {
         const std::string line = input->readPromptedLine(prompt);

@@ -16,7 +16,6 @@
 
 #include "coverage/node_table.h"
 #include "list/exchange_list.h"
-#include "system/console.h"
 #include "system/failure.h"
 #include "system/memory_source.h"
 #include "tests/support/obvious_reading.h"
@@ -53,14 +52,6 @@ inline const char* breachName(Breach breach) {
 }
 
 namespace promise_detail {
-
-class DiscardSink : public ByteSink {
- public:
-  void flush() override {}
-
- private:
-  void overflow(std::string_view) override {}
-};
 
 class CollectingSink : public DiagnosticSink {
  public:
@@ -119,10 +110,8 @@ inline PromiseCheck checkPromise(std::string_view list) {
   PromiseCheck check;
   {
     MemorySource source(list);
-    promise_detail::DiscardSink discard;
-    Console console(discard);
     try {
-      readExchangeList(source, check.table, console);
+      readExchangeList(source, check.table);
     } catch (const Failure& failure) {
       if (failure.kind() != FailureKind::kBadNumber &&
           failure.kind() != FailureKind::kUnexpectedEnd)

@@ -3,7 +3,7 @@
 // every record of the table tested by the rule of coverage/reaching_nodes.h
 // and every answer line printed piece by piece. plainDialogue and
 // realDialogue give the output bytes and how the dialogue ended, on the
-// plain path and on the real one (runDialogue over a SessionLineInput, its
+// plain path and on the real one (runDialogue over a LineReader, its
 // bytes handed over in reads of the lengths given).
 #pragma once
 
@@ -19,11 +19,10 @@
 #include "coverage/reaching_nodes.h"
 #include "system/console.h"
 #include "system/failure.h"
+#include "terminal/key_decoder.h"
 #include "terminal/key_source.h"
-#include "terminal/keys.h"
 #include "terminal/line_editor.h"
-#include "terminal/line_input.h"
-#include "terminal/session_line_input.h"
+#include "terminal/prompted_read.h"
 #include "tests/support/string_sink.h"
 #include "zdxseek/lookup.h"
 
@@ -205,12 +204,12 @@ inline DialogueRun plainDialogue(const NodeTable& table, std::string_view keys) 
   });
 }
 
-// The real path: runDialogue, reading piped keys through a SessionLineInput.
+// The real path: runDialogue, reading piped keys through a LineReader.
 inline DialogueRun realDialogue(const NodeTable& table, std::string_view keys,
                                 std::vector<std::size_t> reads) {
   return captureDialogue([&](Console& console) {
-    SessionLineInput input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
-                           KeyDecoder(KeyDecoder::Source::kStream), SessionLineInput::Screen{});
+    LineReader input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
+                     KeyDecoder(KeyDecoder::Source::kStream), LineReader::Screen{}, {});
     return runDialogue(table, console, input);
   });
 }

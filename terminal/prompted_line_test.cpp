@@ -1,5 +1,3 @@
-#include "terminal/line_session.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,7 +5,7 @@
 #include <vector>
 
 #include "system/failure.h"
-#include "terminal/line_input.h"
+#include "terminal/prompted_read.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {
@@ -25,17 +23,17 @@ InputEvent bytes(std::string_view text) {
 
 // One line read from keys, what it wrote collected after its prompt.
 struct Line {
-  Line(KeyQueue& keys, LineSession::Setup setup) : console(sink), session(console, keys, setup) {
+  Line(KeyQueue& keys, PromptedLine::Setup setup) : console(sink), prompted(console, keys, setup) {
     afterPrompt = mark = sink.bytes().size();
-    take([&] { return session.start(); });
+    take([&] { return prompted.start(); });
   }
   void feed(const InputEvent& event) {
-    take([&] { return session.handle(event); });
+    take([&] { return prompted.handle(event); });
   }
   void resume(int width) {
-    take([&] { return session.resume(width); });
+    take([&] { return prompted.resume(width); });
   }
-  void show(int width) { session.show(width); }
+  void show(int width) { prompted.show(width); }
   // What reaches the screen after the prompt, and what since clearOut().
   std::string written() const { return sink.bytes().substr(afterPrompt); }
   std::string out() const { return sink.bytes().substr(mark); }
@@ -44,10 +42,10 @@ struct Line {
   template <typename Call>
   void take(Call call) {
     try {
-      const LineSession::Step step = call();
-      outcome = step.outcome == LineSession::Outcome::kEnter  ? Outcome::kEnter
-                : step.outcome == LineSession::Outcome::kStop ? Outcome::kStop
-                                                              : Outcome::kEditing;
+      const PromptedLine::Step step = call();
+      outcome = step.outcome == PromptedLine::Outcome::kEnter  ? Outcome::kEnter
+                : step.outcome == PromptedLine::Outcome::kStop ? Outcome::kStop
+                                                               : Outcome::kEditing;
       stopBy = step.stopBy;
     } catch (const BreakRequested&) {
       outcome = Outcome::kBreak;
@@ -58,17 +56,17 @@ struct Line {
 
   StringSink sink;
   Console console;
-  LineSession session;
+  PromptedLine prompted;
   std::size_t afterPrompt = 0;
   std::size_t mark = 0;
   Outcome outcome = Outcome::kEditing;
   KeySource::StopBy stopBy = KeySource::StopBy::kSignal;
 };
 
-const LineSession::Setup kPlain{"P> ", false, 0, false};
-const LineSession::Setup kLive{"P> ", true, 10, true};
+const PromptedLine::Setup kPlain{"P> ", false, 0, false, {}};
+const PromptedLine::Setup kLive{"P> ", true, 10, true, {}};
 
-TEST(LineSessionTest, KeySplitAcrossReadsIsOneKey) {
+TEST(PromptedLineTest, KeySplitAcrossReadsIsOneKey) {
   struct Case {
     Source source;
     std::vector<std::string> reads;
@@ -90,27 +88,27 @@ TEST(LineSessionTest, KeySplitAcrossReadsIsOneKey) {
       line.feed(bytes(read));
     }
     EXPECT_EQ(line.outcome, Outcome::kEnter) << c.line;
-    EXPECT_EQ(line.session.line(), c.line);
+    EXPECT_EQ(line.prompted.line(), c.line);
   }
 }
 
-TEST(LineSessionTest, LoneEscFromTheKeyboardWaitsForTheQuietBeforeItErases) {
+TEST(PromptedLineTest, LoneEscFromTheKeyboardWaitsForTheQuietBeforeItErases) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kPlain);
-  EXPECT_EQ(line.session.waitMs(), -1);
+  EXPECT_EQ(line.prompted.waitMs(), -1);
   line.feed(bytes("abc\x1b"));
   EXPECT_EQ(line.outcome, Outcome::kEditing);
-  EXPECT_EQ(line.session.line(), "abc");
-  EXPECT_EQ(line.session.waitMs(), LineSession::kEscapeWaitMs);
+  EXPECT_EQ(line.prompted.line(), "abc");
+  EXPECT_EQ(line.prompted.waitMs(), PromptedLine::kEscapeWaitMs);
   line.feed(InputEvent::of(Kind::kQuiet));
-  EXPECT_EQ(line.session.line(), "");
-  EXPECT_EQ(line.session.waitMs(), -1);
+  EXPECT_EQ(line.prompted.line(), "");
+  EXPECT_EQ(line.prompted.waitMs(), -1);
   line.feed(bytes("x\r"));
   EXPECT_EQ(line.outcome, Outcome::kEnter);
-  EXPECT_EQ(line.session.line(), "x");
+  EXPECT_EQ(line.prompted.line(), "x");
 }
 
-TEST(LineSessionTest, EscWithAKeyInTheNextReadIsAltFromTheKeyboardAndEscFromAStream) {
+TEST(PromptedLineTest, EscWithAKeyInTheNextReadIsAltFromTheKeyboardAndEscFromAStream) {
   struct Case {
     Source source;
     std::string line;
@@ -128,12 +126,12 @@ TEST(LineSessionTest, EscWithAKeyInTheNextReadIsAltFromTheKeyboardAndEscFromAStr
     line.feed(bytes("abc\x1b"));
     line.feed(bytes("x\r"));
     EXPECT_EQ(line.outcome, Outcome::kEnter);
-    EXPECT_EQ(line.session.line(), c.line);
+    EXPECT_EQ(line.prompted.line(), c.line);
     EXPECT_EQ(line.written(), c.out);
   }
 }
 
-TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
+TEST(PromptedLineTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
   const std::string fullRow = std::string(80, 'x') + "\r";
   struct Case {
     std::vector<InputEvent> events;
@@ -180,16 +178,16 @@ TEST(LineSessionTest, PlainOutputIsTheBellsThenTheWholeLineWhenItEnds) {
   }
 }
 
-TEST(LineSessionTest, KeysAfterEnterWaitForTheNextLine) {
+TEST(PromptedLineTest, KeysAfterEnterWaitForTheNextLine) {
   KeyQueue keys{KeyDecoder(Source::kStream)};
   std::vector<std::string> lines;
   Line first(keys, kPlain);
   first.feed(bytes("12\r34\r"));
   ASSERT_EQ(first.outcome, Outcome::kEnter);
-  EXPECT_EQ(first.session.line(), "12");
+  EXPECT_EQ(first.prompted.line(), "12");
   Line second(keys, kPlain);
   ASSERT_EQ(second.outcome, Outcome::kEnter);
-  EXPECT_EQ(second.session.line(), "34");
+  EXPECT_EQ(second.prompted.line(), "34");
   // The LF of a CR LF split between two reads, and between two lines, is no Enter.
   Line third(keys, kPlain);
   third.feed(bytes("5\r"));
@@ -197,10 +195,10 @@ TEST(LineSessionTest, KeysAfterEnterWaitForTheNextLine) {
   Line fourth(keys, kPlain);
   fourth.feed(bytes("\n6\r"));
   EXPECT_EQ(fourth.outcome, Outcome::kEnter);
-  EXPECT_EQ(fourth.session.line(), "6");
+  EXPECT_EQ(fourth.prompted.line(), "6");
 }
 
-TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndEnterLeavesTheCursorAtItsEnd) {
+TEST(PromptedLineTest, LiveLineIsShownWhenTheKeysRunOutAndEnterLeavesTheCursorAtItsEnd) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abcd\x1b[D\x1b[D"));
@@ -219,7 +217,7 @@ TEST(LineSessionTest, LiveLineIsShownWhenTheKeysRunOutAndEnterLeavesTheCursorAtI
 }
 
 // The cursor may stand rows above the end of the text: it goes down to it.
-TEST(LineSessionTest, EnterOnAnEarlierRowOfTheLineMovesDownToItsEnd) {
+TEST(PromptedLineTest, EnterOnAnEarlierRowOfTheLineMovesDownToItsEnd) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abcdefghijkl\x1b[HX"));
@@ -230,14 +228,14 @@ TEST(LineSessionTest, EnterOnAnEarlierRowOfTheLineMovesDownToItsEnd) {
   line.clearOut();
   line.feed(bytes("\r"));
   EXPECT_EQ(line.outcome, Outcome::kEnter);
-  EXPECT_EQ(line.session.line(), "Xbcdefghijkl");
+  EXPECT_EQ(line.prompted.line(), "Xbcdefghijkl");
   EXPECT_EQ(line.out(), "\n\r\x1b[5C");
   EXPECT_EQ(line.console.column(), 15);  // the 80-column count after the whole line
 }
 
 // At the keyboard as from a pipe: the end on an empty line is Enter, and
 // inside a typed line it ends the line with the cursor after the text.
-TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
+TEST(PromptedLineTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
   {
     KeyQueue keys{KeyDecoder(Source::kKeyboard)};
     Line line(keys, kLive);
@@ -246,7 +244,7 @@ TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
     line.clearOut();
     line.feed(InputEvent::of(Kind::kInputEnded));
     EXPECT_EQ(line.outcome, Outcome::kEnter);
-    EXPECT_EQ(line.session.line(), "");
+    EXPECT_EQ(line.prompted.line(), "");
     EXPECT_EQ(line.out(), "");
     EXPECT_EQ(line.console.column(), 3);
   }
@@ -265,8 +263,8 @@ TEST(LineSessionTest, LiveEndOfInputIsEnterOnAnEmptyLineOnly) {
 
 // Once the input has ended, every line after it is an empty Enter at once,
 // without a wait: the prompts that follow end the dialogue.
-TEST(LineSessionTest, LinesAfterTheEndOfInputAreEmptyEnters) {
-  for (const LineSession::Setup& setup : {kPlain, kLive}) {
+TEST(PromptedLineTest, LinesAfterTheEndOfInputAreEmptyEnters) {
+  for (const PromptedLine::Setup& setup : {kPlain, kLive}) {
     KeyQueue keys{KeyDecoder(setup.live ? Source::kKeyboard : Source::kStream)};
     Line first(keys, setup);
     first.feed(bytes("12\r"));
@@ -278,14 +276,14 @@ TEST(LineSessionTest, LinesAfterTheEndOfInputAreEmptyEnters) {
     for (int i = 0; i < 2; ++i) {
       const Line later(keys, setup);
       EXPECT_EQ(later.outcome, Outcome::kEnter);
-      EXPECT_EQ(later.session.line(), "");
+      EXPECT_EQ(later.prompted.line(), "");
       EXPECT_EQ(later.written(), "");
       EXPECT_EQ(later.console.column(), 3);
     }
   }
 }
 
-TEST(LineSessionTest, ResizeInMidLineDrawsTheLineAgainAtTheNewWidth) {
+TEST(PromptedLineTest, ResizeInMidLineDrawsTheLineAgainAtTheNewWidth) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abcdefghijkl"));
@@ -303,7 +301,7 @@ TEST(LineSessionTest, ResizeInMidLineDrawsTheLineAgainAtTheNewWidth) {
   EXPECT_EQ(line.out(), "\x1b[2A\r\x1b[3C");
 }
 
-TEST(LineSessionTest, WidthFoundChangedBeforeAWaitRedrawsBeforeTheNewKeysAreShown) {
+TEST(PromptedLineTest, WidthFoundChangedBeforeAWaitRedrawsBeforeTheNewKeysAreShown) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abcdefghijkl"));
@@ -314,7 +312,7 @@ TEST(LineSessionTest, WidthFoundChangedBeforeAWaitRedrawsBeforeTheNewKeysAreShow
   EXPECT_EQ(line.out(), "\x1b[1A\r\x1b[3C\x1b[Jabcdefghijklm");
 }
 
-TEST(LineSessionTest, StopLeavesTheScreenBelowTheTextAndResumeDrawsPromptAndLineAgain) {
+TEST(PromptedLineTest, StopLeavesTheScreenBelowTheTextAndResumeDrawsPromptAndLineAgain) {
   struct Case {
     InputEvent event;
     KeySource::StopBy by;
@@ -341,13 +339,13 @@ TEST(LineSessionTest, StopLeavesTheScreenBelowTheTextAndResumeDrawsPromptAndLine
     // The keys after the stop key are taken after the return.
     const bool byKey = c.by == KeySource::StopBy::kKey;
     EXPECT_EQ(line.out(), byKey ? "\r\x1b[JP> abd" : "\r\x1b[JP> abc\x1b[1D");
-    EXPECT_EQ(line.session.line(), byKey ? "abd" : "abc");
+    EXPECT_EQ(line.prompted.line(), byKey ? "abd" : "abc");
   }
 }
 
-TEST(LineSessionTest, StopKeyDoesNothingWhenTheProgramCannotStop) {
+TEST(PromptedLineTest, StopKeyDoesNothingWhenTheProgramCannotStop) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
-  LineSession::Setup setup = kLive;
+  PromptedLine::Setup setup = kLive;
   setup.stoppable = false;
   Line line(keys, setup);
   line.feed(
@@ -355,11 +353,11 @@ TEST(LineSessionTest, StopKeyDoesNothingWhenTheProgramCannotStop) {
             "c"));
   line.feed(InputEvent::of(Kind::kStop));
   EXPECT_EQ(line.outcome, Outcome::kEditing);
-  EXPECT_EQ(line.session.line(), "abc");
+  EXPECT_EQ(line.prompted.line(), "abc");
   EXPECT_EQ(line.out(), "");
 }
 
-TEST(LineSessionTest, ContinueAfterAStopOfOthersDrawsTheLineOnTheNextRow) {
+TEST(PromptedLineTest, ContinueAfterAStopOfOthersDrawsTheLineOnTheNextRow) {
   KeyQueue keys{KeyDecoder(Source::kKeyboard)};
   Line line(keys, kLive);
   line.feed(bytes("abc"));

@@ -1,44 +1,13 @@
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace zdx {
 
-// The bytes accepted, with ESC = 0x1B:
-//
-//   key      ::= byte | ESC | ESC byte | ESC ESC | [ESC] ESC intro body
-//   intro    ::= '[' ['['] | 'O'
-//   body     ::= parameter* intermediate* final
-//   parameter ::= 0x30-0x3F      intermediate ::= 0x20-0x2F except '$'
-//   final    ::= 0x40-0x7E | '$'
-//
-// Meaningful bodies are "n;m~" (n: 1 7 Home, 4 8 End, 2 Ins, 3 Del, 5 6 PgUp PgDn,
-// 11-15 17-21 23 24 F1-F12), rxvt's "n^" "n$" "n@" (Ctrl, Shift, Ctrl-Shift), and
-// "1;m X", "m X" or "X" for X in A-D H F P-S (SS3 also c d: rxvt Ctrl-Right, Ctrl-Left);
-// m is the xterm modifier, 1 + (1 Shift, 2 Alt, 4 Ctrl). After ESC [ [ the Linux console
-// sends A-E for F1-F5. Any other body, and any sequence with an intermediate, is one
-// unsupported key. A byte that fits no part of a body ends it as an unsupported key and
-// is then decoded as a key of its own, so a stray CSI never swallows an Enter or a Ctrl-C.
-// From the keyboard, ESC then a byte other than '[' 'O' ESC is Alt with that byte, and
-// ESC ESC before a sequence is Alt with the sequence; a lone ESC is only known by timeout().
-// From a stream, ESC not followed by '[' or 'O' is the Esc key.
-//
-// CR is Enter, and so is LF, but for an LF right after a CR: CR LF is one Enter.
-// Ctrl-Z (0x1A) from the keyboard is the stop key; from a stream it is a
-// character, as every other control byte without an action is.
-//
-// A described sequence is looked up only when the rules above know no key by
-// its bytes (an unsupported key, they would say), and never after ESC ESC: it
-// adds keys, and changes none the rules know, Up and PgUp among them.
-
 namespace {
 
 constexpr std::size_t kMaxParameters = 16;
-
-constexpr unsigned kShift = 1;
-constexpr unsigned kAlt = 2;
-constexpr unsigned kCtrl = 4;
 
 Key keyOf(KeyCode code) {
   return Key{code, 0};
@@ -92,108 +61,6 @@ std::optional<unsigned> modifierBits(std::optional<unsigned> parameter) {
     return std::nullopt;
   }
   return value - 1;
-}
-
-bool isFunctionKeyNumber(unsigned n) {
-  return (n >= 11 && n <= 15) || (n >= 17 && n <= 21) || n == 23 || n == 24;
-}
-
-// The editing keys that sequences name, before their modifiers are applied.
-enum class Named : std::uint8_t {
-  kUp,
-  kDown,
-  kLeft,
-  kRight,
-  kHome,
-  kEndKey,
-  kInsert,
-  kDelete,
-  kPageUp,
-  kPageDown,
-  kFunction,
-  kOther,
-};
-
-KeyCode withModifiers(Named named, unsigned bits) {
-  if (named == Named::kFunction) {
-    return KeyCode::kNothing;  // F-keys do nothing, however modified
-  }
-  if (bits == 0) {
-    switch (named) {
-      case Named::kLeft:
-        return KeyCode::kLeft;
-      case Named::kRight:
-        return KeyCode::kRight;
-      case Named::kHome:
-        return KeyCode::kHome;
-      case Named::kEndKey:
-        return KeyCode::kEndKey;
-      case Named::kInsert:
-        return KeyCode::kToggleInsert;
-      case Named::kDelete:
-        return KeyCode::kDelete;
-      default:
-        return KeyCode::kUnsupported;
-    }
-  }
-  if (bits == kCtrl) {
-    switch (named) {
-      case Named::kLeft:
-        return KeyCode::kWordLeft;
-      case Named::kRight:
-        return KeyCode::kWordRight;
-      case Named::kEndKey:
-        return KeyCode::kEraseToEnd;
-      default:
-        return KeyCode::kUnsupported;
-    }
-  }
-  return KeyCode::kUnsupported;
-}
-
-Named tildeKey(unsigned n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return Named::kHome;
-    case 4:
-    case 8:
-      return Named::kEndKey;
-    case 2:
-      return Named::kInsert;
-    case 3:
-      return Named::kDelete;
-    case 5:
-      return Named::kPageUp;
-    case 6:
-      return Named::kPageDown;
-    default:
-      return isFunctionKeyNumber(n) ? Named::kFunction : Named::kOther;
-  }
-}
-
-Named letterKey(unsigned char finalByte) {
-  switch (finalByte) {
-    case 'A':
-      return Named::kUp;
-    case 'B':
-      return Named::kDown;
-    case 'C':
-      return Named::kRight;
-    case 'D':
-      return Named::kLeft;
-    case 'H':
-      return Named::kHome;
-    case 'F':
-      return Named::kEndKey;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return Named::kFunction;
-    default:
-      return Named::kOther;
-  }
 }
 
 }  // namespace
@@ -312,13 +179,13 @@ std::optional<KeyCode> KeyDecoder::builtInSequenceKey(unsigned char finalByte) c
     return std::nullopt;
   }
   if (linuxBracket_) {
-    if (parameters->count == 0 && finalByte >= 'A' && finalByte <= 'E') {
+    if (parameters->count == 0 && isLinuxFunctionKey(finalByte)) {
       return KeyCode::kNothing;
     }
     return std::nullopt;
   }
 
-  Named named = Named::kOther;
+  NamedKey named = NamedKey::kOther;
   std::optional<unsigned> bits;
   if (finalByte == '~' || finalByte == '^' || finalByte == '$' || finalByte == '@') {
     if (!parameters->first || (finalByte != '~' && parameters->count > 1)) {
@@ -330,9 +197,9 @@ std::optional<KeyCode> KeyDecoder::builtInSequenceKey(unsigned char finalByte) c
     } else {
       bits = finalByte == '^' ? kCtrl : finalByte == '$' ? kShift : kCtrl | kShift;
     }
-  } else if (state_ == State::kSs3 && (finalByte == 'c' || finalByte == 'd') &&
+  } else if (state_ == State::kSs3 && rxvtCtrlLetterKey(finalByte) != NamedKey::kOther &&
              parameters->count == 0) {
-    named = finalByte == 'c' ? Named::kRight : Named::kLeft;
+    named = rxvtCtrlLetterKey(finalByte);
     bits = kCtrl;
   } else {
     named = letterKey(finalByte);
@@ -346,10 +213,10 @@ std::optional<KeyCode> KeyDecoder::builtInSequenceKey(unsigned char finalByte) c
       bits = modifierBits(parameters->first);  // "m X", an older form
     }
   }
-  if (!bits || named == Named::kOther) {
+  if (!bits || named == NamedKey::kOther) {
     return std::nullopt;
   }
-  return withModifiers(named, *bits | (alt_ ? kAlt : 0u));
+  return namedKeyCode(named, *bits | (alt_ ? kAlt : 0u));
 }
 
 void KeyDecoder::timeout(std::vector<Key>& keys) {
@@ -374,6 +241,44 @@ void KeyDecoder::reset() {
   linuxBracket_ = false;
   malformed_ = false;
   parameters_.clear();
+}
+
+void KeyQueue::add(std::string_view bytes) {
+  if (nextByte_ == bytes_.size()) {
+    bytes_.assign(bytes);
+    nextByte_ = 0;
+  } else {
+    bytes_.append(bytes);
+  }
+}
+
+std::string_view KeyQueue::nextCharacters(std::size_t max) {
+  if (nextKey_ < keys_.size())
+    return {};
+  const std::string_view run = std::string_view(bytes_).substr(nextByte_, max);
+  const std::size_t count = decoder_.takeCharacters(run);
+  nextByte_ += count;
+  return run.substr(0, count);
+}
+
+void KeyQueue::end() {
+  decoder_.finish(keysToFill());
+  ended_ = true;
+}
+
+void KeyQueue::clear() {
+  bytes_.clear();
+  nextByte_ = 0;
+  keys_.clear();
+  nextKey_ = 0;
+}
+
+std::vector<Key>& KeyQueue::keysToFill() {
+  if (nextKey_ == keys_.size()) {
+    keys_.clear();
+    nextKey_ = 0;
+  }
+  return keys_;
 }
 
 }  // namespace zdx

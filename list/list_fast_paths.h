@@ -1,8 +1,8 @@
-// The list scanner's fast roads: what ListScanner reads a byte at a time,
+// The list scanner's fast paths: what ListScanner reads a byte at a time,
 // read a block at a time where the bytes ahead allow it. Each gives up where
 // the end of the bytes leaves it undecided; the scanner reads on from there.
-// Only the scanner and the tests that hold the roads to it see this file; the
-// road of a group's line is list_group_line.h, inline where it is taken.
+// Only the scanner and the tests that hold the paths to it see this file; the
+// path of a group's line is list_group_line.h, inline where it is taken.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include "list/list_format.h"
 
-namespace zdx::list_fast_roads {
+namespace zdx::list_fast_paths {
 
 // How many bytes one comparison looks at: 16, or 32 on a processor with
 // AVX2 (k32 is k16 elsewhere).
@@ -53,4 +53,4 @@ constexpr bool startsLineRead(char c) {
 // begins with a byte it accepts.
 PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end);
 
-}  // namespace zdx::list_fast_roads
+}  // namespace zdx::list_fast_paths

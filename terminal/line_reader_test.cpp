@@ -1,13 +1,13 @@
-#include "terminal/session_line_input.h"
-
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "system/failure.h"
+#include "terminal/prompted_read.h"
 #include "tests/support/string_sink.h"
 
 namespace zdx {
@@ -25,6 +25,7 @@ class ScriptedKeySource final : public KeySource {
     script_.push_back({kind, std::move(bytes), width});
   }
   bool pauseEndsInput = false;
+  int error = 0;  // of every kReadError
 
   InputEvent next(int waitMs) override {
     calls_.push_back("next " + std::to_string(waitMs));
@@ -32,6 +33,8 @@ class ScriptedKeySource final : public KeySource {
       return InputEvent::of(Kind::kInputEnded);
     current_ = script_.front();
     script_.pop_front();
+    if (current_.kind == Kind::kReadError)
+      return InputEvent::readError(error);
     return InputEvent::of(current_.kind, current_.bytes, current_.width);
   }
   bool stoppable() const override { return keyboard_; }
@@ -63,21 +66,24 @@ class LosingSink final : public StringSink {
   bool lose = false;
 };
 
+// The program's texts for a failed read, which the reader's Failures carry.
+constexpr ReadFailureTexts kFailures{"input ended", "cannot read: REASON", "REASON", "output lost"};
+
 struct Fixture {
   explicit Fixture(bool keyboard, bool live = false) : console(sink) {
     auto scripted = std::make_unique<ScriptedKeySource>(calls, keyboard);
     source = scripted.get();
-    SessionLineInput::Screen screen{keyboard, live, [this] {
-                                      calls.push_back("width");
-                                      const int width = widths.front();
-                                      if (widths.size() > 1)
-                                        widths.pop_front();
-                                      return width;
-                                    }};
-    input = std::make_unique<SessionLineInput>(
+    LineReader::Screen screen{keyboard, live, [this] {
+                                calls.push_back("width");
+                                const int width = widths.front();
+                                if (widths.size() > 1)
+                                  widths.pop_front();
+                                return width;
+                              }};
+    input = std::make_unique<LineReader>(
         console, std::move(scripted),
         KeyDecoder(keyboard ? KeyDecoder::Source::kKeyboard : KeyDecoder::Source::kStream),
-        std::move(screen));
+        std::move(screen), kFailures);
   }
 
   LosingSink sink;
@@ -85,12 +91,12 @@ struct Fixture {
   std::deque<int> widths{20};  // one a call, the last one kept
   std::vector<std::string> calls;
   ScriptedKeySource* source = nullptr;
-  std::unique_ptr<SessionLineInput> input;
+  std::unique_ptr<LineReader> input;
 };
 
 using Calls = std::vector<std::string>;
 
-TEST(SessionLineInputTest, ClosingPauseDropsWhatWasTypedAheadBeforeItWaitsForOneKey) {
+TEST(LineReaderTest, ClosingPauseDropsWhatWasTypedAheadBeforeItWaitsForOneKey) {
   Fixture f(true);
   f.source->add(Kind::kBytes, "1\r2\r");
   EXPECT_EQ(f.input->readPromptedLine("? "), "1");
@@ -104,7 +110,7 @@ TEST(SessionLineInputTest, ClosingPauseDropsWhatWasTypedAheadBeforeItWaitsForOne
   EXPECT_EQ(f.input->readPromptedLine("? "), "3");
 }
 
-TEST(SessionLineInputTest, ClosingPauseWaitsThroughAStopForItsKey) {
+TEST(LineReaderTest, ClosingPauseWaitsThroughAStopForItsKey) {
   Fixture f(true);
   f.source->add(Kind::kStop);
   f.source->add(Kind::kResize, "", 30);
@@ -114,7 +120,7 @@ TEST(SessionLineInputTest, ClosingPauseWaitsThroughAStopForItsKey) {
             (Calls{"pause 500", "discard", "next -1", "stop process", "next -1", "next -1"}));
 }
 
-TEST(SessionLineInputTest, ClosingPauseEndsAtOnceWhenTheInputEndsOrIsNoKeyboard) {
+TEST(LineReaderTest, ClosingPauseEndsAtOnceWhenTheInputEndsOrIsNoKeyboard) {
   Fixture ended(true);
   ended.source->pauseEndsInput = true;
   ended.input->closingPause();
@@ -124,7 +130,7 @@ TEST(SessionLineInputTest, ClosingPauseEndsAtOnceWhenTheInputEndsOrIsNoKeyboard)
   EXPECT_EQ(stream.calls, (Calls{"pause 500"}));
 }
 
-TEST(SessionLineInputTest, LoneEscWaitIsAskedOfTheSource) {
+TEST(LineReaderTest, LoneEscWaitIsAskedOfTheSource) {
   Fixture f(true);
   f.source->add(Kind::kBytes, "ab\x1b");
   f.source->add(Kind::kQuiet);
@@ -133,7 +139,7 @@ TEST(SessionLineInputTest, LoneEscWaitIsAskedOfTheSource) {
   EXPECT_EQ(f.calls, (Calls{"next -1", "next 100", "next -1"}));
 }
 
-TEST(SessionLineInputTest, EndsOfALineAreThrownWithTheTextShown) {
+TEST(LineReaderTest, EndsOfALineAreThrownWithTheTextShown) {
   {
     Fixture f(false);
     f.source->add(Kind::kBytes, "ab\x03");
@@ -149,14 +155,29 @@ TEST(SessionLineInputTest, EndsOfALineAreThrownWithTheTextShown) {
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.kind(), FailureKind::kUnexpectedEnd);
+      EXPECT_STREQ(failure.what(), "input ended");
     }
     EXPECT_EQ(f.sink.bytes(), "? abc");
+  }
+  {
+    Fixture f(false);
+    f.source->add(Kind::kBytes, "ab");
+    f.source->add(Kind::kReadError);
+    f.source->error = EBADF;
+    try {
+      f.input->readPromptedLine("? ");
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::kRead);
+      EXPECT_STREQ(failure.what(), "cannot read: Bad file descriptor");
+    }
+    EXPECT_EQ(f.sink.bytes(), "? ab");
   }
 }
 
 // The end of the input on an empty line is Enter, and so is every line after
 // it, without the source being asked again.
-TEST(SessionLineInputTest, EndOfInputOnAnEmptyLineIsEnterForEveryLineAfterIt) {
+TEST(LineReaderTest, EndOfInputOnAnEmptyLineIsEnterForEveryLineAfterIt) {
   Fixture f(false);
   f.source->add(Kind::kBytes, "1\r");
   EXPECT_EQ(f.input->readPromptedLine("? "), "1");
@@ -167,7 +188,7 @@ TEST(SessionLineInputTest, EndOfInputOnAnEmptyLineIsEnterForEveryLineAfterIt) {
   EXPECT_EQ(f.console.column(), 7);
 }
 
-TEST(SessionLineInputTest, OutputThatIsGoneEndsTheLineBeforeTheInputIsWaitedOn) {
+TEST(LineReaderTest, OutputThatIsGoneEndsTheLineBeforeTheInputIsWaitedOn) {
   Fixture f(true);
   f.source->add(Kind::kBytes, "1\r2\r");
   EXPECT_EQ(f.input->readPromptedLine("? "), "1");
@@ -179,11 +200,12 @@ TEST(SessionLineInputTest, OutputThatIsGoneEndsTheLineBeforeTheInputIsWaitedOn) 
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.kind(), FailureKind::kWrite);
+    EXPECT_STREQ(failure.what(), "output lost");
   }
   EXPECT_EQ(f.calls, (Calls{"next -1"}));
 }
 
-TEST(SessionLineInputTest, LiveLineFollowsTheWidthAskedBeforeEveryWait) {
+TEST(LineReaderTest, LiveLineFollowsTheWidthAskedBeforeEveryWait) {
   Fixture f(true, true);
   f.widths = {10, 10, 6};  // narrowed while the program waits for the second read
   f.source->add(Kind::kBytes, "abcdefghijkl");
@@ -196,7 +218,7 @@ TEST(SessionLineInputTest, LiveLineFollowsTheWidthAskedBeforeEveryWait) {
   EXPECT_EQ(f.console.column(), 15);
 }
 
-TEST(SessionLineInputTest, StopKeyStopsTheJobAndTheLineIsDrawnAgainOnReturn) {
+TEST(LineReaderTest, StopKeyStopsTheJobAndTheLineIsDrawnAgainOnReturn) {
   Fixture f(true, true);
   f.source->add(Kind::kBytes,
                 "ab\x1a"

@@ -1,4 +1,4 @@
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 
 #include <string.h>  // memrchr
 
@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-namespace zdx::list_fast_roads {
+namespace zdx::list_fast_paths {
 
 namespace {
 
 // Lanes of 16 or 32 bytes, compared all at once through the vector extension
-// of GCC and Clang: the instructions are those of the function the road is
+// of GCC and Clang: the instructions are those of the function the path is
 // inlined into. A comparison gives -1 in each lane where it holds, 0 elsewhere.
 using Lanes16 = unsigned char __attribute__((vector_size(16)));
 using Lanes32 = unsigned char __attribute__((vector_size(32)));
@@ -228,7 +228,7 @@ const char* findLineEnd(const char* p, const char* end) {
 
 namespace {
 
-// The remark road tests the bytes after line ends: the line at p is tested
+// The remark path tests the bytes after line ends: the line at p is tested
 // here.
 template <typename Lanes>
 [[gnu::always_inline]] inline PassedLines passRemarkLinesIn(const char* p, const char* end) {
@@ -286,4 +286,4 @@ PassedLines passRemarkLines(LaneWidth width, const char* p, const char* end) {
   return passRemarkLinesIn<Lanes16>(p, end);
 }
 
-}  // namespace zdx::list_fast_roads
+}  // namespace zdx::list_fast_paths

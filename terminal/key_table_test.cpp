@@ -1,4 +1,4 @@
-#include "terminal/terminal_keys.h"
+#include "terminal/key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "terminal/key_decoder.h"
 
 namespace zdx {
 
@@ -56,7 +58,7 @@ std::vector<Entry> realEntries() {
       functionKeys({"\x1b[M", "\x1b[N", "\x1b[O", "\x1b[P", "\x1b[Q", "\x1b[R", "\x1b[S", "\x1b[T",
                     "\x1b[U", "\x1b[V", "\x1b[W", "\x1b[X"});
   const Sequences scoEditing = {
-      {"\x1b[H", KeyCode::kHome},         {"\x1b[F", KeyCode::kEndKey},
+      {"\x1b[H", KeyCode::kHome},         {"\x1b[F", KeyCode::kEnd},
       {"\x1b[L", KeyCode::kToggleInsert}, {"\x7f", KeyCode::kDelete},
       {"\x1b[D", KeyCode::kLeft},         {"\x1b[C", KeyCode::kRight},
       {"\x1b[A", KeyCode::kUnsupported},  {"\x1b[B", KeyCode::kUnsupported},
@@ -64,7 +66,7 @@ std::vector<Entry> realEntries() {
   };
   return {
       {"sun", joined({{"\x1b[214z", KeyCode::kHome},
-                      {"\x1b[220z", KeyCode::kEndKey},
+                      {"\x1b[220z", KeyCode::kEnd},
                       {"\x1b[247z", KeyCode::kToggleInsert},
                       {"\x7f", KeyCode::kDelete},
                       {"\x1b[D", KeyCode::kLeft},

@@ -1,4 +1,4 @@
-#include "terminal/keys.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::vector<Case> keyboardTable() {
       {"\t", {k(KeyCode::kTab)}},
       {"\x03", {k(KeyCode::kBreak)}},
       {"\x01", {k(KeyCode::kHome)}},
-      {"\x05", {k(KeyCode::kEndKey)}},
+      {"\x05", {k(KeyCode::kEnd)}},
       {"\x02", {k(KeyCode::kLeft)}},
       {"\x06", {k(KeyCode::kRight)}},
       {"\x04", {k(KeyCode::kDelete)}},
@@ -71,10 +71,10 @@ std::vector<Case> keyboardTable() {
       {"\x1bOH", {k(KeyCode::kHome)}},
       {"\x1b[1~", {k(KeyCode::kHome)}},
       {"\x1b[7~", {k(KeyCode::kHome)}},
-      {"\x1b[F", {k(KeyCode::kEndKey)}},
-      {"\x1bOF", {k(KeyCode::kEndKey)}},
-      {"\x1b[4~", {k(KeyCode::kEndKey)}},
-      {"\x1b[8~", {k(KeyCode::kEndKey)}},
+      {"\x1b[F", {k(KeyCode::kEnd)}},
+      {"\x1bOF", {k(KeyCode::kEnd)}},
+      {"\x1b[4~", {k(KeyCode::kEnd)}},
+      {"\x1b[8~", {k(KeyCode::kEnd)}},
       {"\x1b[2~", {k(KeyCode::kToggleInsert)}},
       {"\x1b[3~", {k(KeyCode::kDelete)}},
       {"\x1b[5~", {kUnsupported}},
@@ -326,7 +326,7 @@ TEST(KeyDecoderTest, EveryCutOffSequenceIsOneUnsupportedKey) {
 // SCO console, a VT100 keypad.
 std::vector<KeySequence> sunKeys() {
   return {{"\x1b[214z", KeyCode::kHome},
-          {"\x1b[220z", KeyCode::kEndKey},
+          {"\x1b[220z", KeyCode::kEnd},
           {"\x1b[247z", KeyCode::kToggleInsert},
           {"\x7f", KeyCode::kDelete},
           {"\x1b[D", KeyCode::kLeft},
@@ -337,7 +337,7 @@ std::vector<KeySequence> sunKeys() {
 }
 std::vector<KeySequence> scoKeys() {
   std::vector<KeySequence> keys = {{"\x1b[H", KeyCode::kHome},
-                                   {"\x1b[F", KeyCode::kEndKey},
+                                   {"\x1b[F", KeyCode::kEnd},
                                    {"\x1b[L", KeyCode::kToggleInsert},
                                    {"\x1b[I", KeyCode::kUnsupported},
                                    {"\x08", KeyCode::kLeft}};
@@ -361,7 +361,7 @@ TEST(KeyDecoderTest, DescribedSequencesDecodeWhatTheRulesLeaveUnknown) {
     Keys keys;
   } table[] = {
       {sunKeys(), "\x1b[214z", {k(KeyCode::kHome)}},
-      {sunKeys(), "\x1b[220z", {k(KeyCode::kEndKey)}},
+      {sunKeys(), "\x1b[220z", {k(KeyCode::kEnd)}},
       {sunKeys(), "\x1b[247z", {k(KeyCode::kToggleInsert)}},
       {sunKeys(), "\x1b[224z\x1b[235z", {kNothing, kNothing}},
       {sunKeys(), "a\x1b[214zb", {ch('a'), k(KeyCode::kHome), ch('b')}},

@@ -1,4 +1,4 @@
-#include "list/list_fast_roads.h"
+#include "list/list_fast_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "list/list_format.h"
 
-namespace zdx::list_fast_roads {
+namespace zdx::list_fast_paths {
 namespace {
 
 // The lane widths this processor runs.
@@ -24,34 +24,34 @@ std::vector<LaneWidth> laneWidths() {
   return widths;
 }
 
-// The header search's fast roads, each run from p to end over bytes of their
+// The header search's fast paths, each run from p to end over bytes of their
 // own (so that AddressSanitizer sees any look past end): what they pass must
-// be whole lines, none of them starting with the mark. The remark roads stop
+// be whole lines, none of them starting with the mark. The remark paths stop
 // at the mark as at any byte that may begin a line read. The line ends they
 // pass, and those among the same bytes from any byte, after a CR or not,
 // must be counted as reading character by character finds them.
-struct FastRoad {
+struct FastPath {
   std::string name;
   LaneWidth width;
   std::function<PassedLines(const char*, const char*)> pass;
   bool (*stopsAt)(char);
 };
 
-std::vector<FastRoad> headerSearchRoads() {
+std::vector<FastPath> headerSearchPaths() {
   const auto isMark = [](char c) { return c == '*'; };
-  std::vector<FastRoad> roads;
+  std::vector<FastPath> paths;
   for (const LaneWidth width : laneWidths()) {
     const std::string bytes = width == LaneWidth::k16 ? "16 bytes" : "32 bytes";
-    roads.push_back(
+    paths.push_back(
         {bytes, width,
          [width](const char* p, const char* end) { return passLinesWithout(width, p, end, '*'); },
          isMark});
-    roads.push_back(
+    paths.push_back(
         {"remarks, " + bytes, width,
          [width](const char* p, const char* end) { return passRemarkLines(width, p, end); },
          startsLineRead});
   }
-  return roads;
+  return paths;
 }
 
 // The line ends from byte from to end, read one by one.
@@ -64,19 +64,19 @@ std::int64_t lineEndsIn(std::string_view bytes, std::size_t from, bool afterCarr
   return ends;
 }
 
-// "" when the road did right on bytes up to end, else what it did wrong.
-std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::size_t end) {
+// "" when the path did right on bytes up to end, else what it did wrong.
+std::string checkFastPath(const FastPath& path, std::string_view bytes, std::size_t end) {
   const auto copy = std::make_unique<char[]>(end);
   std::copy_n(bytes.begin(), end, copy.get());
   const char* const p = copy.get();
-  const PassedLines passedLines = road.pass(p, p + end);
+  const PassedLines passedLines = path.pass(p, p + end);
   const char* const passed = passedLines.next;
   const auto length = static_cast<std::size_t>(passed - p);
   if (passed < p || length > end)
     return "passed outside the bytes";
   bool lineStart = true;
   for (std::size_t i = 0; i < length; ++i) {
-    if (lineStart && road.stopsAt(p[i]))
+    if (lineStart && path.stopsAt(p[i]))
       return "passed a line starting with '" + std::string(1, p[i]) + "' at " + std::to_string(i);
     lineStart =
         p[i] == kLineFeed || (p[i] == kCarriageReturn && !(i + 1 < end && p[i + 1] == kLineFeed));
@@ -89,11 +89,11 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
     return "passed " + std::to_string(passedLines.lineEnds) + " line ends, not " +
            std::to_string(expected);
   }
-  // The count from the start, and from where the road stopped, as the
+  // The count from the start, and from where the path stopped, as the
   // scanner counts a buffer in pieces.
   for (const std::size_t from : {std::size_t{0}, length}) {
     for (const bool afterCr : {false, true}) {
-      const std::int64_t ends = countLineEnds(road.width, p + from, p + end, afterCr);
+      const std::int64_t ends = countLineEnds(path.width, p + from, p + end, afterCr);
       const std::int64_t expected = lineEndsIn(held, from, afterCr);
       if (ends != expected) {
         return "counted " + std::to_string(ends) + " line ends from " + std::to_string(from) +
@@ -104,10 +104,10 @@ std::string checkFastRoad(const FastRoad& road, std::string_view bytes, std::siz
   return "";
 }
 
-TEST(ListFastRoadsTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
+TEST(ListFastPathsTest, HeaderSearchFastPathsPassWholeLinesWithoutTheMark) {
   std::vector<std::pair<std::string, std::vector<std::size_t>>> cases;  // bytes, the ends tried
   // Lines of 0 to 70 characters with every kind of line end, a mark put at
-  // each of the first 600 places in turn: block edges of both roads fall
+  // each of the first 600 places in turn: block edges of both paths fall
   // before, on and after the mark and the line ends.
   for (const std::string lineEnd : {"\r\n", "\n", "\r", "\n\r", "\r\r\n", "\n\n"}) {
     std::string lines;
@@ -118,7 +118,7 @@ TEST(ListFastRoadsTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
       std::string marked = lines;
       marked[at] = '*';
       cases.push_back({marked, {marked.size()}});
-      // And what begins a number or a look-alike, for the remark roads.
+      // And what begins a number or a look-alike, for the remark paths.
       marked[at] = " \t5-.&,eD"[at % 9];
       cases.push_back({marked, {marked.size()}});
     }
@@ -140,27 +140,27 @@ TEST(ListFastRoadsTest, HeaderSearchFastRoadsPassWholeLinesWithoutTheMark) {
       lines += lineEnd;
     cases.push_back({lines, {lines.size()}});
   }
-  for (const FastRoad& road : headerSearchRoads()) {
+  for (const FastPath& path : headerSearchPaths()) {
     for (const auto& [bytes, ends] : cases) {
       for (std::size_t end : ends) {
-        EXPECT_EQ(checkFastRoad(road, bytes, end), "")
-            << road.name << " on " << ::testing::PrintToString(bytes.substr(0, 80)) << " to "
+        EXPECT_EQ(checkFastPath(path, bytes, end), "")
+            << path.name << " on " << ::testing::PrintToString(bytes.substr(0, 80)) << " to "
             << end;
       }
     }
   }
 }
 
-TEST(ListFastRoadsTest, HeaderSearchFastRoadsPassLinesWithoutTheMark) {
-  // The roads give up at any mark, so a list must have runs without one.
+TEST(ListFastPathsTest, HeaderSearchFastPathsPassLinesWithoutTheMark) {
+  // The paths give up at any mark, so a list must have runs without one.
   std::string lines;
   for (int i = 0; i < 100; ++i)
     lines += "Remarks between the nodes.\r\n";
-  for (const FastRoad& road : headerSearchRoads()) {
-    const char* const passed = road.pass(lines.data(), lines.data() + lines.size()).next;
-    EXPECT_GT(passed - lines.data(), 2000) << road.name;
+  for (const FastPath& path : headerSearchPaths()) {
+    const char* const passed = path.pass(lines.data(), lines.data() + lines.size()).next;
+    EXPECT_GT(passed - lines.data(), 2000) << path.name;
   }
 }
 
 }  // namespace
-}  // namespace zdx::list_fast_roads
+}  // namespace zdx::list_fast_paths

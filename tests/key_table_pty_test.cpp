@@ -50,9 +50,9 @@ const Typing kTypings[] = {
     {"XtermVt100F5Rings", "xterm", "ab\x1bOt", "ab", 1},
 };
 
-class TerminalKeysPtyTest : public ::testing::TestWithParam<Typing> {};
+class KeyTablePtyTest : public ::testing::TestWithParam<Typing> {};
 
-TEST_P(TerminalKeysPtyTest, KeysOfTheTerminalsOwnEntryAct) {
+TEST_P(KeyTablePtyTest, KeysOfTheTerminalsOwnEntryAct) {
   const Typing& c = GetParam();
   if (!hasEntry(c.term))
     GTEST_SKIP() << "no terminfo entry " << c.term << " (Debian package ncurses-term)";
@@ -72,7 +72,7 @@ TEST_P(TerminalKeysPtyTest, KeysOfTheTerminalsOwnEntryAct) {
   EXPECT_EQ(p.finish(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalKeysPtyTest, ::testing::ValuesIn(kTypings),
+INSTANTIATE_TEST_SUITE_P(Terminals, KeyTablePtyTest, ::testing::ValuesIn(kTypings),
                          [](const ::testing::TestParamInfo<Typing>& instance) {
                            return instance.param.name;
                          });

@@ -1,5 +1,6 @@
-# zdxseek reads its terminal's key sequences from terminfo when the terminfo
-# library is there; otherwise the built-in key table alone, said in one line.
+# The terminfo library, where it is there, gives zdxseek its terminal's key
+# sequences (terminal/key_table.cpp); otherwise the built-in key table alone
+# serves, said in one line.
 list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 find_package(Terminfo QUIET)
 if(Terminfo_FOUND)

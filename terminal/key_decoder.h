@@ -1,4 +1,35 @@
-// Keys, and the decoder that turns the bytes a terminal sends into them.
+// Bytes in, keys out: the decoder that turns the bytes a terminal or a pipe
+// sends into keys (key_table.h says which key each sequence is), and the
+// queue that feeds it from one line to the next.
+//
+// The bytes accepted, with ESC = 0x1B:
+//
+//   key       ::= byte | ESC | ESC byte | ESC ESC | [ESC] ESC intro body
+//   intro     ::= '[' ['['] | 'O'
+//   body      ::= parameter* intermediate* final
+//   parameter ::= 0x30-0x3F      intermediate ::= 0x20-0x2F except '$'
+//   final     ::= 0x40-0x7E | '$'
+//
+// Meaningful bodies are "n;m~" (n: the key's number), rxvt's "n^" "n$" "n@"
+// (Ctrl, Shift, Ctrl-Shift), and "1;m X", "m X" or "X" for a key's letter X
+// (SS3 also c d: rxvt Ctrl-Right, Ctrl-Left); m is the xterm modifier,
+// 1 + (1 Shift, 2 Alt, 4 Ctrl). After ESC [ [ the Linux console sends A-E for
+// F1-F5. Any other body, and any sequence with an intermediate, is one
+// unsupported key. A byte that fits no part of a body ends it as an
+// unsupported key and is then decoded as a key of its own, so a stray CSI
+// never swallows an Enter or a Ctrl-C. From the keyboard, ESC then a byte
+// other than '[' 'O' ESC is Alt with that byte, and ESC ESC before a sequence
+// is Alt with the sequence; a lone ESC is only known by timeout(). From a
+// stream, ESC not followed by '[' or 'O' is the Esc key.
+//
+// CR is Enter, and so is LF, but for an LF right after a CR: CR LF is one
+// Enter. Ctrl-Z (0x1A) from the keyboard is the stop key; from a stream it is
+// a character, as every other control byte without an action is.
+//
+// A described sequence (a terminfo entry's) is looked up only when the rules
+// above know no key by its bytes (an unsupported key, they would say), and
+// never after ESC ESC: it adds keys, and changes none the rules know, Up and
+// PgUp among them.
 #pragma once
 
 #include <cstddef>
@@ -6,44 +37,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "terminal/key_table.h"
+
 namespace zdx {
-
-enum class KeyCode : std::uint8_t {
-  kCharacter,     // a byte taken into the line: printable, 8-bit or a control byte without action
-  kEnter,         // CR; LF, but for the LF of CR LF
-  kBackspace,     // 0x7F, 0x08
-  kDelete,        // Del, Ctrl-D
-  kLeft,          // Left, Ctrl-B
-  kRight,         // Right, Ctrl-F
-  kWordLeft,      // Ctrl-Left
-  kWordRight,     // Ctrl-Right
-  kHome,          // Home, Ctrl-A
-  kEndKey,        // End, Ctrl-E
-  kEraseLine,     // Esc, Ctrl-U
-  kEraseToEnd,    // Ctrl-End, Ctrl-K
-  kToggleInsert,  // Ins
-  kTab,           // Tab
-  kBreak,         // Ctrl-C
-  kStop,          // Ctrl-Z from a keyboard: the terminal's stop key (from a stream, a character)
-  kNothing,       // F1 to F12, the LF of CR LF: no effect at all
-  kUnsupported,   // other keys that give no character (Up, Down, PgUp, PgDn, Alt-x, unknown
-                  // sequences): the bell
-};
-
-struct Key {
-  KeyCode code = KeyCode::kNothing;
-  char character = 0;  // for kCharacter only
-  friend bool operator==(const Key&, const Key&) = default;
-};
-
-// A key's bytes as a terminal's own description names them.
-struct KeySequence {
-  std::string bytes;
-  KeyCode code = KeyCode::kUnsupported;
-  friend bool operator==(const KeySequence&, const KeySequence&) = default;
-};
 
 // Bytes in, keys out. Holds the bytes of an escape sequence until it is whole;
 // the bytes of one key may come in separate feeds.
@@ -76,7 +75,7 @@ class KeyDecoder {
     afterCr_ = byte == kCr;
     if (lineFeedOfCrLf)
       return Key{KeyCode::kNothing, '\0'};
-    const KeyCode code = singleKeyCode(byte, source_);
+    const KeyCode code = singleByteKey(byte, source_ == Source::kKeyboard);
     return Key{code, code == KeyCode::kCharacter ? static_cast<char>(byte) : '\0'};
   }
 
@@ -85,7 +84,8 @@ class KeyDecoder {
   // are decided without the table.
   bool isCharacter(unsigned char byte) const {
     return (byte >= 0x20 && byte != 0x7F) ||
-           (byte != kEsc && singleKeyCode(byte, source_) == KeyCode::kCharacter);
+           (byte != kEsc &&
+            singleByteKey(byte, source_ == Source::kKeyboard) == KeyCode::kCharacter);
   }
   // Takes the leading bytes of bytes that are each a character key (as
   // isCharacter() says), as singleKey() would take each; returns how many.
@@ -117,40 +117,6 @@ class KeyDecoder {
   static constexpr unsigned char kCr = 0x0D;
   static constexpr unsigned char kLf = 0x0A;
 
-  // The key of a byte other than ESC outside a sequence.
-  static constexpr KeyCode singleKeyCode(unsigned char byte, Source source) {
-    switch (byte) {
-      case kCr:
-      case kLf:
-        return KeyCode::kEnter;
-      case 0x7F:
-      case 0x08:
-        return KeyCode::kBackspace;
-      case 0x09:
-        return KeyCode::kTab;
-      case 0x03:
-        return KeyCode::kBreak;
-      case 0x01:
-        return KeyCode::kHome;
-      case 0x05:
-        return KeyCode::kEndKey;
-      case 0x02:
-        return KeyCode::kLeft;
-      case 0x06:
-        return KeyCode::kRight;
-      case 0x04:
-        return KeyCode::kDelete;
-      case 0x0B:
-        return KeyCode::kEraseToEnd;
-      case 0x15:
-        return KeyCode::kEraseLine;
-      case 0x1A:
-        return source == Source::kKeyboard ? KeyCode::kStop : KeyCode::kCharacter;
-      default:
-        return KeyCode::kCharacter;
-    }
-  }
-
   enum class State : std::uint8_t {
     kGround,
     kEscape,        // after ESC
@@ -177,6 +143,59 @@ class KeyDecoder {
   std::string parameters_;     // the parameter bytes so far, at most kMaxParameters
   // The described sequences taken, each without its ESC.
   std::vector<KeySequence> described_;
+};
+
+// The decoder fed from one line to the next: bytes are added as they are
+// read, keys taken one at a time, and what was read after one line's Enter
+// waits for the next line.
+class KeyQueue {
+ public:
+  explicit KeyQueue(KeyDecoder decoder) : decoder_(std::move(decoder)) {}
+
+  void add(std::string_view bytes);
+
+  // The next key the bytes so far complete.
+  std::optional<Key> next() {
+    if (nextKey_ < keys_.size())
+      return keys_[nextKey_++];
+    while (nextByte_ < bytes_.size()) {
+      const auto byte = static_cast<unsigned char>(bytes_[nextByte_++]);
+      // Nearly every byte is a key of its own, which needs no queue.
+      if (decoder_.isSingleKey(byte))
+        return decoder_.singleKey(byte);
+      decoder_.feed(byte, keysToFill());
+      if (nextKey_ < keys_.size())
+        return keys_[nextKey_++];
+    }
+    return std::nullopt;
+  }
+
+  // The bytes next in line that are each a character key, at most max of
+  // them, taken as next() would take them one by one. None while decoded keys
+  // wait: they come first.
+  std::string_view nextCharacters(std::size_t max);
+
+  // A key's sequence has begun and waits for the rest of its bytes.
+  bool waitingForRest() const { return decoder_.pending(); }
+  // No further byte came in time: the sequence begun is decided.
+  void timeout() { decoder_.timeout(keysToFill()); }
+  // The input has ended: the sequence begun is decided, and no byte follows.
+  void end();
+  bool ended() const { return ended_; }
+
+  // Drops every byte and key not yet taken.
+  void clear();
+
+ private:
+  // Where decoded keys go, emptied first when every key in it was taken.
+  std::vector<Key>& keysToFill();
+
+  KeyDecoder decoder_;
+  std::string bytes_;  // from nextByte_ on, not yet decoded
+  std::size_t nextByte_ = 0;
+  std::vector<Key> keys_;  // from nextKey_ on, decoded and not yet taken
+  std::size_t nextKey_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace zdx

@@ -1,4 +1,4 @@
-#include "terminal/line_render.h"
+#include "terminal/line_renderer.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The line renderer's bytes, played into a terminal emulator: after every
 // update the screen must show the prompt and the line wrapped at the
 // terminal's width, nothing else, with the cursor on the right cell.
-#include "terminal/line_render.h"
+#include "terminal/line_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +131,7 @@ std::pair<std::string, std::size_t> randomEdit(std::mt19937& random, std::string
   return {text, cursor};
 }
 
-TEST(LineRenderTest, ScreenFollowsEveryEditOverSeveralRows) {
+TEST(LineRendererTest, ScreenFollowsEveryEditOverSeveralRows) {
   struct Layout {
     std::string prompt;
     int width;
@@ -156,7 +156,7 @@ TEST(LineRenderTest, ScreenFollowsEveryEditOverSeveralRows) {
   }
 }
 
-TEST(LineRenderTest, TextFillingTheLastColumnPutsTheCursorOnTheNextRow) {
+TEST(LineRendererTest, TextFillingTheLastColumnPutsTheCursorOnTheNextRow) {
   Rendered rendered("abc", 10);
   rendered.show("1234567", 7);
   rendered.expectScreen("filled");
@@ -168,7 +168,7 @@ TEST(LineRenderTest, TextFillingTheLastColumnPutsTheCursorOnTheNextRow) {
   rendered.expectScreen("typed on");
 }
 
-TEST(LineRenderTest, ControlAndEightBitBytesShowAsOneReverseCellEach) {
+TEST(LineRendererTest, ControlAndEightBitBytesShowAsOneReverseCellEach) {
   Rendered rendered("> ", 20);
   rendered.show(std::string("a\x1a\x7f\xe9\x01z"), 6);
   rendered.expectScreen("stand-ins");
@@ -178,7 +178,7 @@ TEST(LineRenderTest, ControlAndEightBitBytesShowAsOneReverseCellEach) {
     EXPECT_EQ(rendered.screen().reverse(0, 2 + i), reverse[static_cast<std::size_t>(i)]) << i;
 }
 
-TEST(LineRenderTest, WritesNoByteOfTheLineThatIsNotPrintable) {
+TEST(LineRendererTest, WritesNoByteOfTheLineThatIsNotPrintable) {
   LineRenderer renderer(80, 0);
   const std::string bytes = renderer.update(std::string("\x07\x0d\x0a\x1b\x9b\xff", 6), 6);
   for (const char c : bytes) {
@@ -187,7 +187,7 @@ TEST(LineRenderTest, WritesNoByteOfTheLineThatIsNotPrintable) {
   }
 }
 
-TEST(LineRenderTest, ResizeDrawsTheLineAgainAtTheNewWidth) {
+TEST(LineRendererTest, ResizeDrawsTheLineAgainAtTheNewWidth) {
   for (const int newWidth : {7, 13, 30}) {
     Rendered rendered("Ln: ", 10);
     const std::string text = "abcdefghijklmnopqrstuvwxyz";
