@@ -93,6 +93,31 @@ TEST(ReachingNodesTest, SetsAreThoseOfTheRule) {
   }
 }
 
+// A set whose nodes all stand past the 64th is not empty: here the area code
+// is served by nodes 70 to 75 alone, and an exchange they reach is answered
+// by them, not with "No".
+TEST(ReachingNodesTest, AreaCodeServedOnlyByNodesPastThe64th) {
+  NodeTable table;
+  table.count = kMaxNodes;
+  for (int node = 0; node < kMaxNodes; ++node)
+    table.records[static_cast<std::size_t>(node)] = makeNode(415, 7, "N", {220, 500});
+  const std::vector<int> high = {70, 71, 72, 73, 74, 75};
+  for (const int node : high)
+    table.records[static_cast<std::size_t>(node)] = makeNode(303, 7, "HIGH", {220, 999});
+  const ReachingNodes reaching(table);
+
+  const NodeSet nodes = reaching.ofAreaCode(303);
+  EXPECT_FALSE(nodes.empty());
+  EXPECT_EQ(members(nodes), high);
+  for (const std::int16_t exchange : std::initializer_list<std::int16_t>{220, 999}) {
+    const NodeSet reached = reaching.of(303, exchange);
+    EXPECT_FALSE(reached.empty()) << exchange;
+    EXPECT_EQ(members(reached), high) << exchange;
+  }
+  EXPECT_TRUE(reaching.of(303, 500).empty());
+  EXPECT_FALSE(reaching.of(415, 500).empty());
+}
+
 // Records past the count are no part of the data, and a count below zero is
 // an empty table.
 TEST(ReachingNodesTest, OnlyTheRecordsOfTheCount) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "coverage/reaching_nodes.h"
 #include "system/failure.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/plain_dialogue.h"
@@ -125,7 +126,7 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
       makeNode(303, 7, "AB"),              // padded with zero bytes
       makeNode(303, -7, "NODE1"),          // no dialling form
   });
-  const NodeSet nodes = ExchangeIndex(table).nodesOf(303);
+  const NodeSet nodes = ReachingNodes(table).ofAreaCode(303);
   const AreaAnswers answers(table, nodes);
   for (const int node : {0, 2, 3, 4}) {
     for (int column = 0; column <= Console::kLineWidth; ++column) {
