@@ -29,7 +29,6 @@ bool reaches(const NodeRecord& record, std::int16_t areaCode, std::int16_t excha
 // answered area code and those of each exchange.
 class ReachingNodes {
  public:
-  // table must outlive the sets.
   explicit ReachingNodes(const NodeTable& table);
 
   // The nodes of the area code; none for an area code not answered.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "coverage/dialling_form.h"
 #include "coverage/number_reading.h"

@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "coverage/exchange_index.h"
 #include "coverage/node_table.h"
