@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "coverage/exchange_index.h"
 #include "coverage/node_table.h"
+#include "coverage/reaching_nodes.h"
 
 namespace zdx {
 namespace {
@@ -27,12 +27,12 @@ NodeTable fullTable() {
 
 void answerOneExchange(benchmark::State& state) {
   const NodeTable table = fullTable();
-  const ExchangeIndex index(table);
-  const NodeSet nodes = index.nodesOf(table.records[0].areaCode);
+  const ReachingNodes reaching(table);
+  const std::int16_t areaCode = table.records[0].areaCode;
   std::int16_t exchange = kFirstExchange;
   for (auto _ : state) {
     int found = 0;
-    (index.reaching(exchange) & nodes).forEach([&](int node) { found += node; });
+    reaching.of(areaCode, exchange).forEach([&](int node) { found += node; });
     benchmark::DoNotOptimize(found);
     exchange = exchange == kLastExchange ? kFirstExchange : static_cast<std::int16_t>(exchange + 1);
   }

@@ -3,16 +3,25 @@
 namespace zdx {
 
 std::string diallingForm(DialType dialType, std::string_view areaCode) {
-  switch (dialType) {
-    case kDialNumber:
-      return "number";
-    case kDialAreaCodeAndNumber:
-      return std::string(areaCode) + " + number";
-    case kDialOneAreaCodeAndNumber:
-      return "1 + " + std::string(areaCode) + " + number";
-    default:
-      return {};
-  }
+  const std::optional<DiallingParts> parts = diallingParts(dialType);
+  if (!parts)
+    return {};
+  std::string form;
+  if (parts->countryCode)
+    form += "1 + ";
+  if (parts->areaCode)
+    form.append(areaCode).append(" + ");
+  return form + "number";
+}
+
+std::string diallingPrefix(DialType dialType, std::string_view areaCode) {
+  const std::optional<DiallingParts> parts = diallingParts(dialType);
+  std::string prefix;
+  if (parts && parts->countryCode)
+    prefix += "1";
+  if (parts && parts->areaCode)
+    prefix += areaCode;
+  return prefix;
 }
 
 }  // namespace zdx

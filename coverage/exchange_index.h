@@ -41,11 +41,9 @@ class NodeSet {
 
 class ExchangeIndex {
  public:
-  // Records 0 to table.count - 1; table must outlive the index.
+  // Records 0 to table.count - 1.
   explicit ExchangeIndex(const NodeTable& table);
 
-  // The nodes of the area code.
-  NodeSet nodesOf(std::int16_t areaCode) const;
   // The nodes, of any area code, whose bitmap has the exchange (kFirstExchange
   // to kLastExchange).
   const NodeSet& reaching(std::int16_t exchange) const {
@@ -53,7 +51,6 @@ class ExchangeIndex {
   }
 
  private:
-  const NodeTable& table_;
   std::array<NodeSet, kLastExchange - kFirstExchange + 1> reaching_;
 };
 

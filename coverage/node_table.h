@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr std::int16_t kLastAreaCode = 919;
 inline constexpr int kNodeNameLength = 5;
 
 // How a number reached through a node is dialled. Codes other than these are
-// kept as they are and have no dialling form.
+// stored as they are and have no dialling form.
 using DialType = std::int16_t;
 inline constexpr DialType kDialNumber = 7;
 inline constexpr DialType kDialAreaCodeAndNumber = 10;
@@ -64,5 +65,17 @@ inline void setExchange(ExchangeBitmap& bitmap, std::int16_t exchange) {
 }
 
 bool hasExchange(const ExchangeBitmap& bitmap, std::int16_t exchange);
+
+// Calls visit(exchange) for every exchange whose bit is set, in rising order:
+// hasExchange's answer for each, found word by word without testing the
+// exchanges not there.
+template <typename Visit>
+void forEachExchange(const ExchangeBitmap& bitmap, Visit visit) {
+  for (std::size_t w = 0; w < bitmap.words.size(); ++w) {
+    for (unsigned bits = bitmap.words[w]; bits != 0; bits &= bits - 1)
+      visit(static_cast<std::int16_t>(kFirstExchange + 16 * static_cast<int>(w) +
+                                      std::countr_zero(bits)));
+  }
+}
 
 }  // namespace zdx

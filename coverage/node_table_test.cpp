@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace zdx {
 namespace {
 
@@ -33,6 +36,31 @@ TEST(ExchangeBitTest, EveryExchangeHasItsOwnBit) {
   }
   for (std::uint16_t word : all.words)
     EXPECT_EQ(word, 0xFFFF);
+}
+
+// forEachExchange's walk over the words against hasExchange for every
+// exchange: empty, full and random bitmaps, and bits at the ends of words.
+TEST(ExchangeBitTest, ForEachExchangeVisitsTheExchangesHasExchangeFinds) {
+  std::mt19937 rng(20270103);
+  std::vector<ExchangeBitmap> bitmaps(3);
+  bitmaps[1].words.fill(0xFFFF);
+  bitmaps[2].words = {0x8001, 0, 0x0001};
+  bitmaps[2].words.back() = 0x8000;
+  for (int k = 0; k < 50; ++k) {
+    ExchangeBitmap random;
+    for (std::uint16_t& word : random.words)
+      word = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 0xFFFF)(rng));
+    bitmaps.push_back(random);
+  }
+  for (const ExchangeBitmap& bitmap : bitmaps) {
+    std::vector<int> set, visited;
+    for (int e = kFirstExchange; e <= kLastExchange; ++e) {
+      if (hasExchange(bitmap, static_cast<std::int16_t>(e)))
+        set.push_back(e);
+    }
+    forEachExchange(bitmap, [&](std::int16_t e) { visited.push_back(e); });
+    EXPECT_EQ(visited, set);
+  }
 }
 
 TEST(ExchangeBitTest, SettingTwiceChangesNothingElse) {

@@ -175,8 +175,9 @@ bool DecimalReading::take(char c) {
       if (digit) {
         hasDigits_ = true;
         hasWholeDigits_ |= !afterPoint_;
-        // Leading zeros and kept digits after the point scale the digits
-        // down, digits past the kept ones before it scale them up.
+        // Leading zeros and significant digits after the point scale the
+        // digits down, digits past the significant ones before it scale them
+        // up.
         if (digitCount_ == 0 && c == '0') {
           scale_ -= afterPoint_ ? 1 : 0;
         } else if (digitCount_ < digits_.size()) {

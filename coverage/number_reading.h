@@ -32,11 +32,12 @@ class DecimalReading {
   // Whether the decimal may take more.
   bool reading() const { return part_ != Part::kEnded; }
   // Whether the character taken last changed nothing of the value: a digit
-  // after the point past the kept ones, or one of an exponent already capped.
+  // after the point past the significant ones, or one of an exponent already
+  // capped.
   bool tookNothing() const { return tookNothing_; }
 
   bool negative() const { return negative_; }
-  // The kept digits, without leading zeros.
+  // The significant digits, without leading zeros.
   std::string_view digits() const { return {digits_.data(), digitCount_}; }
   // The power of ten the digits are scaled by, the written exponent included.
   std::int64_t exponent() const { return scale_ + (negativeExponent_ ? -written_ : written_); }

@@ -145,7 +145,7 @@ TEST(ParseNumber, RejectsMisusedSuffixesAndValuesBeyondRange) {
   }
 }
 
-// The form found, with parseNumber's own value, through both of its roads.
+// The form found, with parseNumber's own value, through both of its paths.
 TEST(ReadNumber, TellsTheFormItFoundWithTheValueOfParseNumber) {
   const struct {
     std::string text;

@@ -143,7 +143,7 @@ std::optional<TelephoneNumber> readTelephoneNumberByteByByte(std::string_view te
     countryCode = true;
   }
 
-  // Room past the 11th digit, so that a digit is stored without a check;
+  // Space past the 11th digit, so that a digit is stored without a check;
   // the count tells later whether there were too many.
   std::array<char, 16> digits;
   unsigned count = 0;

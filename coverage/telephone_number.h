@@ -42,8 +42,8 @@ struct TelephoneNumber {
 // The number text stands for, or nullopt when it is none of the forms above.
 std::optional<TelephoneNumber> readTelephoneNumber(std::string_view text);
 
-// The same reading without the shortcut for the usual forms, for the fuzz
-// target that holds both alike.
+// The same reading without the fast path for the usual forms, for the test
+// and the fuzz target that hold both alike.
 std::optional<TelephoneNumber> readTelephoneNumberByteByByte(std::string_view text);
 
 }  // namespace zdx

@@ -1,8 +1,8 @@
 // zdxseek's answers over a random table and random lines of text: a line
-// reads as the same telephone number, or as none, with the shortcut for the
+// reads as the same telephone number, or as none, with the fast path for the
 // usual forms and without; a number reads the same again from the way the
 // answers write it, and --format=json names the nodes, with their dial,
-// that the piped dialogue prints for it (tests/support/answer_property.h).
+// that the plain piped dialogue prints for it (tests/support/answer_property.h).
 //
 // The input: a count byte (0 to 76 nodes); 9 bytes a node (area code, dial
 // type, the five name bytes, the share of the exchanges it reaches and a

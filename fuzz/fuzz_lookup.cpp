@@ -1,7 +1,7 @@
 // The dialogue of zdxseek over a random table and random piped keys: the
-// output bytes and the end of runLookup, read through the line input of piped
+// output bytes and the end of runDialogue, read through the line input of piped
 // keys (its runs of characters, the index and the lines kept per area code),
-// are those of the plain road of tests/support/plain_dialogue.h, byte for
+// are those of the plain path of tests/support/plain_dialogue.h, byte for
 // byte, whatever the reads the keys come in.
 //
 // The input: a count byte (-2 to 76 nodes); two bytes of read lengths; 9

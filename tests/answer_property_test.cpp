@@ -1,5 +1,6 @@
-// zdxseek's answers held to the dialogue over random tables and random
-// numbers, written in every form (tests/support/answer_property.h).
+// zdxseek's answers held to the plain dialogue, and the dialogue to its plain
+// path, over random tables and random numbers, written in every form
+// (tests/support/answer_property.h).
 //
 // ZDX_ANSWER_PROPERTY_CASES sets the number of tables (default 1000), each
 // asked 20 numbers.
@@ -60,6 +61,10 @@ TEST(AnswerPropertyTest, JsonNamesTheNodesTheDialoguePrints) {
                 digits.substr(0, hasLine ? 10 : 6))
           << text;
       ASSERT_EQ(jsonAnswerNodes(table, *number), dialogueAnswerNodes(table, *number))
+          << "round " << round << ": " << text;
+      // And the dialogue itself, on the same tables, is the plain one.
+      const std::string keys = dialogueKeys(*number);
+      ASSERT_EQ(realDialogue(table, keys, {4096}), plainDialogue(table, keys))
           << "round " << round << ": " << text;
     }
   }

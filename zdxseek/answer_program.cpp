@@ -8,7 +8,7 @@
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
-#include "coverage/number_index.h"
+#include "coverage/reaching_nodes.h"
 #include "coverage/telephone_number.h"
 #include "system/byte_sink.h"
 #include "system/case_blind_name.h"
@@ -111,7 +111,7 @@ class Answerer {
  public:
   Answerer(const NodeTable& table, AnswerFormat format, ByteSink& out, ByteSink& errors,
            bool outIsTerminal)
-      : index_(table),
+      : reaching_(table),
         writer_(table, format, out),
         out_(out),
         errors_(errors),
@@ -162,7 +162,7 @@ class Answerer {
   }
 
   void answer(const TelephoneNumber& number) {
-    const NodeSet reached = index_.reaching(number.areaCode(), number.exchange());
+    const NodeSet reached = reaching_.of(number.areaCode(), number.exchange());
     unreached_ |= reached.empty();
     writer_.write(number, reached);
     if (outIsTerminal_)
@@ -176,7 +176,7 @@ class Answerer {
     writeErrorLine(errors_, line);
   }
 
-  NumberIndex index_;
+  ReachingNodes reaching_;
   AnswerWriter writer_;
   LineSplitter splitter_;
   ByteSink& out_;

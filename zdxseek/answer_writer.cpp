@@ -1,5 +1,7 @@
 #include "zdxseek/answer_writer.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 
@@ -50,12 +52,12 @@ bool answerFormatBuilt(AnswerFormat format) {
 
 namespace {
 
-// An answer put together in the writer's room: pieces of a size known when
+// An answer put together in the writer's buffer: pieces of a size known when
 // compiling are copied without a call. Made and used within one function, so
 // that its place stays in a register.
 class Line {
  public:
-  explicit Line(char* room) : start_(room), next_(room) {}
+  explicit Line(char* buffer) : start_(buffer), next_(buffer) {}
 
   template <std::size_t N>
   void put(const char (&text)[N]) {
@@ -65,6 +67,12 @@ class Line {
   void put(std::string_view text) {
     std::memcpy(next_, text.data(), text.size());
     next_ += text.size();
+  }
+  // Its bytes past its size are written over by what follows, or left past
+  // the end of the answer.
+  void put(const AnswerWriter::ShortText& text) {
+    std::memcpy(next_, text.bytes.data(), text.bytes.size());
+    next_ += text.size;
   }
   void putName(const std::array<char, kNodeNameLength>& name) {
     std::memcpy(next_, name.data(), kNodeNameLength);
@@ -95,25 +103,15 @@ class Line {
     put(std::string_view(digits + zeros, 3 - zeros));
   }
   // The digits to dial, or the dialogue's dialling form without the last
-  // four; dialType has a form.
-  void putDial(const TelephoneNumber& number, DialType dialType) {
-    const char* digits = number.digits.data();
+  // four, of a node with a form.
+  void putDial(const TelephoneNumber& number, const AnswerWriter::NodeTexts& texts) {
     if (number.hasLine) {
-      if (dialType == kDialOneAreaCodeAndNumber)
-        put("1");
-      if (dialType != kDialNumber)
-        putThree(digits);
-      putThree(digits + 3);
-      putFour(digits + 6);
-      return;
+      put(texts.dialPrefix);
+      putThree(number.digits.data() + 3);
+      putFour(number.digits.data() + 6);
+    } else {
+      put(texts.dialForm);
     }
-    if (dialType == kDialOneAreaCodeAndNumber)
-      put("1 + ");
-    if (dialType != kDialNumber) {
-      putThree(digits);
-      put(" + ");
-    }
-    put("number");
   }
 
   std::string_view text() const { return {start_, static_cast<std::size_t>(next_ - start_)}; }
@@ -126,21 +124,33 @@ class Line {
 using NodeTexts = AnswerWriter::NodeTexts;
 using Texts = std::array<NodeTexts, kMaxNodes>;
 
+AnswerWriter::ShortText shortText(std::string_view text) {
+  AnswerWriter::ShortText copy;
+  assert(text.size() <= copy.bytes.size());
+  std::copy(text.begin(), text.end(), copy.bytes.begin());
+  copy.size = text.size();
+  return copy;
+}
+
 }  // namespace
 
 AnswerWriter::AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink& out)
     : table_(table), format_(format), out_(out) {
   // The number's part of an answer, and of a CSV row, is well under this.
-  constexpr std::size_t kNumberRoom = 128;
-  constexpr std::size_t kDialRoom = 32;
-  std::size_t room = kNumberRoom;
+  constexpr std::size_t kNumberBytes = 128;
+  constexpr std::size_t kDialBytes = 32;
+  static_assert(kDialBytes >= kShortTextBytes);
+  std::size_t size = kNumberBytes;
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
-    texts = {nameAs(format, record.nodeName), std::to_string(record.dialType)};
-    room += kNumberRoom + texts.name.size() + texts.dialType.size() + kDialRoom;
+    const std::string areaCode = std::to_string(record.areaCode);
+    texts = {nameAs(format, record.nodeName), std::to_string(record.dialType),
+             shortText(diallingForm(record.dialType, areaCode)),
+             shortText(diallingPrefix(record.dialType, areaCode))};
+    size += kNumberBytes + texts.name.size() + texts.dialType.size() + kDialBytes;
   }
-  room_ = std::make_unique<char[]>(room);
+  buffer_ = std::make_unique<char[]>(size);
   if (format == AnswerFormat::kCsv)
     out_.write(kCsvHeader);
 }
@@ -163,12 +173,13 @@ namespace {
       line.put("; ");
     first = false;
     line.putName(record.nodeName);
+    const NodeTexts& nodeTexts = texts[static_cast<std::size_t>(node)];
     if (hasDiallingForm(record.dialType)) {
       line.put(" dial ");
-      line.putDial(number, record.dialType);
+      line.putDial(number, nodeTexts);
     } else {
       line.put(" dial type ");
-      line.put(texts[static_cast<std::size_t>(node)].dialType);
+      line.put(nodeTexts.dialType);
     }
   });
   line.put("\n");
@@ -199,7 +210,7 @@ namespace {
     line.put(nodeTexts.dialType);
     line.put(",");
     if (hasDiallingForm(dialType))
-      line.putDial(number, dialType);
+      line.putDial(number, nodeTexts);
     line.put(kCsvRowEnd);
   });
 }
@@ -226,7 +237,7 @@ namespace {
     line.put(nodeTexts.dialType);
     if (hasDiallingForm(dialType)) {
       line.put(",\"dial\":\"");
-      line.putDial(number, dialType);
+      line.putDial(number, nodeTexts);
       line.put("\"}");
     } else {
       line.put(",\"dial\":null}");
@@ -238,7 +249,7 @@ namespace {
 }  // namespace
 
 void AnswerWriter::write(const TelephoneNumber& number, const NodeSet& reached) {
-  Line line(room_.get());
+  Line line(buffer_.get());
   switch (format_) {
     case AnswerFormat::kText:
       putText(line, table_, texts_, number, reached);

@@ -46,12 +46,25 @@ class AnswerWriter {
   // table must outlive the writer. Writes the CSV header row at once.
   AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink& out);
 
-  // The answer to number: the nodes that reach it, in table order.
+  // The answer to number: the nodes that reach it, in table order, all of
+  // them of its area code.
   void write(const TelephoneNumber& number, const NodeSet& reached);
 
+  // A text of at most kShortTextBytes, copied whole and cut at its size: a
+  // copy of a size known when compiling.
+  static constexpr std::size_t kShortTextBytes = 24;
+  struct ShortText {
+    std::array<char, kShortTextBytes> bytes{};
+    std::size_t size = 0;
+  };
+
+  // Made once per node, the dials for the node's own area code
+  // (coverage/dialling_form.h).
   struct NodeTexts {
     std::string name;      // as the format writes it
     std::string dialType;  // decimal
+    ShortText dialForm;    // in words, for a number without its last four
+    ShortText dialPrefix;  // the digits dialled before a number's seven
   };
 
  private:
@@ -59,8 +72,8 @@ class AnswerWriter {
   AnswerFormat format_;
   ByteSink& out_;
   std::array<NodeTexts, kMaxNodes> texts_;
-  // Room for the longest answer: every node of the table in one.
-  std::unique_ptr<char[]> room_;
+  // Big enough for the longest answer: every node of the table in one.
+  std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace zdx

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "coverage/dialling_form.h"
 #include "coverage/number_reading.h"
+#include "coverage/reaching_nodes.h"
 #include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/message_text.h"
@@ -31,32 +33,32 @@ namespace messages = zdxseek_messages;
   return readInt16(line, [&line](bool tooLarge) { return typedNumberFailure(line, tooLarge); });
 }
 
-// The line printNodeLine prints at the start of a line, kept.
-KeptLine keptNodeLine(const NodeRecord& record, const DialForms& dialForms, bool firstLine) {
+// The line printNodeLine prints at the start of a line, stored to be printed
+// again.
+KeptLine keptNodeLine(const NodeRecord& record, bool firstLine) {
   KeptLine line;
   LineKeeper keeper(line);
   Console console(keeper);
-  printNodeLine(console, record, dialForms, firstLine);
+  printNodeLine(console, record, firstLine);
   keeper.finish();
   return line;
 }
 
 // The exchange prompt, until an empty line.
-void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& console,
+void askExchanges(const ReachingNodes& reaching, const NodeTable& table, Console& console,
                   LineInput& input, std::int16_t areaCode, const NodeSet& nodes) {
-  const AreaAnswers answers(table, nodes, areaCode);
+  const AreaAnswers answers(table, nodes);
   for (;;) {
     const std::string line = input.readPromptedLine("  Exch: ");
     if (line.empty())
       return;
     const std::int16_t exchange = readTypedNumber(line);
-    if (exchange < kFirstExchange || exchange > kLastExchange) {
+    if (!isAnsweredExchange(exchange)) {
       ringBell(console);
       console.endLine();
       continue;
     }
-    // The nodes of the area code that reach the exchange, in table order.
-    const NodeSet reached = index.reaching(exchange) & nodes;
+    const NodeSet reached = reaching.of(areaCode, exchange);
     if (reached.empty()) {
       console.printLine("     No");
       continue;
@@ -71,8 +73,8 @@ void askExchanges(const ExchangeIndex& index, const NodeTable& table, Console& c
 
 }  // namespace
 
-int runLookup(const NodeTable& table, Console& console, LineInput& input) {
-  const ExchangeIndex index(table);
+int runDialogue(const NodeTable& table, Console& console, LineInput& input) {
+  const ReachingNodes reaching(table);
   for (;;) {
     console.endLine();
     console.endLine();
@@ -86,43 +88,23 @@ int runLookup(const NodeTable& table, Console& console, LineInput& input) {
         return kSuccess;
       }
       areaCode = readTypedNumber(line);
-      if (areaCode >= kFirstAreaCode && areaCode <= kLastAreaCode)
+      if (isAnsweredAreaCode(areaCode))
         break;
       ringBell(console);
       console.endLine();
     }
     console.print(")");
-    const NodeSet nodes = index.nodesOf(areaCode);
+    const NodeSet nodes = reaching.ofAreaCode(areaCode);
     if (nodes.empty()) {
       console.printLine("   No");
       continue;
     }
     console.endLine();
-    askExchanges(index, table, console, input, areaCode, nodes);
+    askExchanges(reaching, table, console, input, areaCode, nodes);
   }
 }
 
-DialForms::DialForms(std::string_view areaCodeText)
-    : number_("  (dial " + diallingForm(kDialNumber, areaCodeText) + ")"),
-      withAreaCode_("  (dial " + diallingForm(kDialAreaCodeAndNumber, areaCodeText) + ")"),
-      withOneAndAreaCode_("  (dial " + diallingForm(kDialOneAreaCodeAndNumber, areaCodeText) +
-                          ")") {}
-
-std::string_view DialForms::of(DialType dialType) const {
-  switch (dialType) {
-    case kDialNumber:
-      return number_;
-    case kDialAreaCodeAndNumber:
-      return withAreaCode_;
-    case kDialOneAreaCodeAndNumber:
-      return withOneAndAreaCode_;
-    default:
-      return {};
-  }
-}
-
-void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
-                   bool firstLine) {
+void printNodeLine(Console& console, const NodeRecord& record, bool firstLine) {
   if (firstLine) {
     console.printBlanks(5);
     console.print("Yes,");
@@ -136,17 +118,18 @@ void printNodeLine(Console& console, const NodeRecord& record, const DialForms& 
   std::copy(kVia.begin(), kVia.end(), via.begin());
   std::copy(record.nodeName.begin(), record.nodeName.end(), via.begin() + kVia.size());
   console.print(std::string_view(via.data(), via.size()));
-  if (const std::string_view dialForm = dialForms.of(record.dialType); !dialForm.empty())
-    console.print(dialForm);
+  // "  (dial " and the form are one piece too.
+  if (hasDiallingForm(record.dialType))
+    console.print("  (dial " + diallingForm(record.dialType, std::to_string(record.areaCode)) +
+                  ")");
   console.endLine();
 }
 
-AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes, std::int16_t areaCode)
-    : table_(table), dialForms_(std::to_string(areaCode)) {
+AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes) : table_(table) {
   nodes.forEach([&](int node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
-    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, dialForms_, true),
-                                              keptNodeLine(record, dialForms_, false)};
+    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, true),
+                                              keptNodeLine(record, false)};
   });
 }
 

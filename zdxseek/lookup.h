@@ -4,8 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "coverage/exchange_index.h"
 #include "coverage/node_table.h"
@@ -18,26 +16,11 @@ namespace zdx {
 // that does not convert or fit 16 bits throws Failure(kBadNumber), its detail
 // the line that says which (zdxseek_messages::kTypedNoNumber or
 // kTypedOutOfRange); Ctrl-C throws BreakRequested.
-int runLookup(const NodeTable& table, Console& console, LineInput& input);
-
-// The dialling forms of the nodes of one area code, made once for all its
-// exchanges.
-class DialForms {
- public:
-  explicit DialForms(std::string_view areaCodeText);
-  // Empty for a dial type that has no dialling form.
-  std::string_view of(DialType dialType) const;
-
- private:
-  std::string number_;
-  std::string withAreaCode_;
-  std::string withOneAndAreaCode_;
-};
+int runDialogue(const NodeTable& table, Console& console, LineInput& input);
 
 // One result line: "Yes," for the first node of an exchange, " and" after it,
-// then the node name and its dialling form.
-void printNodeLine(Console& console, const NodeRecord& record, const DialForms& dialForms,
-                   bool firstLine);
+// then the node name and its dialling form in its area code.
+void printNodeLine(Console& console, const NodeRecord& record, bool firstLine);
 
 // The answer lines of the nodes of one area code, made once for all its
 // exchanges by printNodeLine and written again whole wherever the line-fit
@@ -46,13 +29,13 @@ void printNodeLine(Console& console, const NodeRecord& record, const DialForms& 
 class AreaAnswers {
  public:
   // table must outlive the answers.
-  AreaAnswers(const NodeTable& table, const NodeSet& nodes, std::int16_t areaCode);
+  AreaAnswers(const NodeTable& table, const NodeSet& nodes);
 
   // As printNodeLine for the record at the position node, one of nodes.
   void print(Console& console, int node, bool firstLine) const {
     const Lines& lines = lines_[static_cast<std::size_t>(node)];
     if (!console.printKept(firstLine ? lines.first : lines.later))
-      printNodeLine(console, table_.records[static_cast<std::size_t>(node)], dialForms_, firstLine);
+      printNodeLine(console, table_.records[static_cast<std::size_t>(node)], firstLine);
   }
 
  private:
@@ -61,7 +44,6 @@ class AreaAnswers {
     KeptLine later;
   };
   const NodeTable& table_;
-  DialForms dialForms_;
   std::array<Lines, kMaxNodes> lines_;  // made for the nodes of the area code only
 };
 

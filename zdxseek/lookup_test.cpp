@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 
+#include "coverage/reaching_nodes.h"
 #include "system/failure.h"
 #include "tests/support/node_fixtures.h"
 #include "tests/support/plain_dialogue.h"
@@ -47,7 +48,7 @@ class LookupTest : public ::testing::Test {
     StringSink sink;
     Console console(sink);
     ScriptedInput input(console, lines);
-    EXPECT_EQ(runLookup(table_, console, input), 0);
+    EXPECT_EQ(runDialogue(table_, console, input), 0);
     return sink.bytes();
   }
 
@@ -69,7 +70,7 @@ TEST_F(LookupTest, ResultLineForEachDialType) {
   for (const auto& c : cases) {
     StringSink sink;
     Console console(sink);
-    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), DialForms("303"), c.first);
+    printNodeLine(console, makeNode(303, c.dialType, "ABCDE", {}), c.first);
     EXPECT_EQ(sink.bytes(), c.line) << c.dialType;
   }
 }
@@ -110,7 +111,7 @@ TEST_F(LookupTest, NumberThatDoesNotFitIsAFailure) {
   StringSink sink;
   Console console(sink);
   ScriptedInput input(console, {"303", "40000"});
-  EXPECT_THROW(runLookup(table_, console, input), Failure);
+  EXPECT_THROW(runDialogue(table_, console, input), Failure);
   EXPECT_EQ(sink.bytes(), "\r\n\r\nArea Code: (303)\r\n  Exch: 40000");
 }
 
@@ -125,9 +126,8 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
       makeNode(303, 7, "AB"),              // padded with zero bytes
       makeNode(303, -7, "NODE1"),          // no dialling form
   });
-  const NodeSet nodes = ExchangeIndex(table).nodesOf(303);
-  const AreaAnswers answers(table, nodes, 303);
-  const DialForms dialForms("303");
+  const NodeSet nodes = ReachingNodes(table).ofAreaCode(303);
+  const AreaAnswers answers(table, nodes);
   for (const int node : {0, 2, 3, 4}) {
     for (int column = 0; column <= Console::kLineWidth; ++column) {
       for (const bool first : {true, false}) {
@@ -136,7 +136,7 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
         fast.writeText(std::string(static_cast<std::size_t>(column), 'x'));
         plain.writeText(std::string(static_cast<std::size_t>(column), 'x'));
         answers.print(fast, node, first);
-        printNodeLine(plain, table.records[static_cast<std::size_t>(node)], dialForms, first);
+        printNodeLine(plain, table.records[static_cast<std::size_t>(node)], first);
         EXPECT_EQ(fastSink.bytes(), plainSink.bytes()) << node << " " << column << " " << first;
         EXPECT_EQ(fast.column(), plain.column());
       }
@@ -145,9 +145,9 @@ TEST_F(LookupTest, KeptAnswerLinesAreThoseOfPrintNodeLineFromEveryColumn) {
 }
 
 // The whole dialogue over piped keys, its bytes handed over in reads of
-// several lengths: runLookup's index and kept lines and the line input's runs
-// of characters against the plain road of tests/support/plain_dialogue.h.
-TEST_F(LookupTest, DialogueIsThatOfThePlainRoad) {
+// several lengths: runDialogue's index and stored lines and the line input's runs
+// of characters against the plain path of tests/support/plain_dialogue.h.
+TEST_F(LookupTest, DialogueIsThatOfThePlainPath) {
   NodeTable crowded;  // every node of one area code, about half of them for each exchange
   for (int i = 0; i < kMaxNodes; ++i) {
     NodeRecord& r = crowded.records[static_cast<std::size_t>(i)];

@@ -95,7 +95,7 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
     }
     phase = SeekPhase::kDialogue;
     input = openInput();
-    return {SeekEnd::kNormal, std::nullopt, {}, runLookup(table, console, *input)};
+    return {SeekEnd::kNormal, std::nullopt, {}, runDialogue(table, console, *input)};
   } catch (const Failure& failure) {
     return {seekEndOf(phase), failure, {}};
   } catch (const BreakRequested&) {

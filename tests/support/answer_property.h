@@ -1,6 +1,7 @@
 // The promise of zdxseek's answers: for a telephone number, the nodes that
-// --format=json names, with their dial, are those the piped dialogue prints
-// for the same area code and exchange, in the same order. Both sides are
+// --format=json names, with their dial, are those the piped dialogue prints,
+// done the plain way of tests/support/plain_dialogue.h, for the same area
+// code and exchange, in the same order. Both sides are
 // given as lines "NAME-IN-HEX DIAL", DIAL "-" where the node has no
 // dialling form; the dialogue's form is turned into the digits to dial when
 // the number has its last four ("1 + 415 + number" and 3921234 give
@@ -12,7 +13,7 @@
 #include <string_view>
 
 #include "coverage/node_table.h"
-#include "coverage/number_index.h"
+#include "coverage/reaching_nodes.h"
 #include "coverage/telephone_number.h"
 #include "tests/support/json_name_bytes.h"
 #include "tests/support/plain_dialogue.h"
@@ -35,9 +36,9 @@ inline std::string hexOf(std::string_view bytes) {
 inline std::string jsonAnswerNodes(const NodeTable& table, const TelephoneNumber& number) {
   StringSink out;
   {
-    const NumberIndex index(table);
+    const ReachingNodes reaching(table);
     AnswerWriter writer(table, AnswerFormat::kJson, out);
-    writer.write(number, index.reaching(number.areaCode(), number.exchange()));
+    writer.write(number, reaching.of(number.areaCode(), number.exchange()));
   }
   const nlohmann::json answer = nlohmann::json::parse(out.bytes());
   std::string nodes;
@@ -49,12 +50,18 @@ inline std::string jsonAnswerNodes(const NodeTable& table, const TelephoneNumber
   return nodes;
 }
 
-// The nodes the dialogue prints for the number's area code and exchange,
-// typed as their digits stand; names must hold no CR LF.
+// The keys that ask the dialogue for the number's area code and exchange,
+// typed as their digits stand.
+inline std::string dialogueKeys(const TelephoneNumber& number) {
+  return std::string(number.areaCodeDigits()) + "\r" + std::string(number.exchangeDigits()) +
+         "\r\r\r";
+}
+
+// The nodes the plain dialogue prints for the number; names must hold no
+// CR LF.
 inline std::string dialogueAnswerNodes(const NodeTable& table, const TelephoneNumber& number) {
   const std::string exchange(number.exchangeDigits());
-  const std::string keys = std::string(number.areaCodeDigits()) + "\r" + exchange + "\r\r\r";
-  const std::string output = realDialogue(table, keys, {4096}).output;
+  const std::string output = plainDialogue(table, dialogueKeys(number)).output;
   // The answer follows the typed exchange on its line; each further node
   // has a line of its own.
   const std::string echo = "  Exch: " + exchange + "     Yes, via ";

@@ -1,8 +1,9 @@
-// The dialogue of zdxseek over piped keys the plain way, kept to check its
+// The dialogue of zdxseek over piped keys done the plain way, to check its
 // fast paths against: every byte decoded alone and every key applied alone,
-// every record of the table scanned and every answer line printed piece by
-// piece. run() gives the output bytes and how the dialogue ended, for the
-// plain path and for the real one (runLookup over a LineReader, its
+// every record of the table tested by the rule of coverage/reaching_nodes.h
+// and every answer line printed piece by piece. plainDialogue and
+// realDialogue give the output bytes and how the dialogue ended, on the
+// plain path and on the real one (runDialogue over a LineReader, its
 // bytes handed over in reads of the lengths given).
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include "coverage/node_table.h"
 #include "coverage/number_reading.h"
+#include "coverage/reaching_nodes.h"
 #include "system/console.h"
 #include "system/failure.h"
 #include "terminal/key_decoder.h"
@@ -82,13 +84,13 @@ class PlainLineInput final : public LineInput {
 
 // Every record visited in table order, each line that answers printed by
 // printNodeLine.
-inline void plainAnswer(const NodeTable& table, Console& console, const DialForms& dialForms,
-                        std::int16_t areaCode, std::int16_t exchange) {
+inline void plainAnswer(const NodeTable& table, Console& console, std::int16_t areaCode,
+                        std::int16_t exchange) {
   bool found = false;
   for (int i = 0; i < table.count; ++i) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(i)];
-    if (record.areaCode == areaCode && hasExchange(record.exchangeBits, exchange)) {
-      printNodeLine(console, record, dialForms, !found);
+    if (reaches(record, areaCode, exchange)) {
+      printNodeLine(console, record, !found);
       found = true;
     }
   }
@@ -119,7 +121,7 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
         return 0;
       }
       areaCode = typed(line);
-      if (areaCode >= kFirstAreaCode && areaCode <= kLastAreaCode)
+      if (isAnsweredAreaCode(areaCode))
         break;
       ringBell(console);
       console.endLine();
@@ -130,18 +132,17 @@ inline int plainLookup(const NodeTable& table, Console& console, LineInput& inpu
       continue;
     }
     console.endLine();
-    const DialForms dialForms(std::to_string(areaCode));
     for (;;) {
       const std::string line = input.readPromptedLine("  Exch: ");
       if (line.empty())
         break;
       const std::int16_t exchange = typed(line);
-      if (exchange < kFirstExchange || exchange > kLastExchange) {
+      if (!isAnsweredExchange(exchange)) {
         ringBell(console);
         console.endLine();
         continue;
       }
-      plainAnswer(table, console, dialForms, areaCode, exchange);
+      plainAnswer(table, console, areaCode, exchange);
     }
   }
 }
@@ -181,7 +182,7 @@ struct DialogueRun {
 };
 
 template <typename Run>
-DialogueRun runDialogue(Run run) {
+DialogueRun captureDialogue(Run run) {
   StringSink sink;
   Console console(sink);
   DialogueRun result;
@@ -197,19 +198,19 @@ DialogueRun runDialogue(Run run) {
 }
 
 inline DialogueRun plainDialogue(const NodeTable& table, std::string_view keys) {
-  return runDialogue([&](Console& console) {
+  return captureDialogue([&](Console& console) {
     PlainLineInput input(console, keys);
     return plainLookup(table, console, input);
   });
 }
 
-// The real path: runLookup, reading piped keys through a LineReader.
+// The real path: runDialogue, reading piped keys through a LineReader.
 inline DialogueRun realDialogue(const NodeTable& table, std::string_view keys,
                                 std::vector<std::size_t> reads) {
-  return runDialogue([&](Console& console) {
+  return captureDialogue([&](Console& console) {
     LineReader input(console, std::make_unique<ReadsKeySource>(keys, std::move(reads)),
                      KeyDecoder(KeyDecoder::Source::kStream), LineReader::Screen{}, {});
-    return runLookup(table, console, input);
+    return runDialogue(table, console, input);
   });
 }
 

@@ -19,7 +19,24 @@ inline NodeRecord randomRecord(std::mt19937& rng) {
   };
   auto anyInt16 = [&] { return static_cast<std::int16_t>(uniform(-32768, 32767)); };
   NodeRecord r;
-  r.areaCode = uniform(0, 1) ? static_cast<std::int16_t>(uniform(201, 919)) : anyInt16();
+  // Half the area codes are answered; the rest lie near the range on both
+  // sides, below zero, or anywhere, and no node of them answers a number.
+  switch (uniform(0, 7)) {
+    case 0:
+      r.areaCode = static_cast<std::int16_t>(uniform(0, 200));
+      break;
+    case 1:
+      r.areaCode = static_cast<std::int16_t>(uniform(920, 999));
+      break;
+    case 2:
+      r.areaCode = static_cast<std::int16_t>(uniform(-999, -1));
+      break;
+    case 3:
+      r.areaCode = anyInt16();
+      break;
+    default:
+      r.areaCode = static_cast<std::int16_t>(uniform(201, 919));
+  }
   const DialType usual[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber};
   r.dialType = uniform(0, 2) ? usual[uniform(0, 2)] : anyInt16();
   do {
