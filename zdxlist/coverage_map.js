@@ -1,20 +1,38 @@
 "use strict";
+// Only looks up what zdxlist wrote in the page (zdxlist/html_page.h); the
+// one rule it holds is how zdxseek reads a number.
 (() => {
   const $ = (s) => document.querySelector(s);
+  // "200-203 392": the exchanges 200 to 203 and 392.
+  const exchangesOf = (runs) => {
+    const exchanges = [];
+    for (const run of runs ? runs.split(" ") : []) {
+      const [first, last = first] = run.split("-").map(Number);
+      for (let exchange = first; exchange <= last; exchange++) exchanges.push(exchange);
+    }
+    return exchanges;
+  };
   const nodes = [...document.querySelectorAll("#nodes tbody tr")].map((tr) => {
     const [name, area] = tr.cells;
     return {
       name: name.textContent,
-      area: Number(area.textContent),
-      type: Number(tr.dataset.t),
-      bits: tr.dataset.x,
+      area: area.textContent,
+      exchanges: new Set(exchangesOf(tr.dataset.exchanges)),
+      dial: tr.dataset.dial,
+      digits: tr.dataset.digits,
       cell: name,
     };
   });
-  const reaches = (node, exchange) => {
-    const i = exchange - 200;
-    return (parseInt(node.bits[i >> 2], 16) & (8 >> (i & 3))) !== 0;
-  };
+  // "415-392" to the nodes that answer it, in table order.
+  const answers = new Map();
+  for (const section of document.querySelectorAll("section[data-answers]")) {
+    const area = section.id.slice(1);
+    for (const answer of section.dataset.answers.split(";")) {
+      const [rows, runs] = answer.split(":");
+      const reached = rows.split(",").map((row) => nodes[Number(row)]);
+      for (const exchange of exchangesOf(runs)) answers.set(area + "-" + exchange, reached);
+    }
+  }
 
   // A telephone number as zdxseek reads it (coverage/telephone_number.h):
   // an area code and an exchange, maybe the last four digits, maybe after
@@ -81,13 +99,6 @@
     if ((n !== 6 && n !== 10) || groups.some((g) => ![0, 3, 6, n].includes(g))) return null;
     return { area: digits.slice(0, 3), exchange: digits.slice(3, 6), line: digits.slice(6) };
   };
-  // What to dial through a node of dial type 7, 10 or 11, as zdxseek says it.
-  const dialOf = (type, number) => {
-    const one = type === 11 ? "1" : "";
-    const area = type === 7 ? "" : number.area;
-    if (number.line) return one + area + number.exchange + number.line;
-    return (one && one + " + ") + (area && area + " + ") + "number";
-  };
 
   let chosen = null;
   const mark = (node) => {
@@ -97,9 +108,9 @@
     if (!chosen) return;
     chosen.button.setAttribute("aria-pressed", "true");
     const grid = document.getElementById("a" + chosen.area);
-    grid.querySelectorAll("td").forEach((cell, i) => {
-      if (reaches(chosen, 200 + i)) cell.classList.add("m");
-    });
+    for (const cell of grid.querySelectorAll("td")) {
+      if (chosen.exchanges.has(parseInt(cell.title, 10))) cell.classList.add("m");
+    }
   };
   for (const node of nodes) {
     const button = document.createElement("button");
@@ -112,8 +123,9 @@
     node.button = button;
   }
 
-  // The answer zdxseek NUMBER gives: each node of the area code that reaches
-  // the exchange, with what to dial, or "no node".
+  // The answer zdxseek NUMBER gives: each node that answers the number, with
+  // what to dial (the whole number when its last four digits are given), or
+  // "no node".
   const answer = (text) => {
     const out = $("#r");
     out.replaceChildren();
@@ -129,17 +141,15 @@
                  "exchange, such as 415-392 or 415-392-1234)");
     }
     const asked = number.area + "-" + number.exchange + (number.line && "-" + number.line);
-    const exchange = Number(number.exchange);
-    const reached = nodes.filter((node) => node.area === Number(number.area) &&
-                                 exchange >= 200 && reaches(node, exchange));
-    if (!reached.length) return say("no", asked + ": no node");
+    const reached = answers.get(number.area + "-" + number.exchange);
+    if (!reached) return say("no", asked + ": no node");
     say("yes", asked + ":");
     const list = document.createElement("ol");
     for (const node of reached) {
       const li = document.createElement("li");
-      const known = [7, 10, 11].includes(node.type);
-      li.textContent = node.name + (known ? " dial " + dialOf(node.type, number)
-                                          : " dial type " + node.type);
+      const whole = number.line && node.digits !== undefined;
+      li.textContent = node.name + " dial " +
+                       (whole ? node.digits + number.exchange + number.line : node.dial);
       list.append(li);
     }
     out.append(list);

@@ -6,13 +6,20 @@
 // needs nothing else: no font, image, style sheet or script from anywhere.
 //
 // The script only adds to a page that reads and prints without it: it
-// shows the search form and answers a number as zdxseek NUMBER does, and turns each
-// node's name into a button that marks the node's exchanges. It reads the
-// nodes from the node table: the name and area code from the cells, the
-// dial type from the row's data-t, the exchanges from its data-x, 200
-// hexadecimal digits of which digit i holds exchanges 200 + 4i to 203 + 4i,
-// the first in its highest bit. The cells of the grid of
-// area code A, in section "aA", stand for 200 to 999 in order.
+// shows the search form and answers a number as zdxseek NUMBER does, and turns
+// each node's name into a button that marks the node's exchanges. Of the rules
+// it holds only how zdxseek reads a number; everything else it looks up in
+// what zdxlist/html_writer.cpp wrote, where exchanges are runs, "200-203 392"
+// for 200 to 203 and 392:
+// - each row of the node table: the name and area code in its cells, its
+//   exchanges in data-exchanges, and what the answer says to dial in data-dial
+//   ("1 + 415 + number", or "type 12" for a dial type without a form) and,
+//   for a form, in data-digits the digits that a whole number is dialled
+//   after ("1415");
+// - the section "aA" of area code A: the grid, each cell titled by its
+//   exchange first, and in data-answers the nodes that answer each exchange,
+//   sets of rows and the exchanges they answer, "0,2:392 999;1:200", only
+//   where zdxseek answers (none outside 201 to 919, whatever the grid shows).
 #pragma once
 
 #include "zdxlist/coverage_map_css.h"
