@@ -16,7 +16,6 @@
 #include "tests/support/random_table.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
-#include "zdxlist/html_page.h"
 
 namespace zdx {
 namespace {
@@ -614,8 +613,8 @@ TEST(ZdxlistHtmlTest, HostileNamesLeaveThePageValid) {
 }
 
 // The page's Content-Security-Policy fetches nothing and runs only its own
-// style sheet and script, named by their SHA-256: a stale hash (after an edit
-// of lister/html_page.h) would leave the page without either.
+// style sheet and script, named by their SHA-256, which the build computes
+// (cmake/EmbedText.cmake): a wrong hash would leave the page without either.
 TEST(ZdxlistHtmlTest, ThePolicyLetsOnlyThePagesOwnStyleAndScriptRun) {
   const ProgramResult page = list(made(sourceFile("examples/EXCH.LST")), {"--format=html"});
   ASSERT_EQ(page.status, 0);
@@ -624,18 +623,15 @@ import base64, hashlib, re, sys
 page = sys.stdin.read()
 policy = re.findall(r'<meta http-equiv=Content-Security-Policy content="([^"]*)">', page)
 assert len(policy) == 1, policy
+digests = []
 for tag in ('style', 'script'):
     bodies = re.findall('<%s>(.*?)</%s>' % (tag, tag), page, re.S)
     assert len(bodies) == 1 and page.count('<' + tag) == 1, tag
-    digest = base64.b64encode(hashlib.sha256(bodies[0].encode()).digest()).decode()
-    print(tag, digest)
-print(policy[0])
+    digests.append(base64.b64encode(hashlib.sha256(bodies[0].encode()).digest()).decode())
+expected = "default-src 'none'; style-src 'sha256-%s'; script-src 'sha256-%s'" % tuple(digests)
+print(policy[0] == expected or policy[0] + " is not " + expected)
 )py";
-  const std::string style(html_page::kStyleHash);
-  const std::string script(html_page::kScriptHash);
-  EXPECT_EQ(readByPython(kReadPolicy, page.output),
-            "style " + style + "\nscript " + script + "\ndefault-src 'none'; style-src 'sha256-" +
-                style + "'; script-src 'sha256-" + script + "'\n");
+  EXPECT_EQ(readByPython(kReadPolicy, page.output), "True\n");
 }
 
 // A full table as real lists are, 76 nodes over 10 area codes, stays within 300 KB.

@@ -1,213 +1,26 @@
-// The fixed pieces of the coverage page that lister/html_writer.cpp fills
-// in: its style sheet (screen and print) and its script. The page needs
-// nothing else: no font, image, style sheet or script from anywhere.
+// The fixed pieces of the coverage page that zdxlist/html_writer.cpp fills
+// in: its style sheet (screen and print, zdxlist/coverage_map.css) and its
+// script (zdxlist/coverage_map.js), each with the base64 of its SHA-256, by
+// which the page's Content-Security-Policy lets run only these two. The
+// build makes both headers from the files (cmake/EmbedText.cmake). The page
+// needs nothing else: no font, image, style sheet or script from anywhere.
 //
 // The script only adds to a page that reads and prints without it: it
-// shows the search form and answers a number as zdxseek NUMBER does, and turns each
-// node's name into a button that marks the node's exchanges. It reads the
-// nodes from the node table: the name and area code from the cells, the
-// dial type from the row's data-t, the exchanges from its data-x, 200
-// hexadecimal digits of which digit i holds exchanges 200 + 4i to 203 + 4i,
-// the first in its highest bit. The cells of the grid of
-// area code A, in section "aA", stand for 200 to 999 in order.
+// shows the search form and answers a number as zdxseek NUMBER does, and turns
+// each node's name into a button that marks the node's exchanges. Of the rules
+// it holds only how zdxseek reads a number; everything else it looks up in
+// what zdxlist/html_writer.cpp wrote, where exchanges are runs, "200-203 392"
+// for 200 to 203 and 392:
+// - each row of the node table: the name and area code in its cells, its
+//   exchanges in data-exchanges, and what the answer says to dial in data-dial
+//   ("1 + 415 + number", or "type 12" for a dial type without a form) and,
+//   for a form, in data-digits the digits that a whole number is dialled
+//   after ("1415");
+// - the section "aA" of area code A: the grid, each cell titled by its
+//   exchange first, and in data-answers the nodes that answer each exchange,
+//   sets of rows and the exchanges they answer, "0,2:392 999;1:200", only
+//   where zdxseek answers (none outside 201 to 919, whatever the grid shows).
 #pragma once
 
-#include <string_view>
-
-namespace zdx::html_page {
-
-// Cells: no class for no node, "a" for one, "b" for two or more; "m" marks
-// the chosen node's. The colours differ in lightness, to read in grey.
-inline constexpr std::string_view kStyle =
-    R"css(body{font:14px/1.4 sans-serif;margin:1em;color:#111;background:#fff}
-h1{font-size:1.4em}h2{font-size:1.1em;margin:1.2em 0 .3em}
-dl{display:grid;grid-template-columns:max-content auto;gap:0 1em}dd{margin:0}
-.k{list-style:none;padding:0;display:flex;flex-wrap:wrap;gap:.4em 1.5em}
-.k i{display:inline-block;width:1em;height:1em;vertical-align:middle;margin-right:.3em}
-table.g{border-collapse:collapse}
-.g th{font-weight:normal;font-size:11px;padding:0 .4em 0 0;text-align:right;white-space:nowrap}
-.g td{width:7px;height:14px;padding:0;border:1px solid #ccc}
-.g td:nth-of-type(10n+1){border-left-color:#555}
-td,.k i{background:#fff}.k i{border:1px solid #888}
-.g .a,.k .a{background:#8ec1ea}.g .b,.k .b{background:#0b3d91}
-.g .m,.k .m{outline:2px solid #e8a000;outline-offset:-2px;box-shadow:inset 0 0 0 3px #000}
-#nodes{border-collapse:collapse;margin-top:.5em}
-#nodes th,#nodes td{border:1px solid #bbb;padding:.1em .6em;text-align:left}
-#nodes td:first-child{white-space:pre;font-family:monospace}
-#nodes td:nth-child(n+4),#nodes th:nth-child(n+4){text-align:right}
-#nodes button{font:inherit;white-space:pre}
-#nodes button[aria-pressed=true]{background:#e8a000}
-#r li{white-space:pre-wrap}
-@media print{
-@page{size:landscape;margin:1cm}
-*{-webkit-print-color-adjust:exact;print-color-adjust:exact}
-form,#r{display:none}
-section{break-before:page}.g{break-inside:avoid}
-.g td{width:6px;height:12px}
-}
-)css";
-
-// The page's Content-Security-Policy lets run only these two, by the base64
-// of their SHA-256, so that nothing else is fetched or run. An edit of
-// either changes its hash: zdxlist's e2e test then fails and prints the new one.
-inline constexpr std::string_view kStyleHash = "0LPwX24nFz8vtuylUfUYtXujisRfXgsSehNsJ/S9VFI=";
-inline constexpr std::string_view kScriptHash = "D549B35kUOMVAQlVOfpDJgFIBDWh6MpIoNbHwJV6Uww=";
-
-// Answers and marks; see above.
-inline constexpr std::string_view kScript = R"js(
-"use strict";
-(() => {
-  const $ = (s) => document.querySelector(s);
-  const nodes = [...document.querySelectorAll("#nodes tbody tr")].map((tr) => {
-    const [name, area] = tr.cells;
-    return {
-      name: name.textContent,
-      area: Number(area.textContent),
-      type: Number(tr.dataset.t),
-      bits: tr.dataset.x,
-      cell: name,
-    };
-  });
-  const reaches = (node, exchange) => {
-    const i = exchange - 200;
-    return (parseInt(node.bits[i >> 2], 16) & (8 >> (i & 3))) !== 0;
-  };
-
-  // A telephone number as zdxseek reads it (coverage/telephone_number.h):
-  // an area code and an exchange, maybe the last four digits, maybe after
-  // the country code 1; groups parted by blanks with at most one "-" or "."
-  // among them, the area code maybe in parentheses. Its digits, or null.
-  const isBlank = (c) => c === " " || c === "\t";
-  const isMark = (c) => c === "-" || c === ".";
-  const isDigit = (c) => c >= "0" && c <= "9";
-  const readNumber = (text) => {
-    let at = 0;
-    let end = text.length;
-    while (at < end && isBlank(text[at])) at++;
-    while (end > at && isBlank(text[end - 1])) end--;
-    let country = false;
-    if (at < end && text[at] === "+") {
-      if (end - at < 2 || text[at + 1] !== "1") return null;
-      at += 2;
-      country = true;
-    } else if (end - at >= 2 && text[at] === "1" &&
-               (isBlank(text[at + 1]) || isMark(text[at + 1]) || text[at + 1] === "(")) {
-      at += 1;
-      country = true;
-    }
-    let digits = "";
-    const cuts = new Set();  // where groups end, counted in digits
-    for (; at < end; at++) {
-      const c = text[at];
-      if (isDigit(c)) {
-        digits += c;
-        continue;
-      }
-      if (digits.length > 11) return null;
-      cuts.add(digits.length);
-      if (c === "(") {
-        if (digits || end - at < 5 || !/^\(\d{3}\)$/.test(text.slice(at, at + 5))) return null;
-        digits = text.slice(at + 1, at + 4);
-        cuts.add(3);
-        at += 4;
-      } else if (isBlank(c) || isMark(c)) {
-        if (!digits && !country) return null;
-        let marked = false;
-        for (; at < end && (isBlank(text[at]) || isMark(text[at])); at++) {
-          if (isMark(text[at])) {
-            if (marked) return null;
-            marked = true;
-          }
-        }
-        if (at === end) return null;
-        at--;
-      } else {
-        return null;
-      }
-    }
-    if (digits.length > 11) return null;
-    cuts.add(digits.length);
-    let groups = [...cuts];
-    if (digits.length === 11) {
-      // Eleven digits run together, the first the country code.
-      if (country || digits[0] !== "1" || groups.some((n) => n !== 0 && n !== 11)) return null;
-      digits = digits.slice(1);
-      groups = [0, 10];
-    }
-    const n = digits.length;
-    if ((n !== 6 && n !== 10) || groups.some((g) => ![0, 3, 6, n].includes(g))) return null;
-    return { area: digits.slice(0, 3), exchange: digits.slice(3, 6), line: digits.slice(6) };
-  };
-  // What to dial through a node of dial type 7, 10 or 11, as zdxseek says it.
-  const dialOf = (type, number) => {
-    const one = type === 11 ? "1" : "";
-    const area = type === 7 ? "" : number.area;
-    if (number.line) return one + area + number.exchange + number.line;
-    return (one && one + " + ") + (area && area + " + ") + "number";
-  };
-
-  let chosen = null;
-  const mark = (node) => {
-    for (const cell of document.querySelectorAll(".g .m")) cell.classList.remove("m");
-    for (const n of nodes) n.button.setAttribute("aria-pressed", "false");
-    chosen = chosen === node ? null : node;
-    if (!chosen) return;
-    chosen.button.setAttribute("aria-pressed", "true");
-    const grid = document.getElementById("a" + chosen.area);
-    grid.querySelectorAll("td").forEach((cell, i) => {
-      if (reaches(chosen, 200 + i)) cell.classList.add("m");
-    });
-  };
-  for (const node of nodes) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.setAttribute("aria-pressed", "false");
-    button.title = "Mark the exchanges of this node";
-    button.append(...node.cell.childNodes);
-    node.cell.append(button);
-    button.addEventListener("click", () => mark(node));
-    node.button = button;
-  }
-
-  // The answer zdxseek NUMBER gives: each node of the area code that reaches
-  // the exchange, with what to dial, or "no node".
-  const answer = (text) => {
-    const out = $("#r");
-    out.replaceChildren();
-    const say = (kind, words) => {
-      const p = document.createElement("p");
-      p.className = kind;
-      p.textContent = words;
-      out.append(p);
-    };
-    const number = readNumber(text);
-    if (!number) {
-      return say("unread", "'" + text + "' is no telephone number (an area code and an " +
-                 "exchange, such as 415-392 or 415-392-1234)");
-    }
-    const asked = number.area + "-" + number.exchange + (number.line && "-" + number.line);
-    const exchange = Number(number.exchange);
-    const reached = nodes.filter((node) => node.area === Number(number.area) &&
-                                 exchange >= 200 && reaches(node, exchange));
-    if (!reached.length) return say("no", asked + ": no node");
-    say("yes", asked + ":");
-    const list = document.createElement("ol");
-    for (const node of reached) {
-      const li = document.createElement("li");
-      const known = [7, 10, 11].includes(node.type);
-      li.textContent = node.name + (known ? " dial " + dialOf(node.type, number)
-                                          : " dial type " + node.type);
-      list.append(li);
-    }
-    out.append(list);
-  };
-  const form = $("#q");
-  form.hidden = false;
-  form.addEventListener("submit", (event) => {
-    event.preventDefault();
-    answer($("#n").value);
-  });
-})();
-)js";
-
-}  // namespace zdx::html_page
+#include "zdxlist/coverage_map_css.h"
+#include "zdxlist/coverage_map_js.h"

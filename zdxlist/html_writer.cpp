@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "coverage/dialling_form.h"
 #include "coverage/name_text.h"
 #include "coverage/node_exchanges.h"
+#include "coverage/number_index.h"
 #include "zdxlist/html_page.h"
 
 namespace zdx {
@@ -69,19 +71,56 @@ std::string_view nameOf(const NodeRecord& record) {
   return {record.nodeName.data(), record.nodeName.size()};
 }
 
-// Digit i holds exchanges 200 + 4i to 203 + 4i, the first in its highest bit.
-std::string hexOfExchanges(const ExchangeBitmap& bitmap) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (int i = 0; i < kExchanges; i += 4) {
-    unsigned digit = 0;
-    for (int k = 0; k < 4; ++k) {
-      if (hasExchange(bitmap, static_cast<std::int16_t>(kFirstExchange + i + k)))
-        digit |= 8u >> k;
-    }
-    hex.push_back(kDigits[digit]);
+// Exchanges in rising order as runs, "200-203 392" for 200 to 203 and 392.
+std::string runsOf(const std::vector<int>& exchanges) {
+  std::string text;
+  for (std::size_t i = 0; i < exchanges.size();) {
+    std::size_t last = i;
+    while (last + 1 < exchanges.size() && exchanges[last + 1] == exchanges[last] + 1)
+      ++last;
+    text += (text.empty() ? "" : " ") + std::to_string(exchanges[i]);
+    if (last > i)
+      text += "-" + std::to_string(exchanges[last]);
+    i = last + 1;
   }
-  return hex;
+  return text;
+}
+
+// What the search answers for an area code, by zdxseek's rule (NumberIndex): for each set of
+// nodes that answers some exchange, "NODES:EXCHANGES", the nodes by their row
+// in the node table, in table order, the exchanges as runs, the sets parted
+// by ";" in the order of their first exchange. Empty where nothing answers,
+// as everywhere outside 201 to 919.
+std::string answersOf(const NumberIndex& index, std::int16_t areaCode) {
+  std::vector<std::pair<std::string, std::vector<int>>> answers;
+  std::map<std::string, std::size_t> answerOf;
+  for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange) {
+    const NodeSet reached = index.reaching(areaCode, static_cast<std::int16_t>(exchange));
+    if (reached.empty())
+      continue;
+    std::string nodes;
+    reached.forEach(
+        [&nodes](int node) { nodes += (nodes.empty() ? "" : ",") + std::to_string(node); });
+    const auto [at, added] = answerOf.try_emplace(nodes, answers.size());
+    if (added)
+      answers.push_back({nodes, {}});
+    answers[at->second].second.push_back(exchange);
+  }
+  std::string text;
+  for (const auto& [nodes, exchanges] : answers)
+    text += (text.empty() ? "" : ";") + nodes + ":" + runsOf(exchanges);
+  return text;
+}
+
+// The digits a whole number is dialled after, through a node of this
+// dialling form: its digits, "1415" for "1 + 415 + number".
+std::string digitsBeforeNumber(std::string_view form) {
+  std::string digits;
+  for (char c : form) {
+    if (c >= '0' && c <= '9')
+      digits.push_back(c);
+  }
+  return digits;
 }
 
 // The nodes that reach each exchange of one area code, in table order.
@@ -110,9 +149,12 @@ int reached(const Reach& reach) {
 // A cell: no class for no node, "a" for one, "b" for more; its title (and so
 // its accessible name) the exchange and the names.
 void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
-                const std::vector<std::string>& names) {
+                const std::vector<std::string>& names, const std::string& answers) {
   const std::string area = std::to_string(areaCode);
-  out += "<section id=a" + area + "><h2>Area code " + area + "</h2>\n";
+  out += "<section id=a" + area;
+  if (!answers.empty())
+    out += " data-answers=\"" + answers + "\"";
+  out += "><h2>Area code " + area + "</h2>\n";
   out += "<table class=g aria-label=\"Area code " + area + "\">\n";
   for (int i = 0; i < kExchanges; ++i) {
     const int exchange = kFirstExchange + i;
@@ -146,8 +188,11 @@ void appendNodeTable(std::string& out, const NodeTable& table,
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     const std::string form = diallingForm(record.dialType, std::to_string(record.areaCode));
-    out += "<tr data-t=" + std::to_string(record.dialType) +
-           " data-x=" + hexOfExchanges(record.exchangeBits) + "><td>";
+    out += "<tr data-exchanges=\"" + runsOf(exchangesOf(record.exchangeBits)) + "\"";
+    out += form.empty()
+               ? " data-dial=\"type " + std::to_string(record.dialType) + "\""
+               : " data-dial=\"" + form + "\" data-digits=\"" + digitsBeforeNumber(form) + "\"";
+    out += "><td>";
     out += names[static_cast<std::size_t>(node)];
     out += "<td>" + std::to_string(record.areaCode);
     out += form.empty() ? "<td>none (dial type " + std::to_string(record.dialType) + ")"
@@ -227,8 +272,9 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
       "<ul class=k aria-label=Legend><li><i>&#160;</i>no node<li><i class=a>&#160;</i>one node"
       "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's "
       "exchanges</ul>\n";
+  const NumberIndex index(nodes);
   for (const auto& [areaCode, reach] : areas)
-    appendGrid(out, areaCode, reach, names);
+    appendGrid(out, areaCode, reach, names, answersOf(index, areaCode));
   appendNodeTable(out, nodes, names);
   out += "<script>";
   out += html_page::kScript;

@@ -1,11 +1,13 @@
 // A node table as one self-contained HTML page, the coverage map: a
 // summary, a grid of the 800 exchanges of each area code (8 rows of 100),
 // each cell coloured by how many nodes reach it and titled with its exchange
-// and their names, and the table of nodes; the search and the marking of a
-// node's exchanges are the script's (lister/html_page.h). Everything the page
-// shows is in its HTML, so it reads and prints without the script.
+// and their names, and the table of nodes; the search, which looks up the
+// answers written here by zdxseek's rule (coverage/number_index.h), and the
+// marking of a node's exchanges are the script's (zdxlist/html_page.h).
+// Everything the page shows is in its HTML, so it reads and prints without
+// the script.
 //
-// Names are text: UTF-8 or, failing that, Latin-1 (lister/name_text.h),
+// Names are text: UTF-8 or, failing that, Latin-1 (coverage/name_text.h),
 // their control characters shown as the symbols for them (U+2400 to U+2421)
 // and any other character that HTML does not take as U+FFFD.
 #pragma once

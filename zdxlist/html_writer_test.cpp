@@ -16,10 +16,21 @@ using testing::tableOf;
 
 const PageSource kSource{"ZDXEXCH.DAT", 1766304673};  // 2025-12-21T08:11:13Z
 
+// Where the section of the grid of one area code starts.
+std::size_t sectionOf(const std::string& page, const std::string& areaCode) {
+  static const std::regex kSection("<section id=a(-?[0-9]+)[ >]");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), kSection);
+       it != std::sregex_iterator(); ++it) {
+    if ((*it)[1] == areaCode)
+      return static_cast<std::size_t>(it->position());
+  }
+  ADD_FAILURE() << "no section of " << areaCode;
+  return std::string::npos;
+}
+
 // The section of the grid of one area code, from its start to the next section.
 std::string gridOf(const std::string& page, const std::string& areaCode) {
-  const std::size_t start = page.find("<section id=a" + areaCode + ">");
-  EXPECT_NE(start, std::string::npos) << areaCode;
+  const std::size_t start = sectionOf(page, areaCode);
   return page.substr(start, page.find("</section>", start) - start);
 }
 
@@ -92,27 +103,58 @@ TEST(HtmlWriterTest, TheSummaryCountsNodesAreaCodesAndExchangesAndDatesTheFile) 
   EXPECT_NE(htmlOfNodes(table, {"<stdin>", std::nullopt}).find("<dt>Modified<dd>unknown\n"),
             std::string::npos);
   // Area codes in rising order, odd ones too.
-  EXPECT_LT(page.find("<section id=a-5>"), page.find("<section id=a303>"));
-  EXPECT_LT(page.find("<section id=a303>"), page.find("<section id=a415>"));
+  EXPECT_LT(sectionOf(page, "-5"), sectionOf(page, "303"));
+  EXPECT_LT(sectionOf(page, "303"), sectionOf(page, "415"));
 }
 
 TEST(HtmlWriterTest, TheNodeTableHasTheDiallingFormAndTheExchangesOfEachNode) {
   const NodeTable table = tableOf({
-      makeNode(415, 11, "CASFR", {200, 203, 204, 999}),
+      makeNode(415, 11, "CASFR", {200, 201, 202, 204, 999}),
       makeNode(415, 10, "CAOAK"),
       makeNode(303, 7, "CODEN", {201}),
-      makeNode(303, -3, "ODD  ", {202}),
+      makeNode(303, -3, "ODD  ", {202, 203}),
   });
   const std::string page = htmlOfNodes(table, kSource);
-  const std::string zeros(198, '0');
-  for (const std::string& row : {
-           "<tr data-t=11 data-x=98" + zeros.substr(0, 197) +
-               "1><td>CASFR<td>415<td>1 + 415 + number<td>4\n",
-           "<tr data-t=10 data-x=00" + zeros + "><td>CAOAK<td>415<td>415 + number<td>0\n",
-           "<tr data-t=7 data-x=40" + zeros + "><td>CODEN<td>303<td>number<td>1\n",
-           "<tr data-t=-3 data-x=20" + zeros + "><td>ODD  <td>303<td>none (dial type -3)<td>1\n",
+  for (const char* row : {
+           "<tr data-exchanges=\"200-202 204 999\" data-dial=\"1 + 415 + number\" "
+           "data-digits=\"1415\"><td>CASFR<td>415<td>1 + 415 + number<td>5\n",
+           "<tr data-exchanges=\"\" data-dial=\"415 + number\" data-digits=\"415\"><td>CAOAK"
+           "<td>415<td>415 + number<td>0\n",
+           "<tr data-exchanges=\"201\" data-dial=\"number\" data-digits=\"\"><td>CODEN<td>303"
+           "<td>number<td>1\n",
+           "<tr data-exchanges=\"202-203\" data-dial=\"type -3\"><td>ODD  <td>303"
+           "<td>none (dial type -3)<td>2\n",
        })
     EXPECT_NE(page.find(row), std::string::npos) << row;
+}
+
+// The search looks its answers up: for each area code that zdxseek answers,
+// the sets of nodes (rows of the node table) with the exchanges they answer.
+TEST(HtmlWriterTest, AnswersAreWrittenForTheAreaCodesZdxseekAnswersAlone) {
+  const NodeTable table = tableOf({
+      makeNode(150, 7, "LOW  ", {250}),
+      makeNode(200, 7, "EDGEL", {250}),
+      makeNode(201, 7, "FIRST", {200, 201, 202, 250, 999}),
+      makeNode(201, 10, "OTHER", {250, 251, 999}),
+      makeNode(919, 11, "LAST ", {999}),
+      makeNode(920, 7, "EDGEH", {250}),
+      makeNode(0, 7, "ZERO ", {250}),
+      makeNode(-201, 7, "MINUS", {250}),
+      makeNode(919, 7, "NONE "),
+  });
+  const std::string page = htmlOfNodes(table, kSource);
+  for (const char* section : {
+           "<section id=a150>",
+           "<section id=a200>",
+           "<section id=a201 data-answers=\"2:200-202;2,3:250 999;3:251\">",
+           "<section id=a919 data-answers=\"4:999\">",
+           "<section id=a920>",
+           "<section id=a0>",
+           "<section id=a-201>",
+       })
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  // The grid shows the nodes all the same.
+  EXPECT_EQ(cellsOf(gridOf(page, "150"))[50].title, "250: LOW  ");
 }
 
 TEST(HtmlWriterTest, NamesAreTextNeverMarkup) {

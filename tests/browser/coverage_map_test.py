@@ -3,8 +3,9 @@
 
 Headless Chromium, driven through chromium-driver by Debian's python3-selenium,
 opens the pages made from the example list, from a random full table of 76
-nodes over 10 area codes and from a table of hostile names, and checks them
-against the data files and against zdxseek NUMBER's own answers. Exits 77 (skipped)
+nodes over 10 area codes, from a table of nodes in area codes on and beyond the
+edges of 201 to 919 and from a table of hostile names, and checks them against
+the data files and against zdxseek NUMBER's own answers. Exits 77 (skipped)
 with the reason when chromium, chromium-driver or python3-selenium is missing,
 unless ZDX_REQUIRE_BROWSER is set (scripts/ci-extra), when that fails.
 """
@@ -62,6 +63,23 @@ def read_table(data):
     return nodes
 
 
+def data_file(nodes):
+    """The data file of (area code, dial type, name, exchanges) nodes."""
+    data = struct.pack("<h", len(nodes))
+    for area, dial, name, exchanges in nodes:
+        words = [0] * 50
+        for e in exchanges:
+            words[(e - 200) // 16] |= 1 << ((e - 200) % 16)
+        data += struct.pack("<hh", area, dial) + name + struct.pack("<50H", *words)
+    return data
+
+
+# Area codes a table may hold, where zdxseek answers (201 to 919) and where
+# it does not, each with nodes of every dial type.
+EDGE_AREA_CODES = [150, 200, 201, 919, 920, 999, 0, 5, -150, 1150]
+EDGE_EXCHANGES = [200, 250, 392, 999]
+
+
 def seek(directory, text):
     """zdxseek's answer to a number: 'unread', or the number as it reads it
     with 'no' or the (name, what to dial) of each node."""
@@ -91,17 +109,19 @@ class Pages:
         os.mkdir(self.random)
         with open(os.path.join(self.random, "ZDXEXCH.DAT"), "wb") as f:
             subprocess.run([ARGS.random_data_file, "20261221", "76", "10"], stdout=f, check=True)
+        self.edges = os.path.join(self.dir, "edges")
+        os.mkdir(self.edges)
+        with open(os.path.join(self.edges, "ZDXEXCH.DAT"), "wb") as f:
+            f.write(data_file([(area, dial, b"E%04d" % (4 * i + k), EDGE_EXCHANGES[k:])
+                               for i, area in enumerate(EDGE_AREA_CODES)
+                               for k, dial in enumerate((7, 10, 11, 12))]))
         self.hostile = os.path.join(self.dir, "hostile")
         os.mkdir(self.hostile)
         names = [b"<b>&\"", b"</scr", b"<svg/", b"'\"><i", b"<!--x", b"\xc9T\xc9 \xff"]
-        data = struct.pack("<h", len(names))
-        for i, name in enumerate(names):
-            words = [0] * 50
-            words[(392 - 200) // 16] |= 1 << ((392 - 200) % 16)
-            data += struct.pack("<hh", 415, 11 if i == 0 else 7) + name + struct.pack("<50H", *words)
         with open(os.path.join(self.hostile, "ZDXEXCH.DAT"), "wb") as f:
-            f.write(data)
-        for d in (self.example, self.random, self.hostile):
+            f.write(data_file([(415, 11 if i == 0 else 7, name, [392])
+                               for i, name in enumerate(names)]))
+        for d in (self.example, self.random, self.edges, self.hostile):
             with open(os.path.join(d, "coverage.html"), "wb") as f:
                 subprocess.run([ARGS.zdxlist, "--format=html"], cwd=d, stdout=f, check=True)
 
@@ -149,15 +169,22 @@ class CoverageMapTest(unittest.TestCase):
         return self.js("return document.querySelectorAll('#a' + arguments[0] + ' td')"
                        "[arguments[1] - 200]", area, exchange)
 
-    def page_answer(self, number):
-        """The page's answer, in the terms of seek()."""
-        box = self.driver.find_element("id", "n")
-        box.clear()
-        box.send_keys(number + "\n")
-        kind, said, items = self.js(
-            "const r = document.getElementById('r'), p = r.querySelector('p');"
-            "return [p.className, p.textContent,"
-            " [...r.querySelectorAll('li')].map((li) => li.textContent)];")
+    def page_answer(self, number, typed=False):
+        """The page's answer, in the terms of seek(): the number typed into the
+        box and Enter pressed, or, as a few hundred of them typed are slow, put
+        in the box and the form submitted at once."""
+        read = ("const r = document.getElementById('r'), p = r.querySelector('p');"
+                "return [p.className, p.textContent,"
+                " [...r.querySelectorAll('li')].map((li) => li.textContent)];")
+        if typed:
+            box = self.driver.find_element("id", "n")
+            box.clear()
+            box.send_keys(number + "\n")
+            kind, said, items = self.js(read)
+        else:
+            kind, said, items = self.js("document.getElementById('n').value = arguments[0];"
+                                        "document.getElementById('q').requestSubmit();" + read,
+                                        number)
         if kind == "unread":
             return "unread"
         asked = said.split(":")[0]
@@ -172,11 +199,12 @@ class CoverageMapTest(unittest.TestCase):
 
     def test_cells_carry_their_exchange_and_nodes_as_the_data_file_holds(self):
         rng = random.Random(7)
-        for directory in (self.pages.example, self.pages.random):
+        # The grids of area codes that zdxseek does not answer too.
+        for directory in (self.pages.example, self.pages.random, self.pages.edges):
             self.open(directory)
             nodes = self.pages.table(directory)
             for area in sorted({n["area"] for n in nodes}):
-                for exchange in [200, 299, 300, 999] + rng.sample(range(200, 1000), 12):
+                for exchange in [200, 250, 299, 300, 999] + rng.sample(range(200, 1000), 12):
                     reaching = [n["name"].decode("latin-1") for n in nodes
                                 if n["area"] == area and exchange in n["exchanges"]]
                     title = str(exchange) + (": " + ", ".join(reaching) if reaching else "")
@@ -199,16 +227,28 @@ class CoverageMapTest(unittest.TestCase):
             "2-415-392-1234", "415/392", "415-392-", "-415-392", "415-0392", "4 15-392",
             "11-415-392", "+1", "1-", "(41a) 392",
         ]
+        forms = ["{a}-{e}", "{a} {e}", "({a}) {e}-{l}", "{a}.{e}.{l}", "{a}{e}{l}",
+                 "1-{a}-{e}-{l}", "+1 {a} {e} {l}", "1 ({a}) {e}", "+1({a}){e}-{l}", "1{a}{e}{l}"]
         nodes = self.pages.table(self.pages.random)
         rng = random.Random(11)
         spread = []
         for area in sorted({n["area"] for n in nodes}):
             for exchange in rng.sample(range(200, 1000), 4):
                 line = "%04d" % rng.randrange(10000)
-                form = rng.choice(["{a}-{e}", "{a} {e}", "({a}) {e}-{l}", "{a}.{e}.{l}",
-                                   "{a}{e}{l}", "1-{a}-{e}-{l}", "+1 {a} {e} {l}"])
-                spread.append(form.format(a=area, e=exchange, l=line))
-        for directory, numbers in ((self.pages.example, example), (self.pages.random, spread)):
+                spread.append(rng.choice(forms).format(a="%03d" % area, e=exchange, l=line))
+        # In every area code of the edges every form and every exchange, the
+        # area code as three digits and as written; beyond three digits and
+        # below zero it is no number.
+        edges = []
+        exchanges = EDGE_EXCHANGES + [199, 1000]
+        for area in EDGE_AREA_CODES:
+            written = "%03d" % area if 0 <= area <= 999 else str(area)
+            edges += [form.format(a=written, e=exchanges[i % len(exchanges)], l="1234")
+                      for i, form in enumerate(forms)]
+            edges += [forms[0].format(a=written, e=e) for e in exchanges]
+            edges += ["%d-392" % area, "%d 392 1234" % area]
+        for directory, numbers in ((self.pages.example, example), (self.pages.random, spread),
+                                   (self.pages.edges, edges)):
             self.open(directory)
             for number in numbers:
                 with self.subTest(number=number):
@@ -230,6 +270,11 @@ class CoverageMapTest(unittest.TestCase):
         buttons[37].click()  # chosen again: nothing marked
         self.assertEqual(self.js(marked), [])
         self.assertNoConsoleError()
+        # In an area code that zdxseek does not answer too.
+        self.open(self.pages.edges)
+        self.driver.find_elements("css selector", "#nodes tbody button")[0].click()
+        self.assertEqual(sorted(self.js(marked)), [["a150", e] for e in EDGE_EXCHANGES])
+        self.assertNoConsoleError()
 
     def test_hostile_names_are_text_and_run_nothing(self):
         from selenium.common.exceptions import NoAlertPresentException
@@ -239,7 +284,7 @@ class CoverageMapTest(unittest.TestCase):
                         ".map((td) => td.textContent);")
         self.assertEqual(names, ["<b>&\"", "</scr", "<svg/", "'\"><i", "<!--x", "\u00c9T\u00c9 \u00ff"])
         self.assertEqual(self.cell(415, 392).get_attribute("title"), "392: " + ", ".join(names))
-        self.assertEqual(self.page_answer("415-392"),
+        self.assertEqual(self.page_answer("415-392", typed=True),
                          ("415-392", [(names[0], "1 + 415 + number")] +
                           [(n, "number") for n in names[1:]]))
         # No element of a name's making, no script but the page's, no dialog.
@@ -277,7 +322,8 @@ class CoverageMapTest(unittest.TestCase):
         self.open(self.pages.example)
         self.assertNoConsoleError()
         self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
-        self.page_answer("(415) 392-1234")
+        self.assertEqual(self.page_answer("(415) 392-1234", typed=True),
+                         seek(self.pages.example, "(415) 392-1234"))
         # The window around the whole page: its height less the viewport's is the frame.
         height = self.js("return document.documentElement.scrollHeight"
                          " + window.outerHeight - window.innerHeight")

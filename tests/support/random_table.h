@@ -90,9 +90,14 @@ inline NodeTable coverageLikeTable(std::mt19937& rng, int nodes, int areaCodes) 
   auto uniform = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);
   };
+  // One in four outside 201 to 919, where a table may have nodes but no number
+  // is answered; 0 to 200 and 920 to 999 are still three digits to type.
+  auto areaCode = [&] {
+    return uniform(0, 3) ? uniform(201, 919) : uniform(0, 1) ? uniform(0, 200) : uniform(920, 999);
+  };
   std::vector<std::int16_t> codes;
   while (static_cast<int>(codes.size()) < areaCodes) {
-    const auto code = static_cast<std::int16_t>(uniform(201, 919));
+    const auto code = static_cast<std::int16_t>(areaCode());
     if (std::find(codes.begin(), codes.end(), code) == codes.end())
       codes.push_back(code);
   }
