@@ -10,7 +10,7 @@
 #include "coverage/dialling_form.h"
 #include "coverage/name_text.h"
 #include "coverage/node_exchanges.h"
-#include "coverage/number_index.h"
+#include "coverage/reaching_nodes.h"
 #include "zdxlist/html_page.h"
 
 namespace zdx {
@@ -86,16 +86,16 @@ std::string runsOf(const std::vector<int>& exchanges) {
   return text;
 }
 
-// What the search answers for an area code, by zdxseek's rule (NumberIndex): for each set of
+// What the search answers for an area code, by zdxseek's rule (ReachingNodes): for each set of
 // nodes that answers some exchange, "NODES:EXCHANGES", the nodes by their row
 // in the node table, in table order, the exchanges as runs, the sets parted
 // by ";" in the order of their first exchange. Empty where nothing answers,
 // as everywhere outside 201 to 919.
-std::string answersOf(const NumberIndex& index, std::int16_t areaCode) {
+std::string answersOf(const ReachingNodes& index, std::int16_t areaCode) {
   std::vector<std::pair<std::string, std::vector<int>>> answers;
   std::map<std::string, std::size_t> answerOf;
   for (int exchange = kFirstExchange; exchange <= kLastExchange; ++exchange) {
-    const NodeSet reached = index.reaching(areaCode, static_cast<std::int16_t>(exchange));
+    const NodeSet reached = index.of(areaCode, static_cast<std::int16_t>(exchange));
     if (reached.empty())
       continue;
     std::string nodes;
@@ -110,17 +110,6 @@ std::string answersOf(const NumberIndex& index, std::int16_t areaCode) {
   for (const auto& [nodes, exchanges] : answers)
     text += (text.empty() ? "" : ";") + nodes + ":" + runsOf(exchanges);
   return text;
-}
-
-// The digits a whole number is dialled after, through a node of this
-// dialling form: its digits, "1415" for "1 + 415 + number".
-std::string digitsBeforeNumber(std::string_view form) {
-  std::string digits;
-  for (char c : form) {
-    if (c >= '0' && c <= '9')
-      digits.push_back(c);
-  }
-  return digits;
 }
 
 // The nodes that reach each exchange of one area code, in table order.
@@ -191,7 +180,8 @@ void appendNodeTable(std::string& out, const NodeTable& table,
     out += "<tr data-exchanges=\"" + runsOf(exchangesOf(record.exchangeBits)) + "\"";
     out += form.empty()
                ? " data-dial=\"type " + std::to_string(record.dialType) + "\""
-               : " data-dial=\"" + form + "\" data-digits=\"" + digitsBeforeNumber(form) + "\"";
+               : " data-dial=\"" + form + "\" data-digits=\"" +
+                     diallingPrefix(record.dialType, std::to_string(record.areaCode)) + "\"";
     out += "><td>";
     out += names[static_cast<std::size_t>(node)];
     out += "<td>" + std::to_string(record.areaCode);
@@ -272,7 +262,7 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
       "<ul class=k aria-label=Legend><li><i>&#160;</i>no node<li><i class=a>&#160;</i>one node"
       "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's "
       "exchanges</ul>\n";
-  const NumberIndex index(nodes);
+  const ReachingNodes index(nodes);
   for (const auto& [areaCode, reach] : areas)
     appendGrid(out, areaCode, reach, names, answersOf(index, areaCode));
   appendNodeTable(out, nodes, names);

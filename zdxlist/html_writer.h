@@ -2,7 +2,7 @@
 // summary, a grid of the 800 exchanges of each area code (8 rows of 100),
 // each cell coloured by how many nodes reach it and titled with its exchange
 // and their names, and the table of nodes; the search, which looks up the
-// answers written here by zdxseek's rule (coverage/number_index.h), and the
+// answers written here by zdxseek's rule (coverage/reaching_nodes.h), and the
 // marking of a node's exchanges are the script's (zdxlist/html_page.h).
 // Everything the page shows is in its HTML, so it reads and prints without
 // the script.
