@@ -20,7 +20,7 @@
 #include "system/standard_error.h"
 #include "terminal/prompted_read.h"
 #include "zdxseek/answer_program.h"
-#include "zdxseek/lookup.h"
+#include "zdxseek/dialogue.h"
 #include "zdxseek/messages.h"
 
 namespace zdx {
@@ -54,7 +54,7 @@ struct Outcome {
   SeekEnd end = SeekEnd::kNormal;
   std::optional<Failure> failure;
   std::string file;       // the data file's name as found
-  int status = kSuccess;  // the lookup's, for kNormal
+  int status = kSuccess;  // the dialogue's, for kNormal
 };
 
 Outcome endOf(LoadResult result, const std::string& file) {

@@ -23,11 +23,11 @@ namespace zdx {
 enum class SeekPhase {
   kOpening,   // the data file found and opened
   kLoading,   // the data file read and closed
-  kDialogue,  // the line input and the lookup
+  kDialogue,  // the line input and the dialogue
 };
 
 enum class SeekEnd {
-  kNormal,           // the lookup printed its end
+  kNormal,           // the dialogue printed its end
   kCannotOpen,       // a Failure while opening
   kCannotLoad,       // a Failure while loading
   kEndedEarly,       // LoadResult::kEndedEarly
