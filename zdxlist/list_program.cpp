@@ -43,8 +43,8 @@ static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 constexpr EndTable kEndings{std::to_array<ListEnding>({
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, kSuccess},
-    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailure},
-    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailure},
+    {ListEnd::kCannotOpen, messages::kFileError, true, false, kFailure},
+    {ListEnd::kCannotRead, messages::kFileError, true, false, kFailure},
     {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailure},
     {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailure},
     {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailure},
@@ -135,11 +135,13 @@ std::optional<std::time_t> modified(FileSystem& files, std::string_view given,
   return st.st_mtime;
 }
 
-Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
+// operand: FILE; none: ZDXEXCH.DAT, found without regard to letter case.
+Outcome list(ByteSink& out, FileSystem& files, std::optional<std::string_view> operand, Form form) {
+  const std::string_view given = operand.value_or(kCoverageFileName);
   const std::string name = given == messages::kStandardInput
                                ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, kCoverageFileName)
-                                           : std::string(given);
+                           : operand ? std::string(given)
+                                     : findFileIgnoringCase(files, kCoverageFileName);
   NodeTable table;
   try {
     if (const std::optional<ListEnd> end = load(files, given, name, table))
@@ -187,7 +189,7 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
-  return list(out, files, names.empty() ? std::string_view() : names[0], form);
+  return list(out, files, names.empty() ? std::nullopt : std::optional(names[0]), form);
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {

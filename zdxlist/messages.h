@@ -22,12 +22,11 @@ inline constexpr std::string_view kOptionPlaceholder = "OPTION";
 // FORMAT is what follows "--format=", as given.
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
 
-// REASON is the system's word for the error ("Input/output error"); a
-// failure that has none leaves FILE alone.
-inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE: REASON";
-inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE: REASON";
+// A data file that cannot be opened or read: REASON is the system's word for
+// the error ("Input/output error"); a failure that has none leaves FILE alone.
+inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
-inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last record";
+inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last node";
 inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
 // Fill in N before FILE: a file name may hold an N of its own.
 inline constexpr std::string_view kUnlistableName =
@@ -48,9 +47,9 @@ inline constexpr std::string_view kUsage =
     "Usage: zdxlist [--help] [--version] [--format=list|csv|json|html] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,       kCannotRead,        kEndedEarly,         kTooManyNodes,
-    kUnlistableName,   kCannotWriteOutput, kOutOfMemory,        kUnknownOption,
-    kTooManyArguments, kUnknownFormat,     kFormatWithoutValue, kUsage,
+    kFileError,         kEndedEarly,         kTooManyNodes,  kUnlistableName,
+    kCannotWriteOutput, kOutOfMemory,        kUnknownOption, kTooManyArguments,
+    kUnknownFormat,     kFormatWithoutValue, kUsage,
 };
 
 inline constexpr std::string_view kHelp =
@@ -64,7 +63,8 @@ inline constexpr std::string_view kHelp =
     "  --format=list  the exchange list, lines ending CR LF (the default)\n"
     "  --format=csv   one row per exchange: node,dial_type,area_code,exchange\n"
     "  --format=json  an array of nodes: name, dial_type, area_code, exchanges\n"
-    "  --format=html  a page of a grid of exchanges per area code, the nodes and a search\n"
+    "  --format=html  the coverage map, one page: a grid of exchanges per area\n"
+    "                 code, the table of nodes and a search box\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
