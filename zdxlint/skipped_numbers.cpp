@@ -19,8 +19,7 @@ constexpr std::size_t kLineHeadKept = kMinHeaderLength;
 }  // namespace
 
 SkippedNumbers::SkippedNumbers() {
-  run_.emplace();
-  run_->beforeNodes = true;
+  run_ = Run{.beforeNodes = true};
 }
 
 ListLine SkippedNumbers::readLine(ListScanner& list) {
@@ -84,9 +83,7 @@ void SkippedNumbers::endRun(Findings& findings) {
 }
 
 void SkippedNumbers::afterNode(const std::string& ref, std::int16_t count) {
-  run_.emplace();
-  run_->ref = ref;
-  run_->count = count;
+  run_ = Run{.ref = ref, .count = count};
 }
 
 }  // namespace zdx
