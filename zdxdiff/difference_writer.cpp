@@ -1,5 +1,6 @@
 #include "zdxdiff/difference_writer.h"
 
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 
@@ -17,6 +18,13 @@ std::string_view nameOf(const NodeChange& change) {
   return {change.name.data(), change.name.size()};
 }
 
+void appendNumber(std::string& out, int value) {
+  char digits[12];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error;
+  out.append(digits, end);
+}
+
 void appendRanges(std::string& out, char sign, const std::vector<int>& exchanges) {
   for (std::size_t first = 0; first < exchanges.size();) {
     std::size_t last = first;
@@ -25,9 +33,11 @@ void appendRanges(std::string& out, char sign, const std::vector<int>& exchanges
     if (!out.empty())
       out.push_back(' ');
     out.push_back(sign);
-    out += std::to_string(exchanges[first]);
-    if (last > first)
-      out += "-" + std::to_string(exchanges[last]);
+    appendNumber(out, exchanges[first]);
+    if (last > first) {
+      out.push_back('-');
+      appendNumber(out, exchanges[last]);
+    }
     first = last + 1;
   }
 }
@@ -102,8 +112,11 @@ std::string numberOr(bool given, int value, std::string_view absent) {
 
 std::string jsonArray(const std::vector<int>& exchanges) {
   std::string out = "[";
-  for (std::size_t i = 0; i < exchanges.size(); ++i)
-    out += (i == 0 ? "" : ",") + std::to_string(exchanges[i]);
+  for (std::size_t i = 0; i < exchanges.size(); ++i) {
+    if (i > 0)
+      out.push_back(',');
+    appendNumber(out, exchanges[i]);
+  }
   return out + "]";
 }
 

@@ -69,15 +69,15 @@ class DifferenceBuilder {
       exchangesChanged(before, {}, exchangesOf(before.exchangeBits));
       exchangesChanged(after, exchangesOf(after.exchangeBits), {});
     } else {
-      std::vector<int> gained;
-      std::vector<int> lost;
-      for (int e = kFirstExchange; e <= kLastExchange; ++e) {
-        const auto exchange = static_cast<std::int16_t>(e);
-        const bool had = hasExchange(before.exchangeBits, exchange);
-        if (had != hasExchange(after.exchangeBits, exchange))
-          (had ? lost : gained).push_back(e);
+      ExchangeBitmap gained;
+      ExchangeBitmap lost;
+      for (std::size_t w = 0; w < gained.words.size(); ++w) {
+        const std::uint16_t had = before.exchangeBits.words[w];
+        const std::uint16_t has = after.exchangeBits.words[w];
+        gained.words[w] = static_cast<std::uint16_t>(has & ~had);
+        lost.words[w] = static_cast<std::uint16_t>(had & ~has);
       }
-      exchangesChanged(after, std::move(gained), std::move(lost));
+      exchangesChanged(after, exchangesOf(gained), exchangesOf(lost));
     }
     if (difference_.changes.size() > first)
       ++difference_.changed;
