@@ -88,7 +88,13 @@ using Tally =
 TEST(TableDifferenceTest, GainsAndLossesAreTheSetDifferenceNodeByNode) {
   std::mt19937 rng(2027);
   for (int round = 0; round < 500; ++round) {
-    const NodeTable before = testing::randomTable(rng);
+    NodeTable before = testing::randomTable(rng);
+    // Names shared by several nodes, matched in their order.
+    for (int i = 1; i < before.count; ++i) {
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0)
+        before.records[static_cast<std::size_t>(i)].nodeName =
+            before.records[static_cast<std::size_t>(i - 1)].nodeName;
+    }
     const NodeTable after = round % 10 == 0 ? before : edited(before, rng);
     auto now = pairsByNode(after);
     auto had = pairsByNode(before);
