@@ -4,7 +4,7 @@
 // character per byte, and written with \u00XX escapes, so the output is
 // always valid JSON. A reader gets the bytes back: a name of five
 // characters, none above U+00FF, is one byte per character; a shorter one is
-// UTF-8. Built where nlohmann/json is (coverage_json).
+// UTF-8. Built where nlohmann/json is (zdx_coverage_json).
 #pragma once
 
 #include <array>

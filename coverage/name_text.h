@@ -1,7 +1,7 @@
 // A node name as text, the one rule of the writers that show names as
 // characters (JSON, HTML): five bytes that are UTF-8 are those characters;
 // any other five are read as Latin-1, one character per byte. Built where
-// nlohmann/json is (coverage_json).
+// nlohmann/json is (zdx_coverage_json).
 #pragma once
 
 #include <string>

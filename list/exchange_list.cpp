@@ -67,7 +67,16 @@ class ObservedEvents {
       remarks_->push_back(std::move(remark_));
   }
   void endedInNode() { observer_.endedInNode(lastLine(list_)); }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) { observer_.tooManyNodes(); }
+  void tooManyNodes(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
+    const std::string name(std::string_view(header.head).substr(1, kNodeNameLength));
+    std::int64_t dropped = 1;
+    ListLine line;
+    std::int64_t at = 0;
+    std::int64_t column = 0;
+    while (findHeaderLine(list_, line, at, column))
+      ++dropped;
+    observer_.tooManyNodes(name, lineNumber, dropped);
+  }
 
  private:
   // A field that is not plain, through its text; out of line, so that the
@@ -290,7 +299,7 @@ void readExchangeList(ByteSource& source, NodeTable& table, std::size_t bufferSi
   class : public ListReadingObserver {
     void nodeFound(std::string_view, std::int64_t) override {}
     void endedInNode(std::int64_t) override {}
-    void tooManyNodes() override {}
+    void tooManyNodes(std::string_view, std::int64_t, std::int64_t) override {}
     void headerReadAsField(std::int64_t, std::string_view, FieldRole, std::int16_t) override {}
   } nobody;
   readExchangeList(source, table, nobody, kListFileName, bufferSize);

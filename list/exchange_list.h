@@ -52,7 +52,10 @@ class ListReadingObserver {
   // The list ended where a field of the node was due; lastLine is its last.
   virtual void endedInNode(std::int64_t lastLine) = 0;
   // A header line found when kMaxNodes nodes are complete: reading stops.
-  virtual void tooManyNodes() = 0;
+  // Its node's name and line, and the header lines from it to the end of
+  // the list (counted by findHeaderLine), which are the nodes the table drops.
+  virtual void tooManyNodes(std::string_view firstName, std::int64_t firstLine,
+                            std::int64_t dropped) = 0;
   // A header line read as a field of the node before it, whose own node the
   // table loses: its line, the rest of its first kMinHeaderLength bytes after
   // the mark, the part the field plays and the node's count so far.

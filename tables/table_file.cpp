@@ -17,7 +17,7 @@ constexpr std::string_view kNoCompleteNode = ": holds no complete node";
 class Unobserved : public ListReadingObserver {
   void nodeFound(std::string_view, std::int64_t) override {}
   void endedInNode(std::int64_t) override {}
-  void tooManyNodes() override {}
+  void tooManyNodes(std::string_view, std::int64_t, std::int64_t) override {}
   void headerReadAsField(std::int64_t, std::string_view, FieldRole, std::int16_t) override {}
 };
 

@@ -63,8 +63,8 @@ struct Line {
   KeySource::StopBy stopBy = KeySource::StopBy::kSignal;
 };
 
-const PromptedLine::Setup kPlain{"P> ", false, 0, false, {}};
-const PromptedLine::Setup kLive{"P> ", true, 10, true, {}};
+const PromptedLine::Setup kPlain{"P> ", false, 0, false};
+const PromptedLine::Setup kLive{"P> ", true, 10, true};
 
 TEST(PromptedLineTest, KeySplitAcrossReadsIsOneKey) {
   struct Case {

@@ -50,7 +50,7 @@ PromptedLine::Step PromptedLine::run() {
   // no Enter.
   finish();
   if (!editor_.line().empty())
-    throw Failure(FailureKind::kUnexpectedEnd, std::string(setup_.failures.inputEnded));
+    throw Failure(FailureKind::kUnexpectedEnd, std::string(setup_.failures->inputEnded));
   return {Outcome::kEnter};
 }
 
@@ -69,7 +69,7 @@ PromptedLine::Step PromptedLine::handle(const InputEvent& event) {
       // Not the end of a script: an input that fails ends the dialogue.
       finish();
       throw Failure(FailureKind::kRead,
-                    fillIn(setup_.failures.cannotRead, setup_.failures.reasonPlaceholder,
+                    fillIn(setup_.failures->cannotRead, setup_.failures->reasonPlaceholder,
                            std::strerror(event.error)));
     case InputEvent::Kind::kInterrupt:
       finish();
@@ -137,7 +137,7 @@ LineReader::LineReader(Console& console, std::unique_ptr<KeySource> source, KeyD
       stoppable_(source_->stoppable()) {}
 
 std::string LineReader::readPromptedLine(std::string_view prompt) {
-  PromptedLine prompted(console_, keys_, {prompt, screen_.live, width(), stoppable_, failures_});
+  PromptedLine prompted(console_, keys_, {prompt, screen_.live, width(), stoppable_, &failures_});
   PromptedLine::Step step = prompted.start();
   for (;;) {
     if (step.outcome == PromptedLine::Outcome::kEnter)

@@ -43,6 +43,8 @@ struct ReadFailureTexts {
   std::string_view outputLost;         // kWrite: the output is gone
 };
 
+inline constexpr ReadFailureTexts kNoFailureTexts{};
+
 // Reading one typed line after a prompt: what a dialogue asks of its input.
 class LineInput {
  public:
@@ -78,7 +80,8 @@ class PromptedLine {
     bool live = false;       // the screen takes cursor movement
     int width = 0;           // the screen's columns, when live
     bool stoppable = false;  // the stop key and SIGTSTP stop the program
-    ReadFailureTexts failures;
+    // Referred to, not copied: a line is read for every answer.
+    const ReadFailureTexts* failures = &kNoFailureTexts;
   };
 
   enum class Outcome {

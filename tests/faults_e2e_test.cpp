@@ -139,6 +139,8 @@ TEST(ZdxmakeFaultsTest, UnwritableDirectory) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     EXPECT_EQ(result.output,
               makeBanner() + "Processing node:  NODEA\r\n" + "Cannot write file 'ZDXEXCH.DAT'\r\n");
+    // The directory is the cause, not the data file, which may be writable.
+    EXPECT_EQ(result.errors, "zdxmake: ZDXEXCH.DAT: the directory . is not writable\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(dir.entries(), before);
     if (oldFile) {
@@ -300,10 +302,10 @@ bool hasUnnamedTemporaryFiles(const std::string& directory) {
 
 const std::vector<std::string> kBefore = {"EXCH.LST", "ZDXEXCH.DAT"};
 
-// held_zdxmake's STEP and ROAD, and whether the new file has a name there.
+// held_zdxmake's STEP and PATH, and whether the new file has a name there.
 struct HeldStep {
   const char* step;
-  const char* road;
+  const char* path;
   bool named;
 };
 
@@ -314,7 +316,7 @@ const HeldStep kHeldSteps[] = {
 };
 
 std::string describe(const HeldStep& held) {
-  return std::string(held.step) + " on the " + held.road + " road";
+  return std::string(held.step) + " on the " + held.path + " path";
 }
 
 // What a run of held_zdxmake showed at its step, and how it ended.
@@ -334,7 +336,7 @@ HeldRun runHeld(const TempDir& dir, const HeldStep& held, const std::function<vo
     throw std::runtime_error("pipe failed");
   testing::RunOptions options;
   std::string program = HELD_ZDXMAKE_PATH;
-  options.args = {held.step, held.road};
+  options.args = {held.step, held.path};
   if (hangupIgnored) {
     options.args.insert(options.args.begin(), {"-c", "trap '' HUP; exec \"$0\" \"$@\"", program});
     program = "/bin/sh";
@@ -378,14 +380,14 @@ void expectTemporaryFileAtStep(const HeldRun& run, const HeldStep& held) {
 }
 
 // SIGINT, SIGTERM, SIGHUP and SIGQUIT while the new file exists, on both
-// roads: the run ends by the signal, the old file is whole and nothing else
+// paths: the run ends by the signal, the old file is whole and nothing else
 // is left.
 TEST(ZdxmakeSignalsTest, EndingSignalsWhileTheNewFileExistsLeaveNothingBehind) {
   bool unnamedSkipped = false;
   for (const HeldStep& held : kHeldSteps) {
     for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
       TempDir dir;
-      if (std::string_view(held.road) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path())) {
+      if (std::string_view(held.path) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path())) {
         unnamedSkipped = true;
         continue;
       }
@@ -404,7 +406,7 @@ TEST(ZdxmakeSignalsTest, EndingSignalsWhileTheNewFileExistsLeaveNothingBehind) {
     GTEST_SKIP() << "the temporary directory's file system has no O_TMPFILE";
 }
 
-// SIGKILL cannot be caught. On the road of O_TMPFILE it leaves nothing while
+// SIGKILL cannot be caught. On the path of O_TMPFILE it leaves nothing while
 // the file is written; only in the moment between the link and the rename
 // does it leave the temporary file, and then fully written.
 TEST(ZdxmakeSignalsTest, SigkillLeavesAFileOnlyBetweenTheLinkAndTheRename) {
@@ -433,12 +435,12 @@ TEST(ZdxmakeSignalsTest, SigkillLeavesAFileOnlyBetweenTheLinkAndTheRename) {
   }
 }
 
-// Let go on, the held program is zdxmake: each road replaces the data file.
+// Let go on, the held program is zdxmake: each path replaces the data file.
 TEST(ZdxmakeSignalsTest, HeldRunLetGoOnEndsAsZdxmakeDoes) {
   for (const HeldStep& held : kHeldSteps) {
     SCOPED_TRACE(describe(held));
     TempDir dir;
-    if (std::string_view(held.road) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path()))
+    if (std::string_view(held.path) == "unnamed" && !hasUnnamedTemporaryFiles(dir.path()))
       continue;
     dir.write("EXCH.LST", kList);
     dir.write("ZDXEXCH.DAT", kOldData);

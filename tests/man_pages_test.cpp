@@ -92,7 +92,6 @@ std::vector<Page> pages() {
       make::kCause, make::kCausePlaceholder,
       fillIn(reading::kListEnd, reading::kWhyPlaceholder,
              fillIn(reading::kFieldDue, reading::kNodePlaceholder, "node 'NODE' (line M)"))));
-  result[0].texts.push_back(ignoredArgumentWarning(make::kProgram, make::kReads, "X"));
   result[0].texts.push_back(versionLine(make::kProgram));
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));
   result[0].texts.push_back(unknownOptionError(make::kProgram, "OPTION"));

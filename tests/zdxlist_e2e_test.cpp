@@ -195,15 +195,17 @@ TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
   };
   const Case cases[] = {
       // An open that fails gives the system's reason.
-      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT: No such file or directory\n"},
-      {"x",
-       "OTHER",
-       {"missing.dat"},
-       "zdxlist: cannot open missing.dat: No such file or directory\n"},
-      {"x", "OTHER", {"."}, "zdxlist: cannot open .: Is a directory\n"},
-      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
-      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
-      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
+      {"x", "OTHER", {}, "zdxlist: ZDXEXCH.DAT: No such file or directory\n"},
+      {"x", "OTHER", {"missing.dat"}, "zdxlist: missing.dat: No such file or directory\n"},
+      {"x", "OTHER", {"."}, "zdxlist: .: Is a directory\n"},
+      // An empty name is no file, not the data file beside it.
+      {encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")})),
+       "ZDXEXCH.DAT",
+       {""},
+       "zdxlist: : No such file or directory\n"},
+      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
+      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
+      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
       {tooMany, "zdxexch.dat", {}, "zdxlist: zdxexch.dat holds more than 76 nodes\n"},
   };
   // The same for every form.
@@ -263,9 +265,9 @@ TEST(ZdxlistTest, ADashReadsTheDataFileFromStandardInput) {
     RunOptions options;
     std::string errors;
   } failures[] = {
-      {ZDXLIST_PATH, shortInput, "zdxlist: <stdin> ends before its last record\n"},
-      {ZDXLIST_PATH, closedInput, "zdxlist: cannot read <stdin>: Bad file descriptor\n"},
-      {"/bin/sh", directory, "zdxlist: cannot read <stdin>: Is a directory\n"},
+      {ZDXLIST_PATH, shortInput, "zdxlist: <stdin> ends before its last node\n"},
+      {ZDXLIST_PATH, closedInput, "zdxlist: <stdin>: Bad file descriptor\n"},
+      {"/bin/sh", directory, "zdxlist: <stdin>: Is a directory\n"},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.errors);

@@ -48,8 +48,8 @@ static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 constexpr EndTable kEndings{std::to_array<ListEnding>({
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, kSuccess},
-    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailure},
-    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailure},
+    {ListEnd::kCannotOpen, messages::kFileError, true, false, kFailure},
+    {ListEnd::kCannotRead, messages::kFileError, true, false, kFailure},
     {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailure},
     {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailure},
     {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailure},
@@ -195,13 +195,15 @@ std::optional<std::time_t> modified(FileSystem& files, std::string_view given,
   return st.st_mtime;
 }
 
-Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Source source, Form form) {
-  if (given.empty() && defaultFile(source) == messages::kStandardInput)
-    given = messages::kStandardInput;
+// operand: FILE; none: the data file or the list in the current directory,
+// found without regard to letter case, or standard input for CSV and JSON.
+Outcome list(ByteSink& out, FileSystem& files, std::optional<std::string_view> operand,
+             Source source, Form form) {
+  const std::string_view given = operand.value_or(defaultFile(source));
   const std::string name = given == messages::kStandardInput
                                ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, defaultFile(source))
-                                           : std::string(given);
+                           : operand ? std::string(given)
+                                     : findFileIgnoringCase(files, given);
   RemarkedTable read;
   try {
     if (source != Source::kData)
@@ -268,7 +270,7 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
-  return list(out, files, names.empty() ? std::string_view() : names[0], source, form);
+  return list(out, files, names.empty() ? std::nullopt : std::optional(names[0]), source, form);
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {

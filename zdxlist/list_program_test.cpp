@@ -119,15 +119,15 @@ TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
       {"refused",
        {},
        {FileCall::kOpen, EACCES, "ZDXEXCH.DAT"},
-       "zdxlist: cannot open ZDXEXCH.DAT: Permission denied\n"},
+       "zdxlist: ZDXEXCH.DAT: Permission denied\n"},
       {"unreadable",
        {},
        {FileCall::kRead, EIO, "ZDXEXCH.DAT"},
-       "zdxlist: cannot read ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: ZDXEXCH.DAT: Input/output error\n"},
       {"fails on closing",
        {"./ZDXEXCH.DAT"},
        {FileCall::kClose, EIO, "./ZDXEXCH.DAT"},
-       "zdxlist: cannot read ./ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: ./ZDXEXCH.DAT: Input/output error\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,16 +22,15 @@ inline constexpr std::string_view kOptionPlaceholder = "OPTION";
 // FORMAT is what follows "--format=" or "--from=", as given.
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
 
-// REASON is the system's word for the error ("Input/output error"); a
-// failure that has none leaves FILE alone.
-inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE: REASON";
-inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE: REASON";
+// A data file that cannot be opened or read: REASON is the system's word for
+// the error ("Input/output error"); a failure that has none leaves FILE alone.
+inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
-// REASON is where and why the list, CSV or JSON makes no table:
-// "FILE:LINE: REASON" (a list: "FILE:LINE:COLUMN: ..."), or
-// "FILE: holds no complete node" for a list zdxmake would write nothing for.
-inline constexpr std::string_view kBadInput = "zdxlist: FILE: REASON";
-inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last record";
+// A list, CSV or JSON that makes no table, in the same form: "FILE: REASON"
+// is where and why, "FILE:LINE: REASON" (a list: "FILE:LINE:COLUMN: ..."),
+// or "FILE: holds no complete node" for a list zdxmake would write nothing for.
+inline constexpr std::string_view kBadInput = kFileError;
+inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last node";
 inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
 // Fill in N before FILE: a file name may hold an N of its own.
 inline constexpr std::string_view kUnlistableName =
@@ -57,9 +56,9 @@ inline constexpr std::string_view kUsage =
     "[--format=list|csv|json|html] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,         kCannotRead,  kEndedEarly,    kTooManyNodes,     kUnlistableName,
-    kCannotWriteOutput,  kOutOfMemory, kUnknownOption, kTooManyArguments, kUnknownFormat,
-    kFormatWithoutValue, kUsage,       kBadInput,      kUnknownSource,    kSourceWithoutValue,
+    kFileError,   kEndedEarly,    kTooManyNodes,       kUnlistableName, kCannotWriteOutput,
+    kOutOfMemory, kUnknownOption, kTooManyArguments,   kUnknownFormat,  kFormatWithoutValue,
+    kUsage,       kUnknownSource, kSourceWithoutValue,
 };
 
 inline constexpr std::string_view kHelp =
@@ -79,7 +78,8 @@ inline constexpr std::string_view kHelp =
     "  --format=list  the exchange list, lines ending CR LF (the default)\n"
     "  --format=csv   one row per exchange: node,dial_type,area_code,exchange,remark\n"
     "  --format=json  an array of nodes: name, dial_type, area_code, exchanges, remark\n"
-    "  --format=html  a page of a grid of exchanges per area code, the nodes and a search\n"
+    "  --format=html  the coverage map, one page: a grid of exchanges per area\n"
+    "                 code, the table of nodes and a search box\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"

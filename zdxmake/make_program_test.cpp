@@ -301,14 +301,14 @@ TEST_F(RunMakeTest, EachFailingCallEndsWithItsMessageAndReason) {
   };
   for (const auto& c : cases) {
     for (bool unnamed : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (unnamed ? ", O_TMPFILE road" : ", named road"));
+      SCOPED_TRACE(std::string(c.what) + (unnamed ? ", O_TMPFILE path" : ", named path"));
       FailingFileSystem files({c.fault});
-      struct Road : ReplaceHooks {
+      struct Path : ReplaceHooks {
         bool unnamed;
         bool unnamedTemporaryFiles() const override { return unnamed; }
-      } road;
-      road.unnamed = unnamed;
-      const Printed printed = run(files, road);
+      } path;
+      path.unnamed = unnamed;
+      const Printed printed = run(files, path);
       EXPECT_GE(files.failed(), 1);
       EXPECT_EQ(printed.output, banner() + c.output);
       EXPECT_EQ(printed.errors, c.errors);
@@ -320,9 +320,9 @@ TEST_F(RunMakeTest, EachFailingCallEndsWithItsMessageAndReason) {
 }
 
 // A temporary file that cannot be linked (no /proc, no privilege) sends the
-// replacement down the road of file systems without O_TMPFILE: the run ends
+// replacement down the path of file systems without O_TMPFILE: the run ends
 // as ever.
-TEST_F(RunMakeTest, AnUnlinkableTemporaryFileTakesTheNamedRoad) {
+TEST_F(RunMakeTest, AnUnlinkableTemporaryFileTakesTheNamedPath) {
   FailingFileSystem files({{FileCall::kLink, EPERM, ""}});
   ReplaceHooks hooks;
   const Printed printed = run(files, hooks);

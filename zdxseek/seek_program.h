@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "system/console.h"
@@ -23,11 +25,11 @@ namespace zdx {
 enum class SeekPhase {
   kOpening,   // the data file found and opened
   kLoading,   // the data file read and closed
-  kDialogue,  // the line input and the lookup
+  kDialogue,  // the line input and the dialogue
 };
 
 enum class SeekEnd {
-  kNormal,           // the lookup printed its end
+  kNormal,           // the dialogue printed its end
   kCannotOpen,       // a Failure while opening
   kCannotLoad,       // a Failure while loading
   kEndedEarly,       // LoadResult::kEndedEarly
@@ -58,12 +60,13 @@ const SeekEnding& seekEnding(SeekEnd end);
 // writes to standard error.
 using LineInputOpener = std::function<std::unique_ptr<LineInput>()>;
 
-// The checker run after the command line: the banner, the data file loaded
-// through files with the terminal in its own mode, the dialogue on the line
-// input that openInput gives, and the end printed on console and errors.
-// Returns the exit status.
-int runSeek(Console& console, ByteSink& errors, FileSystem& files,
-            const LineInputOpener& openInput);
+// The checker run after the command line: the banner, the data file (given
+// as dataFile, used as given, or else ZDXEXCH.DAT found without regard to
+// letter case) loaded through files with the terminal in its own mode, the
+// dialogue on the line input that openInput gives, and the end printed on
+// console and errors. Returns the exit status.
+int runSeek(Console& console, ByteSink& errors, FileSystem& files, const LineInputOpener& openInput,
+            const std::optional<std::string>& dataFile = std::nullopt);
 
 // zdxseek's main(): the command line, then the answers to its numbers
 // (zdxseek/answer_program.h) or runSeek() on the standard streams, out of

@@ -2,11 +2,11 @@
 // test can act (deliver a signal, look at the directory) exactly while the
 // new file is in the state that step stands for, without waiting on time.
 //
-//   held_zdxmake STEP ROAD [ARG...]
+//   held_zdxmake STEP PATH [ARG...]
 //
-// STEP is "created" or "linked" (ReplaceStep::kCreated, kLinked); ROAD is
+// STEP is "created" or "linked" (ReplaceStep::kCreated, kLinked); PATH is
 // "unnamed" (O_TMPFILE where the file system has it, as zdxmake) or "named"
-// (the road of file systems without it). At the step the program writes one
+// (the path of file systems without it). At the step the program writes one
 // byte to descriptor 3, then waits for a byte on descriptor 4, or its end,
 // before it goes on. The ARGs are zdxmake's.
 #include <sys/resource.h>
@@ -52,16 +52,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string_view step = argv[1];
-  const std::string_view road = argv[2];
-  if ((step != "created" && step != "linked") || (road != "unnamed" && road != "named")) {
-    std::fputs("held_zdxmake: unknown step or road\n", stderr);
+  const std::string_view path = argv[2];
+  if ((step != "created" && step != "linked") || (path != "unnamed" && path != "named")) {
+    std::fputs("held_zdxmake: unknown step or path\n", stderr);
     return 2;
   }
   // A SIGQUIT must leave no core file in the directory under test.
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   HeldHooks hooks(step == "created" ? zdx::ReplaceStep::kCreated : zdx::ReplaceStep::kLinked,
-                  road == "unnamed");
+                  path == "unnamed");
   // zdxmake's own name, and its arguments after it.
   argv[2] = argv[0];
   return zdx::runZdxmake(argc - 2, argv + 2, hooks);

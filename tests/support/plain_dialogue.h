@@ -24,7 +24,7 @@
 #include "terminal/line_editor.h"
 #include "terminal/prompted_read.h"
 #include "tests/support/string_sink.h"
-#include "zdxseek/lookup.h"
+#include "zdxseek/dialogue.h"
 
 namespace zdx::testing {
 

@@ -1,4 +1,4 @@
-#include "zdxseek/lookup.h"
+#include "zdxseek/dialogue.h"
 
 #include <gtest/gtest.h>
 
