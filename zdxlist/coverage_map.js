@@ -15,7 +15,7 @@
   const nodes = [...document.querySelectorAll("#nodes tbody tr")].map((tr) => {
     const [name, area] = tr.cells;
     return {
-      name: name.textContent,
+      name: name.firstChild.textContent, // the remark beside it left out
       area: area.textContent,
       exchanges: new Set(exchangesOf(tr.dataset.exchanges)),
       dial: tr.dataset.dial,

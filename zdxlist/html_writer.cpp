@@ -169,8 +169,16 @@ void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
   out += "\n</table>\n</section>\n";
 }
 
+// The remark as the page shows it; empty when it holds nothing but blanks.
+std::string shownRemark(std::string_view remark) {
+  const std::size_t first = remark.find_first_not_of(" \t");
+  if (first == std::string_view::npos)
+    return {};
+  return htmlText(remark.substr(first, remark.find_last_not_of(" \t") + 1 - first));
+}
+
 void appendNodeTable(std::string& out, const NodeTable& table,
-                     const std::vector<std::string>& names) {
+                     const std::vector<std::string>& names, const NodeRemarks& remarks) {
   out +=
       "<section id=t><h2>Nodes</h2>\n<table id=nodes>\n"
       "<thead><tr><th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
@@ -184,6 +192,8 @@ void appendNodeTable(std::string& out, const NodeTable& table,
                      diallingPrefix(record.dialType, std::to_string(record.areaCode)) + "\"";
     out += "><td>";
     out += names[static_cast<std::size_t>(node)];
+    if (const std::string remark = shownRemark(remarkOf(remarks, node)); !remark.empty())
+      out += " <small>" + remark + "</small>";
     out += "<td>" + std::to_string(record.areaCode);
     out += form.empty() ? "<td>none (dial type " + std::to_string(record.dialType) + ")"
                         : "<td>" + form;
@@ -225,13 +235,18 @@ std::string isoUtc(std::time_t time) {
   return {text.data(), length};
 }
 
-std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
+std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
+                        const NodeRemarks& remarks) {
   const int count = table.count > 0 ? table.count : 0;
   NodeTable nodes = table;
   nodes.count = static_cast<std::int16_t>(count);
   std::vector<std::string> names;
-  for (int node = 0; node < count; ++node)
+  std::vector<std::string> cellNames;  // with the remark
+  for (int node = 0; node < count; ++node) {
     names.push_back(htmlText(nameOf(nodes.records[static_cast<std::size_t>(node)])));
+    const std::string remark = shownRemark(remarkOf(remarks, node));
+    cellNames.push_back(remark.empty() ? names.back() : names.back() + " (" + remark + ")");
+  }
   const std::map<std::int16_t, Reach> areas = reachByAreaCode(nodes);
   int exchangesReached = 0;
   for (const auto& [areaCode, reach] : areas)
@@ -264,8 +279,8 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source) {
       "exchanges</ul>\n";
   const ReachingNodes index(nodes);
   for (const auto& [areaCode, reach] : areas)
-    appendGrid(out, areaCode, reach, names, answersOf(index, areaCode));
-  appendNodeTable(out, nodes, names);
+    appendGrid(out, areaCode, reach, cellNames, answersOf(index, areaCode));
+  appendNodeTable(out, nodes, names, remarks);
   out += "<script>";
   out += html_page::kScript;
   out += "</script>\n</body>\n</html>\n";

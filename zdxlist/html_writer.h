@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "coverage/node_remarks.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
@@ -27,7 +28,10 @@ struct PageSource {
   std::optional<std::time_t> modified;  // none when the file has no date (a pipe)
 };
 
-std::string htmlOfNodes(const NodeTable& table, const PageSource& source);
+// A node's remark, its blanks at either end left out, stands beside its
+// name in the node table and, in parentheses, in the cells' titles.
+std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
+                        const NodeRemarks& remarks = {});
 
 // Bytes as they stand in the page's text or a quoted attribute, by the rule above.
 std::string htmlText(std::string_view bytes);

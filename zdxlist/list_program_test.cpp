@@ -60,9 +60,10 @@ TEST_F(RunListTest, ListsTheDataFile) {
 // --format picks the form; the last one given counts, and help still answers.
 TEST_F(RunListTest, FormatPicksTheForm) {
   const std::string list = "*NODEA\r\n7 1\r\n303 220\r\n";
-  const std::string csv = "node,dial_type,area_code,exchange\r\nNODEA,7,303,220\r\n";
+  const std::string csv = "node,dial_type,area_code,exchange,remark\r\nNODEA,7,303,220,\r\n";
   const std::string json =
-      "[\n{\"name\":\"NODEA\",\"dial_type\":7,\"area_code\":303,\"exchanges\":[220]}\n]\n";
+      "[\n{\"name\":\"NODEA\",\"dial_type\":7,\"area_code\":303,\"exchanges\":[220],"
+      "\"remark\":\"\"}\n]\n";
   const struct {
     std::vector<std::string_view> args;
     std::string output;
