@@ -19,7 +19,9 @@ constexpr std::size_t kLineHeadKept = kMinHeaderLength;
 }  // namespace
 
 SkippedNumbers::SkippedNumbers() {
-  run_ = Run{.beforeNodes = true};
+  Run run;
+  run.beforeNodes = true;
+  run_ = std::move(run);
 }
 
 ListLine SkippedNumbers::readLine(ListScanner& list) {
@@ -83,7 +85,10 @@ void SkippedNumbers::endRun(Findings& findings) {
 }
 
 void SkippedNumbers::afterNode(const std::string& ref, std::int16_t count) {
-  run_ = Run{.ref = ref, .count = count};
+  Run run;
+  run.ref = ref;
+  run.count = count;
+  run_ = std::move(run);
 }
 
 }  // namespace zdx
