@@ -187,8 +187,10 @@ void numbers(long long n) {
   };
   char line[32];
   for (long long i = 0; i < n; ++i) {
-    const int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
-                                      : 200 + static_cast<int>(next(800));
+    int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
+                                : 200 + static_cast<int>(next(800));
+    if (areaCode % 100 == 11)
+      ++areaCode;  // no area code is N11: such a number is refused
     const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));
     const int last = static_cast<int>(next(10000));
     switch (next(6)) {

@@ -49,13 +49,12 @@ inline constexpr std::string_view kReasonPlaceholder = "REASON";
 inline constexpr std::string_view kCause = "CAUSE";
 
 // On standard error while answering numbers: a NUMBER operand, or a line of
-// standard input after its number, quoted as it stands ('TEXT').
+// standard input after its number, quoted as it stands ('TEXT'); REASON is
+// coverage/telephone_number.h's refusalReason.
 inline constexpr std::string_view kNoTelephoneNumber =
-    "zdxseek: 'TEXT' is no telephone number (an area code and an exchange, such as 415-392 or "
-    "415-392-1234)";
+    "zdxseek: 'TEXT' is no telephone number: REASON";
 inline constexpr std::string_view kNoTelephoneNumberOnLine =
-    "zdxseek: -:LINE: 'TEXT' is no telephone number (an area code and an exchange, such as "
-    "415-392 or 415-392-1234)";
+    "zdxseek: -:LINE: 'TEXT' is no telephone number: REASON";
 inline constexpr std::string_view kLinePlaceholder = "LINE";
 // On standard error, each followed by kUsage. FORMAT is what follows
 // "--format=", as given.
