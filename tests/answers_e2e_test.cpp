@@ -146,6 +146,29 @@ TEST(AnswersTest, StandardInputWithEveryLineEnd) {
   EXPECT_EQ(result.status, 2);
 }
 
+// A line padded past the bytes kept of it (a fixed-width file) reads as the
+// same text given as an operand; a name from a damaged data file, with line
+// ends and an escape in it, keeps the answer on one line and drives no
+// terminal: its control bytes are written as their pictures.
+TEST(AnswersTest, HostileInputKeepsOneAnswerALine) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", encodeCoverageFile(testing::tableOf({
+                               makeNode(415, 10, "A\nB\r\x1B", {392}),
+                           })));
+  RunOptions options =
+      testing::withInput(std::string(150, ' ') + "415-392\n415-392-1234" + std::string(200, '\t') +
+                         "\r\n 415 " + std::string(120, ' ') + "- 392\n");
+  options.args = {"-"};
+  const ProgramResult result = runProgram(testing::zdxseekPath(), dir.path(), options);
+  const std::string name =
+      "A\xE2\x90\x8A"
+      "B\xE2\x90\x8D\xE2\x90\x9B";  // A␊B␍␛
+  EXPECT_EQ(result.output, "415-392: " + name + " dial 415 + number\n415-392-1234: " + name +
+                               " dial 4153921234\n415-392: " + name + " dial 415 + number\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
+}
+
 TEST(AnswersTest, CsvRowsPerNodeAsWrittenAndAsAParserReadsThem) {
   const ProgramResult result =
       answer({"--format=csv", "415-392-1234 x12", "415 555", "919-232", "303-511"});
