@@ -120,6 +120,20 @@ bool readUsualForm(const char* t, std::size_t length, TelephoneReading& reading)
 // Bytes of a text's ASCII reading; past them it is no number.
 constexpr std::size_t kAsciiBytes = 96;
 
+// No byte from 0x80, eight at a time.
+bool isAscii(std::string_view text) {
+  std::uint64_t high = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    high |= word;
+  }
+  for (; at < text.size(); ++at)
+    high |= static_cast<unsigned char>(text[at]);
+  return (high & 0x8080808080808080u) == 0;
+}
+
 bool isLetter(char c) {
   return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
@@ -129,7 +143,7 @@ char lower(char c) {
 }
 
 bool startsWithWord(std::string_view text, std::string_view word) {
-  if (text.size() < word.size())
+  if (text.size() < word.size() || lower(text[0]) != word[0])
     return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     if (lower(text[i]) != word[i])
@@ -142,12 +156,16 @@ bool endsWithWord(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && startsWithWord(text.substr(text.size() - word.size()), word);
 }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isBlank(text.front()))
-    text.remove_prefix(1);
+std::string_view trimmedBack(std::string_view text) {
   while (!text.empty() && isBlank(text.back()))
     text.remove_suffix(1);
   return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front()))
+    text.remove_prefix(1);
+  return trimmedBack(text);
 }
 
 // The keypad's digit of a letter (ITU E.161).
@@ -212,13 +230,19 @@ TelephoneReading readDigits(std::string_view text, std::string_view extension) {
 
   // Space past the 11th digit, so that a digit is stored without a check;
   // the count tells later whether there were too many.
-  std::array<char, 16> digits;
+  std::array<char, 16> digits{};
   unsigned count = 0;
   unsigned cuts = 0;
   bool lettered = false;
   bool afterLetter = false;
   for (; at < end; ++at) {
     const char c = *at;
+    if (isDigit(c)) {
+      digits[count & 15] = c;
+      ++count;
+      afterLetter = false;
+      continue;
+    }
     if (isLetter(c)) {
       // On the keypad in the exchange and the line; run on past the line's
       // last digit, passed over as a phone does.
@@ -236,11 +260,6 @@ TelephoneReading readDigits(std::string_view text, std::string_view extension) {
       continue;
     }
     afterLetter = false;
-    if (isDigit(c)) {
-      digits[count & 15] = c;
-      ++count;
-      continue;
-    }
     if (count > 11)
       return refused(NumberRefusal::kTooManyDigits);
     cuts |= cutAt(count);
@@ -304,16 +323,20 @@ TelephoneReading readDigits(std::string_view text, std::string_view extension) {
     return refused(refusal);
   TelephoneNumber number;
   number.hasLine = count == 10;
-  std::memcpy(number.digits.data(), digits.data() + first, count);
-  std::memcpy(number.extension.data(), extension.data(), extension.size());
+  std::memcpy(number.digits.data(), digits.data() + first, number.digits.size());
+  if (!number.hasLine)
+    std::fill(number.digits.begin() + 6, number.digits.end(), '\0');
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    number.extension[i] = extension[i];
   number.extensionLength = static_cast<std::uint8_t>(extension.size());
   return {number, NumberRefusal::kNone};
 }
 
 // Trailing punctuation and a word in parentheses ("(cell)") taken off.
 std::string_view withoutTrail(std::string_view text) {
+  text = trimmed(text);
   for (;;) {
-    text = trimmed(text);
+    text = trimmedBack(text);
     if (text.empty())
       return text;
     const char last = text.back();
@@ -321,14 +344,14 @@ std::string_view withoutTrail(std::string_view text) {
       text.remove_suffix(1);
       continue;
     }
+    if (last != ')')
+      return text;
     const std::size_t open = text.rfind('(');
-    if (last == ')' && open != std::string_view::npos && open + 2 < text.size() &&
-        std::all_of(text.begin() + static_cast<std::ptrdiff_t>(open) + 1, text.end() - 1,
-                    isLetter)) {
-      text = text.substr(0, open);
-      continue;
-    }
-    return text;
+    if (open == std::string_view::npos || open + 2 >= text.size() ||
+        !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(open) + 1, text.end() - 1,
+                     isLetter))
+      return text;
+    text = text.substr(0, open);
   }
 }
 
@@ -360,23 +383,40 @@ std::string_view takeExtension(std::string_view& text) {
   if (digits == 0 || digits > kMaxExtensionDigits)
     return {};
   const std::string_view extension = text.substr(text.size() - digits);
-  std::string_view rest = trimmed(text.substr(0, text.size() - digits));
-  bool marked = false;
-  for (std::string_view mark : {"extension", "ext.", "ext", "x", "#", ";ext="}) {
-    if (endsWithWord(rest, mark)) {
-      rest.remove_suffix(mark.size());
-      marked = true;
+  std::string_view rest = trimmedBack(text.substr(0, text.size() - digits));
+  // The marks, told apart by their last character.
+  std::string_view mark;
+  switch (rest.empty() ? '\0' : lower(rest.back())) {
+    case 'n':
+      mark = "extension";
       break;
-    }
+    case '.':
+      mark = "ext.";
+      break;
+    case 't':
+      mark = "ext";
+      break;
+    case 'x':
+      mark = "x";
+      break;
+    case '#':
+      mark = "#";
+      break;
+    case '=':
+      mark = ";ext=";
+      break;
+    case ',':
+      mark = ",";  // pauses: one comma or more
+      break;
+    default:
+      return {};
   }
-  if (!marked) {
-    // Commas: pauses before the extension is dialled.
-    while (!rest.empty() && rest.back() == ',') {
-      rest.remove_suffix(1);
-      marked = true;
-    }
-  }
-  if (!marked || trimmed(rest).empty())
+  if (!endsWithWord(rest, mark))
+    return {};
+  rest.remove_suffix(mark.size());
+  while (mark == "," && !rest.empty() && rest.back() == ',')
+    rest.remove_suffix(1);
+  if (trimmed(rest).empty())
     return {};
   text = withoutTrail(rest);
   return extension;
@@ -441,27 +481,44 @@ TelephoneReading readTelephoneNumber(std::string_view text) {
   return reading;
 }
 
-// The reading of any form: the text as ASCII (blanks run together), its
+// The reading of any form: the text as ASCII (blanks run together where it
+// is not ASCII already), its
 // wrapping, tel: link or vCard name taken off, then label, punctuation and
 // extension, then the digits.
 TelephoneReading readTelephoneNumberByteByByte(std::string_view text) {
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   std::array<char, kAsciiBytes> bytes;
-  std::size_t size = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const NumberCharacter c = numberCharacterAt(text, at);
-    at += c.length;
-    const char ascii = c.ascii == '\t' ? ' ' : c.ascii;
-    if (ascii == '\0' || (ascii == ' ' && (size == 0 || bytes[size - 1] == ' ')))
-      continue;
-    if (size == bytes.size()) {
-      const bool manyDigits = std::count_if(bytes.begin(), bytes.end(), isDigit) > 11;
-      return refused(manyDigits ? NumberRefusal::kTooManyDigits : NumberRefusal::kCharacter);
+  std::string_view number;
+  if (text.size() <= bytes.size() && isAscii(text)) {
+    // As it stands: the steps below take a tab and a run of blanks as a
+    // blank, and '\0' as the other character it is.
+    number = trimmed(text);
+  } else {
+    std::size_t size = 0;
+    for (std::size_t at = 0; at < text.size();) {
+      char ascii = text[at];
+      if (static_cast<unsigned char>(ascii) < 0x80) {
+        ++at;
+        if (ascii == '\0')
+          ascii = kOtherCharacter;  // '\0' below stands for an invisible mark
+      } else {
+        const NumberCharacter c = numberCharacterAt(text, at);
+        at += c.length;
+        ascii = c.ascii;
+      }
+      if (ascii == '\t')
+        ascii = ' ';
+      if (ascii == '\0' || (ascii == ' ' && (size == 0 || bytes[size - 1] == ' ')))
+        continue;
+      if (size == bytes.size()) {
+        const bool manyDigits = std::count_if(bytes.begin(), bytes.end(), isDigit) > 11;
+        return refused(manyDigits ? NumberRefusal::kTooManyDigits : NumberRefusal::kCharacter);
+      }
+      bytes[size++] = ascii;
     }
-    bytes[size++] = ascii;
+    number = trimmed({bytes.data(), size});
   }
-  std::string_view number = trimmed({bytes.data(), size});
 
   // A spreadsheet's wrapping: "...", ="..." or a leading apostrophe.
   if (number.size() >= 3 && number.starts_with("=\"") && number.ends_with('"'))
