@@ -53,8 +53,8 @@ bool allDigits(const char* text, char first = '0') {
 // The number of an area code, an exchange and maybe a line, each of them all
 // digits, into reading when it may exist: area code and exchange from 2, no
 // area code N11.
-bool readNumberOf(const char* areaCode, const char* exchange, const char* line,
-                  TelephoneReading& reading) {
+[[gnu::always_inline]] inline bool readNumberOf(const char* areaCode, const char* exchange,
+                                                const char* line, TelephoneReading& reading) {
   if (!allDigits<3>(areaCode, '2') || !allDigits<3>(exchange, '2') ||
       (line != nullptr && !allDigits<4>(line)) || (areaCode[1] == '1' && areaCode[2] == '1'))
     return false;
@@ -71,7 +71,8 @@ bool readNumberOf(const char* areaCode, const char* exchange, const char* line,
 // The usual forms, each a length with its separators of one byte at fixed
 // places, read without a loop into reading; false for any other, whether or
 // not it is a number.
-bool readUsualForm(const char* t, std::size_t length, TelephoneReading& reading) {
+[[gnu::always_inline]] inline bool readUsualForm(const char* t, std::size_t length,
+                                                 TelephoneReading& reading) {
   const char* areaCode = t;
   const char* exchange = t + 3;
   const char* line = nullptr;
@@ -120,17 +121,22 @@ bool readUsualForm(const char* t, std::size_t length, TelephoneReading& reading)
 // Bytes of a text's ASCII reading; past them it is no number.
 constexpr std::size_t kAsciiBytes = 96;
 
-// No byte from 0x80, eight at a time.
+// No byte from 0x80, eight at a time (the last eight overlapping those
+// before them).
 bool isAscii(std::string_view text) {
   std::uint64_t high = 0;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
+  if (text.size() < 8) {
+    for (const char c : text)
+      high |= static_cast<unsigned char>(c);
+  } else {
     std::uint64_t word;
-    std::memcpy(&word, text.data() + at, 8);
+    for (std::size_t at = 0; at + 8 <= text.size(); at += 8) {
+      std::memcpy(&word, text.data() + at, 8);
+      high |= word;
+    }
+    std::memcpy(&word, text.data() + text.size() - 8, 8);
     high |= word;
   }
-  for (; at < text.size(); ++at)
-    high |= static_cast<unsigned char>(text[at]);
   return (high & 0x8080808080808080u) == 0;
 }
 
@@ -422,21 +428,37 @@ std::string_view takeExtension(std::string_view& text) {
   return extension;
 }
 
-TelephoneReading readLabelled(std::string_view text, std::string_view extension) {
+// Whether the digits of a usual form, once label, punctuation and extension
+// are off, are read at fixed places (readUsualForm) rather than byte by byte.
+enum class UsualForms { kAtFixedPlaces, kByteByByte };
+
+TelephoneReading readLabelled(std::string_view text, std::string_view extension,
+                              UsualForms usualForms) {
   text = withoutTrail(withoutLabel(text));
   if (extension.empty())
     extension = takeExtension(text);
+  if (usualForms == UsualForms::kAtFixedPlaces) {
+    TelephoneReading reading;
+    if (readUsualForm(text.data(), text.size(), reading)) {
+      TelephoneNumber& number = *reading.number;
+      for (std::size_t i = 0; i < extension.size(); ++i)
+        number.extension[i] = extension[i];
+      number.extensionLength = static_cast<std::uint8_t>(extension.size());
+      return reading;
+    }
+  }
   return readDigits(text, extension);
 }
 
 // Two numbers on a line: two readings parted at a blank, ',', ';' or '/'.
-bool holdsTwoNumbers(std::string_view text) {
+bool holdsTwoNumbers(std::string_view text, UsualForms usualForms) {
   if (std::count_if(text.begin(), text.end(), isDigit) < 12)
     return false;
   for (std::size_t at = 1; at + 1 < text.size(); ++at) {
     const char c = text[at];
     if ((isBlank(c) || c == ',' || c == ';' || c == '/') &&
-        readLabelled(text.substr(0, at), {}).number && readLabelled(text.substr(at + 1), {}).number)
+        readLabelled(text.substr(0, at), {}, usualForms).number &&
+        readLabelled(text.substr(at + 1), {}, usualForms).number)
       return true;
   }
   return false;
@@ -472,30 +494,40 @@ std::string_view refusalReason(NumberRefusal refusal) {
   return {};
 }
 
-// One return of one object, built in place.
-TelephoneReading readTelephoneNumber(std::string_view text) {
-  TelephoneReading reading;
-  if (text.empty() || isBlank(text.front()) || isBlank(text.back()) ||
-      !readUsualForm(text.data(), text.size(), reading))
-    reading = readTelephoneNumberByteByByte(text);
-  return reading;
-}
+namespace {
 
 // The reading of any form: the text as ASCII (blanks run together where it
-// is not ASCII already), its
-// wrapping, tel: link or vCard name taken off, then label, punctuation and
-// extension, then the digits.
-TelephoneReading readTelephoneNumberByteByByte(std::string_view text) {
+// is not ASCII already), its wrapping, tel: link or vCard name taken off,
+// then label, punctuation and extension, then the digits. Out of line, so
+// that the fast path before it stays small.
+[[gnu::noinline]] TelephoneReading readAnyForm(std::string_view text, UsualForms usualForms) {
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   std::array<char, kAsciiBytes> bytes;
   std::string_view number;
+  std::size_t size = 0;
   if (text.size() <= bytes.size() && isAscii(text)) {
     // As it stands: the steps below take a tab and a run of blanks as a
     // blank, and '\0' as the other character it is.
     number = trimmed(text);
+  } else if (text.size() <= bytes.size()) {
+    // Each byte makes at most one character; blanks as they come, as above.
+    for (std::size_t at = 0; at < text.size();) {
+      const char byte = text[at];
+      if (static_cast<unsigned char>(byte) < 0x80) {
+        bytes[size++] = byte == '\0' ? kOtherCharacter : byte;
+        ++at;
+        continue;
+      }
+      const NumberCharacter c = numberCharacterAt(text, at);
+      at += c.length;
+      if (c.ascii != '\0')
+        bytes[size++] = c.ascii;
+    }
+    number = trimmed({bytes.data(), size});
   } else {
-    std::size_t size = 0;
+    // A long text: blanks run together, so that the padding of a number
+    // fits.
     for (std::size_t at = 0; at < text.size();) {
       char ascii = text[at];
       if (static_cast<unsigned char>(ascii) < 0x80) {
@@ -550,10 +582,25 @@ TelephoneReading readTelephoneNumberByteByByte(std::string_view text) {
     number = trimmed(number.substr(0, parameters));
   }
 
-  TelephoneReading reading = readLabelled(number, extension);
-  if (!reading.number && holdsTwoNumbers(number))
+  TelephoneReading reading = readLabelled(number, extension, usualForms);
+  if (!reading.number && holdsTwoNumbers(number, usualForms))
     return refused(NumberRefusal::kTwoNumbers);
   return reading;
+}
+
+}  // namespace
+
+// One return of one object, built in place.
+TelephoneReading readTelephoneNumber(std::string_view text) {
+  TelephoneReading reading;
+  if (text.empty() || isBlank(text.front()) || isBlank(text.back()) ||
+      !readUsualForm(text.data(), text.size(), reading))
+    reading = readAnyForm(text, UsualForms::kAtFixedPlaces);
+  return reading;
+}
+
+TelephoneReading readTelephoneNumberByteByByte(std::string_view text) {
+  return readAnyForm(text, UsualForms::kByteByByte);
 }
 
 }  // namespace zdx

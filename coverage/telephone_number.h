@@ -94,11 +94,13 @@ inline constexpr std::array kAllRefusals = {
     NumberRefusal::kGrouping,
 };
 
-// The number text stands for, or why it is none.
+// The number text stands for, or why it is none. The usual ASCII forms are
+// read at fixed places (the fast path), also once a label, punctuation or an
+// extension is taken off or the text is made ASCII.
 TelephoneReading readTelephoneNumber(std::string_view text);
 
-// The same reading without the fast path for the usual ASCII forms, for the
-// test and the fuzz target that hold both alike.
+// The same reading without the fixed places, every form byte by byte, for
+// the test and the fuzz target that hold both alike.
 TelephoneReading readTelephoneNumberByteByByte(std::string_view text);
 
 }  // namespace zdx
