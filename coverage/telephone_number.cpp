@@ -340,7 +340,8 @@ TelephoneReading readDigits(std::string_view text, std::string_view extension) {
 
 // Trailing punctuation and a word in parentheses ("(cell)") taken off.
 std::string_view withoutTrail(std::string_view text) {
-  text = trimmed(text);
+  while (!text.empty() && isBlank(text.front()))
+    text.remove_prefix(1);
   for (;;) {
     text = trimmedBack(text);
     if (text.empty())
