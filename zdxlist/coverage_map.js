@@ -36,7 +36,8 @@
 
   // A telephone number as zdxseek reads it (coverage/telephone_number.h and
   // coverage/number_characters.h, step by step the same): its digits and
-  // extension, or the reason it is none.
+  // extension, or the reason it is none. The zeros of the Unicode digits, as
+  // scripts/unicode-digit-zeros prints them.
   const DIGIT_ZEROS = [
     0x30, 0x660, 0x6F0, 0x7C0, 0x966, 0x9E6, 0xA66, 0xAE6, 0xB66, 0xBE6, 0xC66, 0xCE6, 0xD66,
     0xDE6, 0xE50, 0xED0, 0xF20, 0x1040, 0x1090, 0x17E0, 0x1810, 0x1946, 0x19D0, 0x1A80, 0x1A90,
