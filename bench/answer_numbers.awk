@@ -7,7 +7,7 @@
 #   awk -f answer_numbers.awk NODES.CSV NUMBERS
 BEGIN {
   FS = ","
-  printf "number,area_code,exchange,node,dial_type,dial\r\n"
+  printf "number,area_code,exchange,node,dial_type,dial,extension\r\n"
 }
 NR == FNR {
   sub(/\r$/, "")
@@ -28,7 +28,7 @@ NR == FNR {
   head = area "-" exchange (last == "" ? "" : "-" last) "," (area + 0) "," (exchange + 0) ","
   count = split(nodes[(area + 0) " " (exchange + 0)], found, "|")
   if (count < 2) {
-    printf "%s,,\r\n", head
+    printf "%s,,,\r\n", head
     next
   }
   for (i = 2; i <= count; i++) {
@@ -38,6 +38,6 @@ NR == FNR {
       dial = type == 11 ? "1 + " area " + number" : type == 10 ? area " + number" : type == 7 ? "number" : ""
     else
       dial = type == 11 ? "1" area exchange last : type == 10 ? area exchange last : type == 7 ? exchange last : ""
-    printf "%s%s,%s,%s\r\n", head, node[1], type, dial
+    printf "%s%s,%s,%s,\r\n", head, node[1], type, dial
   }
 }

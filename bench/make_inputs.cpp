@@ -16,6 +16,8 @@
 //   make_inputs numbers N       N telephone numbers for zdxseek -, one a line
 //                               ending LF, written in the forms people use;
 //                               mostly of the table's area codes
+//   make_inputs pasted N        the same numbers as pasted: each with Unicode
+//                               look-alikes or an extension (UTF-8)
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -187,8 +189,10 @@ void numbers(long long n) {
   };
   char line[32];
   for (long long i = 0; i < n; ++i) {
-    const int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
-                                      : 200 + static_cast<int>(next(800));
+    int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
+                                : 200 + static_cast<int>(next(800));
+    if (areaCode % 100 == 11)
+      ++areaCode;  // no area code is N11: such a number is refused
     const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));
     const int last = static_cast<int>(next(10000));
     switch (next(6)) {
@@ -215,10 +219,39 @@ void numbers(long long n) {
   }
 }
 
+// The numbers of numbers(), each in a form of the general reading.
+void pasted(long long n) {
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % below;
+  };
+  constexpr const char* kForms[] = {
+      "%03d\u2011%03d\u2011%04d x%d\n",          // non-breaking hyphens, an extension
+      "Tel: (%03d) %03d-%04d ext. %d\n",         // a label and an extension
+      "+1\u00A0%03d\u00A0%03d\u00A0%04d #%d\n",  // no-break spaces
+      "%03d-%03d-%04d;ext=%d\n",
+      "\uFEFF%03d.%03d.%04d,,%d\n",        // a byte-order mark, pauses
+      "(%03d)\u2009%03d\u2013%04d x%d\n",  // a thin space, an en dash
+  };
+  char line[64];
+  for (long long i = 0; i < n; ++i) {
+    int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
+                                : 200 + static_cast<int>(next(800));
+    if (areaCode % 100 == 11)
+      ++areaCode;
+    const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));
+    const int last = static_cast<int>(next(10000));
+    const int extension = 1 + static_cast<int>(next(9999));
+    std::snprintf(line, sizeof line, kForms[next(6)], areaCode, exchange, last, extension);
+    emit(line);
+  }
+}
+
 int usage() {
   std::fputs(
       "usage: make_inputs remarks BYTES | blanks BYTES | findings | dense | table | heavy | "
-      "queries N | numbers N\n",
+      "queries N | numbers N | pasted N\n",
       stderr);
   return 2;
 }
@@ -246,6 +279,8 @@ int main(int argc, char** argv) {
     queries(size);
   } else if (kind == "numbers" && argc == 3) {
     numbers(size);
+  } else if (kind == "pasted" && argc == 3) {
+    pasted(size);
   } else {
     return usage();
   }

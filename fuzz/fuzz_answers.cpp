@@ -49,17 +49,20 @@ void check(std::string_view data) {
   while (!data.empty()) {
     const std::size_t end = std::min(data.find('\n'), data.size());
     const std::string_view line = data.substr(0, end);
-    const std::optional<TelephoneNumber> number = readTelephoneNumber(line);
+    const TelephoneReading reading = readTelephoneNumber(line);
     data.remove_prefix(std::min(end + 1, data.size()));
-    ZDX_FUZZ_CHECK(readTelephoneNumberByteByByte(line) == number);
-    if (!number)
+    ZDX_FUZZ_CHECK(readTelephoneNumberByteByByte(line) == reading);
+    ZDX_FUZZ_CHECK(reading.number.has_value() == (reading.refusal == NumberRefusal::kNone));
+    if (!reading.number)
       continue;
-    const std::string canonical = std::string(number->areaCodeDigits()) + "-" +
-                                  std::string(number->exchangeDigits()) +
-                                  (number->hasLine ? "-" + std::string(number->lineDigits()) : "");
-    ZDX_FUZZ_CHECK(readTelephoneNumber(canonical) == number);
-    ZDX_FUZZ_CHECK(testing::jsonAnswerNodes(table, *number) ==
-                   testing::dialogueAnswerNodes(table, *number));
+    const TelephoneNumber& number = *reading.number;
+    const std::string canonical =
+        std::string(number.areaCodeDigits()) + "-" + std::string(number.exchangeDigits()) +
+        (number.hasLine ? "-" + std::string(number.lineDigits()) : "") +
+        (number.extensionLength != 0 ? " x" + std::string(number.extensionDigits()) : "");
+    ZDX_FUZZ_CHECK(readTelephoneNumber(canonical).number == number);
+    ZDX_FUZZ_CHECK(testing::jsonAnswerNodes(table, number) ==
+                   testing::dialogueAnswerNodes(table, number));
   }
 }
 

@@ -4,7 +4,7 @@
 
 namespace zdx {
 
-std::string quotedText(std::string_view head, std::int64_t length) {
+std::string quotedText(std::string_view head, std::int64_t length, bool asciiOnly) {
   std::string shown = "'";
   const auto shownBytes = static_cast<std::size_t>(std::min<std::int64_t>(
       static_cast<std::int64_t>(kQuotedBytes), std::max<std::int64_t>(length, 0)));
@@ -12,7 +12,7 @@ std::string quotedText(std::string_view head, std::int64_t length) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\t') {
       shown += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
+    } else if (byte < 0x20 || byte == 0x7F || (asciiOnly && byte >= 0x80)) {
       constexpr std::string_view kDigits = "0123456789ABCDEF";
       shown += "\\x";
       shown += kDigits[byte >> 4];

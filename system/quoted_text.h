@@ -16,10 +16,11 @@ inline constexpr std::size_t kQuotedBytes = 24;
 // 'TEXT', or 'FIRST...' (N characters) when length (the whole text's) is more
 // than kQuotedBytes; head holds the text's first bytes, at least kQuotedBytes
 // of them when there are that many (more are not shown). A tab is written \t, another control
-// character \xNN.
-std::string quotedText(std::string_view head, std::int64_t length);
-inline std::string quotedText(std::string_view text) {
-  return quotedText(text, static_cast<std::int64_t>(text.size()));
+// character \xNN; so are the bytes 0x80 to 0xFF when asciiOnly, for a text
+// that is not known to be in any character set.
+std::string quotedText(std::string_view head, std::int64_t length, bool asciiOnly = false);
+inline std::string quotedText(std::string_view text, bool asciiOnly = false) {
+  return quotedText(text, static_cast<std::int64_t>(text.size()), asciiOnly);
 }
 
 }  // namespace zdx

@@ -54,7 +54,12 @@ TEST(AnswerPropertyTest, JsonNamesTheNodesTheDialoguePrints) {
       if (!hasLine)
         std::fill(wanted.digits.begin() + 6, wanted.digits.end(), '\0');
       const std::string text = writtenAs(wanted, static_cast<unsigned>(uniform(0, 6)));
-      const std::optional<TelephoneNumber> number = readTelephoneNumber(text);
+      const std::optional<TelephoneNumber> number = readTelephoneNumber(text).number;
+      // No area code or exchange begins with 0 or 1, no area code is N11.
+      if (digits[0] < '2' || digits[3] < '2' || (digits[1] == '1' && digits[2] == '1')) {
+        ASSERT_FALSE(number) << "'" << text << "'";
+        continue;
+      }
       ASSERT_TRUE(number) << "'" << text << "'";
       ASSERT_EQ(std::string(number->areaCodeDigits()) + std::string(number->exchangeDigits()) +
                     std::string(number->lineDigits()),

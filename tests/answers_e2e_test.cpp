@@ -49,10 +49,10 @@ ProgramResult answer(std::vector<std::string> args, std::string input = {}) {
   return runProgram(testing::zdxseekPath(), dir.path(), options);
 }
 
-std::string noNumber(const std::string& quoted) {
-  return "zdxseek: " + quoted +
-         " is no telephone number (an area code and an exchange, such as 415-392 or "
-         "415-392-1234)\n";
+const std::string kTooFew = "too few digits (an area code and an exchange are 6, with the line 10)";
+
+std::string noNumber(const std::string& quoted, const std::string& reason = kTooFew) {
+  return "zdxseek: " + quoted + " is no telephone number: " + reason + "\n";
 }
 
 const std::string kSfOak10 = "415-392-1234: CASFR dial 14153921234; CAOAK dial 4153921234\n";
@@ -72,7 +72,8 @@ TEST(AnswersTest, EveryWayOfWritingANumber) {
       {"+1 415 392 1234", kSfOak10},
       {"303-511-0000", "303-511-0000: CODEN dial 5110000\n"},
       {"303 511", "303-511: CODEN dial number\n"},
-      {"919-232-0001", "919-232-0001: \xC9,\"\x01Z dial type 12\n"},
+      // A control byte of a name as its picture, U+2401.
+      {"919-232-0001", "919-232-0001: \xC9,\"\xE2\x90\x81Z dial type 12\n"},
   };
   std::vector<std::string> numbers;
   std::string lines, answers;
@@ -98,9 +99,10 @@ TEST(AnswersTest, StatusSaysWhetherEveryNumberIsReached) {
       {{"415-392", "303-511"}, 0},
       {{"415-392", "415-555"}, 1},
       {{"950-200"}, 1},  // no area code of the dialogue, as it answers
-      {{"415-199"}, 1},  // nor an exchange
+      {{"415-999"}, 1},  // nor an exchange
       {{"555-392"}, 1},
       {{"415-555", "415-39", "415-392"}, 2},
+      {{"015-392-1234"}, 2},  // no such number in North America
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.numbers));
@@ -110,10 +112,13 @@ TEST(AnswersTest, StatusSaysWhetherEveryNumberIsReached) {
 
 TEST(AnswersTest, ANumberThatIsNoneIsSaidAndTheOthersAnswered) {
   const ProgramResult result =
-      answer({"415-392", "415-39", "", "303-511", "415-555", "415-392-1234 ext 5"});
+      answer({"415-392", "415-39", "", "303-511", "415-555", "415-392-1234 ext 5 or so"});
   EXPECT_EQ(result.output, kSfOak6 + "303-511: CODEN dial number\n415-555: no node\n");
   EXPECT_EQ(result.errors,
-            noNumber("'415-39'") + noNumber("''") + noNumber("'415-392-1234 ext 5'"));
+            noNumber("'415-39'") + noNumber("''") +
+                noNumber("'415-392-1234 ext 5 or so'",
+                         "letters where digits must be (keypad letters only in the exchange and "
+                         "the line)"));
   EXPECT_EQ(result.status, 2);
 }
 
@@ -126,24 +131,54 @@ TEST(AnswersTest, StandardInputWithEveryLineEnd) {
   EXPECT_EQ(result.output, "415-555: no node\n" + kSfOak6 +
                                "303-511: CODEN dial number\n"
                                "415-280-1234: CASFR dial 14152801234\n"
-                               "919-232: \xC9,\"\x01Z dial type 12\n"
+                               "919-232: \xC9,\"\xE2\x90\x81Z dial type 12\n"
                                "303-511-9999: CODEN dial 5119999\n");
   EXPECT_EQ(result.errors,
-            "zdxseek: -:8: " + noNumber("'not\\tone'").substr(9) + "zdxseek: -:9: " +
-                noNumber("'444444444444444444444444...' (300 characters)").substr(9));
+            "zdxseek: -:8: " +
+                noNumber("'not\\tone'",
+                         "letters where digits must be (keypad letters only in the exchange and "
+                         "the line)")
+                    .substr(9) +
+                "zdxseek: -:9: " +
+                noNumber("'444444444444444444444444...' (300 characters)",
+                         "too many digits (an area code and an exchange are 6, with the line 10)")
+                    .substr(9));
   EXPECT_EQ(result.status, 2);
+}
+
+// A line padded past the bytes kept of it (a fixed-width file) reads as the
+// same text given as an operand; a name from a damaged data file, with line
+// ends and an escape in it, keeps the answer on one line and drives no
+// terminal: its control bytes are written as their pictures.
+TEST(AnswersTest, HostileInputKeepsOneAnswerALine) {
+  TempDir dir;
+  dir.write("ZDXEXCH.DAT", encodeCoverageFile(testing::tableOf({
+                               makeNode(415, 10, "A\nB\r\x1B", {392}),
+                           })));
+  RunOptions options =
+      testing::withInput(std::string(150, ' ') + "415-392\n415-392-1234" + std::string(200, '\t') +
+                         "\r\n 415 " + std::string(120, ' ') + "- 392\n");
+  options.args = {"-"};
+  const ProgramResult result = runProgram(testing::zdxseekPath(), dir.path(), options);
+  const std::string name =
+      "A\xE2\x90\x8A"
+      "B\xE2\x90\x8D\xE2\x90\x9B";  // A␊B␍␛
+  EXPECT_EQ(result.output, "415-392: " + name + " dial 415 + number\n415-392-1234: " + name +
+                               " dial 4153921234\n415-392: " + name + " dial 415 + number\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.status, 0);
 }
 
 TEST(AnswersTest, CsvRowsPerNodeAsWrittenAndAsAParserReadsThem) {
   const ProgramResult result =
-      answer({"--format=csv", "415-392-1234", "415 555", "919-232", "303-511"});
+      answer({"--format=csv", "415-392-1234 x12", "415 555", "919-232", "303-511"});
   EXPECT_EQ(result.output,
-            "number,area_code,exchange,node,dial_type,dial\r\n"
-            "415-392-1234,415,392,CASFR,11,14153921234\r\n"
-            "415-392-1234,415,392,CAOAK,10,4153921234\r\n"
-            "415-555,415,555,,,\r\n"
-            "919-232,919,232,\"\xC9,\"\"\x01Z\",12,\r\n"
-            "303-511,303,511,CODEN,7,number\r\n");
+            "number,area_code,exchange,node,dial_type,dial,extension\r\n"
+            "415-392-1234,415,392,CASFR,11,14153921234,12\r\n"
+            "415-392-1234,415,392,CAOAK,10,4153921234,12\r\n"
+            "415-555,415,555,,,,\r\n"
+            "919-232,919,232,\"\xC9,\"\"\x01Z\",12,,\r\n"
+            "303-511,303,511,CODEN,7,number,\r\n");
   EXPECT_EQ(result.status, 1);
 
   TempDir dir;
@@ -152,27 +187,29 @@ TEST(AnswersTest, CsvRowsPerNodeAsWrittenAndAsAParserReadsThem) {
 import csv, io, sys
 text = sys.stdin.buffer.read().decode('latin-1')
 for row in csv.reader(io.StringIO(text, newline=''), strict=True):
-    assert len(row) == 6, row
+    assert len(row) == 7, row
     print(row[3].encode('latin-1').hex(), '|'.join(row[:3] + row[4:]))
 )"};
   const ProgramResult read = runProgram(ZDX_PYTHON3, dir.path(), options);
   EXPECT_EQ(read.errors, "");
   EXPECT_EQ(read.output,
-            "6e6f6465 number|area_code|exchange|dial_type|dial\n"
-            "4341534652 415-392-1234|415|392|11|14153921234\n"
-            "43414f414b 415-392-1234|415|392|10|4153921234\n"
-            " 415-555|415|555||\n"
-            "c92c22015a 919-232|919|232|12|\n"
-            "434f44454e 303-511|303|511|7|number\n");
+            "6e6f6465 number|area_code|exchange|dial_type|dial|extension\n"
+            "4341534652 415-392-1234|415|392|11|14153921234|12\n"
+            "43414f414b 415-392-1234|415|392|10|4153921234|12\n"
+            " 415-555|415|555|||\n"
+            "c92c22015a 919-232|919|232|12||\n"
+            "434f44454e 303-511|303|511|7|number|\n");
 }
 
 TEST(AnswersTest, JsonLinesOneObjectPerNumberAsWrittenAndAsAParserReadsThem) {
-  const ProgramResult result = answer({"--format=json", "-"}, "415-392-1234\n415-555\n919-232\n");
+  const ProgramResult result =
+      answer({"--format=json", "-"}, "415-392-1234\n415-555 ext. 0070\n919-232\n");
   EXPECT_EQ(result.output, R"({"number":"415-392-1234","area_code":415,"exchange":392,"nodes":[)"
                            R"({"name":"CASFR","dial_type":11,"dial":"14153921234"},)"
                            R"({"name":"CAOAK","dial_type":10,"dial":"4153921234"}]})"
                            "\n"
-                           R"({"number":"415-555","area_code":415,"exchange":555,"nodes":[]})"
+                           R"({"number":"415-555","area_code":415,"exchange":555,)"
+                           R"("extension":"0070","nodes":[]})"
                            "\n"
                            R"({"number":"919-232","area_code":919,"exchange":232,"nodes":[)"
                            R"({"name":"\u00c9,\"\u0001Z","dial_type":12,"dial":null}]})"
@@ -185,18 +222,19 @@ TEST(AnswersTest, JsonLinesOneObjectPerNumberAsWrittenAndAsAParserReadsThem) {
 import json, sys
 for line in sys.stdin.buffer.read().decode('utf-8').split('\n')[:-1]:
     answer = json.loads(line)
-    assert list(answer) == ['number', 'area_code', 'exchange', 'nodes'], answer
-    print(answer['number'], answer['area_code'], answer['exchange'],
+    keys = ['number', 'area_code', 'exchange'] + ['extension'] * ('extension' in answer)
+    assert list(answer) == keys + ['nodes'], answer
+    print(answer['number'], answer['area_code'], answer['exchange'], answer.get('extension'),
           [(bytes(ord(c) for c in n['name']).hex(), n['dial_type'], n['dial'])
            for n in answer['nodes']])
 )"};
   const ProgramResult read = runProgram(ZDX_PYTHON3, dir.path(), options);
   EXPECT_EQ(read.errors, "");
   EXPECT_EQ(read.output,
-            "415-392-1234 415 392 [('4341534652', 11, '14153921234'), "
+            "415-392-1234 415 392 None [('4341534652', 11, '14153921234'), "
             "('43414f414b', 10, '4153921234')]\n"
-            "415-555 415 555 []\n"
-            "919-232 919 232 [('c92c22015a', 12, None)]\n");
+            "415-555 415 555 0070 []\n"
+            "919-232 919 232 None [('c92c22015a', 12, None)]\n");
 }
 
 // Nothing on standard output but answers: a failure is one line on standard
@@ -346,9 +384,9 @@ TEST(AnswersTest, EachAnswerGoesOutBeforeTheNextNumberIsAwaited) {
     return got;
   };
   EXPECT_EQ(ask("303-511-1234\n", 2),
-            "number,area_code,exchange,node,dial_type,dial\r\n"
-            "303-511-1234,303,511,CODEN,7,5111234\r\n");
-  EXPECT_EQ(ask("415 555\r", 1), "415-555,415,555,,,\r\n");
+            "number,area_code,exchange,node,dial_type,dial,extension\r\n"
+            "303-511-1234,303,511,CODEN,7,5111234,\r\n");
+  EXPECT_EQ(ask("415 555\r", 1), "415-555,415,555,,,,\r\n");
   ::close(in[1]);
   int status = 0;
   ::waitpid(pid, &status, 0);

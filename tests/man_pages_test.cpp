@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coverage/telephone_number.h"
 #include "list/list_messages.h"
 #include "system/command_line.h"
 #include "system/message_text.h"
@@ -96,6 +97,8 @@ std::vector<Page> pages() {
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));
   result[0].texts.push_back(unknownOptionError(make::kProgram, "OPTION"));
   result[1].texts.push_back(versionLine(seek::kProgram));
+  for (const NumberRefusal refusal : kAllRefusals)
+    result[1].texts.emplace_back(refusalReason(refusal));
   result[1].texts.push_back(cannotWriteOutput(seek::kProgram));
   result[1].texts.push_back(unknownOptionError(seek::kProgram, "OPTION"));
   result[2].texts.push_back(versionLine(list::kProgram));

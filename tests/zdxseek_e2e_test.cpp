@@ -303,10 +303,19 @@ TEST(ZdxseekTest, EmptyTableAnswersNo) {
   EXPECT_EQ(result.status, 0);
 }
 
-// Standard error quotes the number as typed and says why.
+// Standard error quotes the number as typed, says why and what the prompt
+// wants; a whole telephone number typed is named in the command that answers it.
 TEST(ZdxseekTest, NumberThatDoesNotFitAbortsAtTheCursor) {
   const std::string failure = "Unspecified error.  Program aborts.\r\n";
-  const std::string outOfRange = " is no number from -32768 to 32767\n";
+  const std::string whole = " answers a whole number\n";
+  const std::string outOfRange =
+      " is no number from -32768 to 32767; the area code is three digits, 201 to 919; zdxseek "
+      "NUMBER" +
+      whole;
+  const std::string exchangeOutOfRange =
+      " is no number from -32768 to 32767; the exchange is three digits, 200 to 999; zdxseek "
+      "NUMBER" +
+      whole;
   const struct {
     std::string input;
     std::string screen;
@@ -315,11 +324,18 @@ TEST(ZdxseekTest, NumberThatDoesNotFitAbortsAtTheCursor) {
       {"40000\r", "Area Code: (40000" + failure, "zdxseek: '40000'" + outOfRange},
       {"1E6\r", "Area Code: (1E6" + failure, "zdxseek: '1E6'" + outOfRange},
       {"303\r40000\x1C\r", "Area Code: (303)\r\n  Exch: 40000\x1C" + failure,
-       "zdxseek: '40000\\x1C'" + outOfRange},
+       "zdxseek: '40000\\x1C'" + exchangeOutOfRange},
       {"303\r" + std::string(70, '9') + "\r",
        "Area Code: (303)\r\n  Exch: " + std::string(70, '9') + "\r\n" + failure,
-       "zdxseek: '" + std::string(24, '9') + "...' (70 characters)" + outOfRange},
-      {"2.5%\r", "Area Code: (2.5%" + failure, "zdxseek: '2.5%' is no valid number\n"},
+       "zdxseek: '" + std::string(24, '9') + "...' (70 characters)" + exchangeOutOfRange},
+      {"2.5%\r", "Area Code: (2.5%" + failure,
+       "zdxseek: '2.5%' is no valid number; the area code is three digits, 201 to 919; zdxseek "
+       "NUMBER" +
+           whole},
+      {"4153921234\r", "Area Code: (4153921234" + failure,
+       "zdxseek: '4153921234' is no number from -32768 to 32767; the area code is three digits, "
+       "201 to 919; zdxseek 415-392-1234" +
+           whole},
   };
   for (const auto& c : cases) {
     const ProgramResult result = seek(exampleFile(), c.input);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "coverage/control_pictures.h"
 #include "coverage/dialling_form.h"
 #include "coverage/name_text.h"
 #include "coverage/node_exchanges.h"
@@ -58,10 +59,8 @@ std::vector<char32_t> characters(std::string_view utf8) {
 
 // HTML takes no control character but white space, and no noncharacter.
 char32_t shown(char32_t c) {
-  if (c < 0x20)
-    return 0x2400 + c;
-  if (c == 0x7F)
-    return 0x2421;
+  if (c < 0x20 || c == 0x7F)
+    return controlPicture(c);
   const bool c1 = c >= 0x80 && c <= 0x9F;
   const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
   return c1 || nonCharacter ? 0xFFFD : c;

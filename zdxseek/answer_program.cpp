@@ -104,12 +104,6 @@ std::optional<Outcome> load(FileSystem& files, const Arguments& read, NodeTable&
   }
 }
 
-bool isBlankLine(std::string_view head, std::int64_t length) {
-  if (static_cast<std::size_t>(length) > head.size())
-    return false;
-  return head.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 // Answers numbers one by one, each written as it is found.
 class Answerer {
  public:
@@ -122,10 +116,13 @@ class Answerer {
         outIsTerminal_(outIsTerminal) {}
 
   void answerOperand(std::string_view text) {
-    if (const std::optional<TelephoneNumber> number = readTelephoneNumber(text))
-      answer(*number);
+    const TelephoneReading reading = readTelephoneNumber(text);
+    if (reading.number)
+      answer(*reading.number);
     else
-      refuse(fillIn(messages::kNoTelephoneNumber, messages::kTextPlaceholder, quotedText(text)));
+      refuse(fillIn(messages::kNoTelephoneNumber,
+                    {{messages::kTextPlaceholder, quotedText(text, true)},
+                     {messages::kReasonPlaceholder, std::string(refusalReason(reading.refusal))}}));
   }
 
   // Standard input, until its end or lost output.
@@ -150,19 +147,20 @@ class Answerer {
   }
 
  private:
+  // A line not kept whole is refused for what its kept bytes show.
   void answerLine(const InputLine& line) {
-    const bool whole = static_cast<std::size_t>(line.length) == line.head.size();
-    if (whole) {
-      if (const std::optional<TelephoneNumber> number = readTelephoneNumber(line.head)) {
-        answer(*number);
-        return;
-      }
-    }
-    if (isBlankLine(line.head, line.length))
+    const TelephoneReading reading = readTelephoneNumber(line.head);
+    if (reading.number && line.complete) {
+      answer(*reading.number);
       return;
+    }
+    if (line.complete && line.head.find_first_not_of(" \t") == std::string_view::npos)
+      return;
+    const NumberRefusal refusal = reading.number ? NumberRefusal::kTooManyDigits : reading.refusal;
     refuse(fillIn(messages::kNoTelephoneNumberOnLine,
                   {{messages::kLinePlaceholder, std::to_string(line.number)},
-                   {messages::kTextPlaceholder, quotedText(line.head, line.length)}}));
+                   {messages::kTextPlaceholder, quotedText(line.head, line.length, true)},
+                   {messages::kReasonPlaceholder, std::string(refusalReason(refusal))}}));
   }
 
   void answer(const TelephoneNumber& number) {

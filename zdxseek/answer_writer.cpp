@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "coverage/control_pictures.h"
 #include "coverage/csv_field.h"
 #include "coverage/dialling_form.h"
 #if ZDX_HAVE_JSON
@@ -15,7 +16,8 @@ namespace zdx {
 
 namespace {
 
-constexpr std::string_view kCsvHeader = "number,area_code,exchange,node,dial_type,dial\r\n";
+constexpr std::string_view kCsvHeader =
+    "number,area_code,exchange,node,dial_type,dial,extension\r\n";
 constexpr std::string_view kCsvRowEnd = "\r\n";
 
 std::string nameAs(AnswerFormat format, const std::array<char, kNodeNameLength>& name) {
@@ -31,7 +33,7 @@ std::string nameAs(AnswerFormat format, const std::array<char, kNodeNameLength>&
     case AnswerFormat::kText:
       break;
   }
-  return std::string(name.data(), name.size());
+  return withControlPictures(std::string_view(name.data(), name.size()));
 }
 
 }  // namespace
@@ -74,9 +76,9 @@ class Line {
     std::memcpy(next_, text.bytes.data(), text.bytes.size());
     next_ += text.size;
   }
-  void putName(const std::array<char, kNodeNameLength>& name) {
-    std::memcpy(next_, name.data(), kNodeNameLength);
-    next_ += kNodeNameLength;
+  void put(const AnswerWriter::TextName& text) {
+    std::memcpy(next_, text.bytes.data(), text.bytes.size());
+    next_ += text.size;
   }
   void putThree(const char* digits) {
     std::memcpy(next_, digits, 3);
@@ -96,6 +98,10 @@ class Line {
       put("-");
       putFour(number.digits.data() + 6);
     }
+  }
+  void putExtension(const TelephoneNumber& number) {
+    std::memcpy(next_, number.extension.data(), kMaxExtensionDigits);
+    next_ += number.extensionLength;
   }
   // The decimal value of three digits, without leading zeros.
   void putValue(const char* digits) {
@@ -124,6 +130,14 @@ class Line {
 using NodeTexts = AnswerWriter::NodeTexts;
 using Texts = std::array<NodeTexts, kMaxNodes>;
 
+AnswerWriter::TextName textName(std::string_view text) {
+  AnswerWriter::TextName copy;
+  assert(text.size() <= copy.bytes.size());
+  std::copy(text.begin(), text.end(), copy.bytes.begin());
+  copy.size = text.size();
+  return copy;
+}
+
 AnswerWriter::ShortText shortText(std::string_view text) {
   AnswerWriter::ShortText copy;
   assert(text.size() <= copy.bytes.size());
@@ -145,8 +159,9 @@ AnswerWriter::AnswerWriter(const NodeTable& table, AnswerFormat format, ByteSink
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     NodeTexts& texts = texts_[static_cast<std::size_t>(node)];
     const std::string areaCode = std::to_string(record.areaCode);
-    texts = {nameAs(format, record.nodeName), std::to_string(record.dialType),
-             shortText(diallingForm(record.dialType, areaCode)),
+    const std::string name = nameAs(format, record.nodeName);
+    texts = {name, format == AnswerFormat::kText ? textName(name) : TextName{},
+             std::to_string(record.dialType), shortText(diallingForm(record.dialType, areaCode)),
              shortText(diallingPrefix(record.dialType, areaCode))};
     size += kNumberBytes + texts.name.size() + texts.dialType.size() + kDialBytes;
   }
@@ -160,6 +175,10 @@ namespace {
 [[gnu::always_inline]] inline void putText(Line& line, const NodeTable& table, const Texts& texts,
                                            const TelephoneNumber& number, const NodeSet& reached) {
   line.putNumber(number);
+  if (number.extensionLength != 0) {
+    line.put(" x");
+    line.putExtension(number);
+  }
   if (reached.empty()) {
     line.put(": no node\n");
     return;
@@ -172,7 +191,7 @@ namespace {
     else
       line.put("; ");
     first = false;
-    line.putName(record.nodeName);
+    line.put(texts[static_cast<std::size_t>(node)].textName);
     const NodeTexts& nodeTexts = texts[static_cast<std::size_t>(node)];
     if (hasDiallingForm(record.dialType)) {
       line.put(" dial ");
@@ -197,7 +216,8 @@ namespace {
   };
   if (reached.empty()) {
     start();
-    line.put(",,");
+    line.put(",,,");
+    line.putExtension(number);
     line.put(kCsvRowEnd);
     return;
   }
@@ -211,6 +231,8 @@ namespace {
     line.put(",");
     if (hasDiallingForm(dialType))
       line.putDial(number, nodeTexts);
+    line.put(",");
+    line.putExtension(number);
     line.put(kCsvRowEnd);
   });
 }
@@ -223,6 +245,11 @@ namespace {
   line.putValue(number.digits.data());
   line.put(",\"exchange\":");
   line.putValue(number.digits.data() + 3);
+  if (number.extensionLength != 0) {
+    line.put(",\"extension\":\"");
+    line.putExtension(number);
+    line.put("\"");
+  }
   line.put(",\"nodes\":[");
   bool first = true;
   reached.forEach([&](int node) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "coverage/dialling_form.h"
 #include "coverage/number_reading.h"
 #include "coverage/reaching_nodes.h"
+#include "coverage/telephone_number.h"
 #include "system/exit_status.h"
 #include "system/failure.h"
 #include "system/message_text.h"
@@ -21,16 +23,27 @@ namespace {
 namespace messages = zdxseek_messages;
 
 // A number that does not convert or fit 16 bits is a Failure whose detail is
-// the line that says which.
+// the line that says which, and what the prompt asked for (asked): a whole
+// telephone number typed at it is named in the zdxseek command that answers it.
 // Out of line: its strings would cost every query a stack guard.
-[[gnu::noinline]] Failure typedNumberFailure(const std::string& line, bool tooLarge) {
-  return Failure(FailureKind::kBadNumber,
-                 fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
-                        messages::kTextPlaceholder, quotedText(line)));
+[[gnu::noinline]] Failure typedNumberFailure(const std::string& line, bool tooLarge,
+                                             std::string_view asked) {
+  std::string number(messages::kNumberPlaceholder);
+  if (const std::optional<TelephoneNumber> read = readTelephoneNumber(line).number) {
+    number = std::string(read->areaCodeDigits()) + "-" + std::string(read->exchangeDigits()) +
+             (read->hasLine ? "-" + std::string(read->lineDigits()) : "");
+  }
+  return Failure(
+      FailureKind::kBadNumber,
+      fillIn(tooLarge ? messages::kTypedOutOfRange : messages::kTypedNoNumber,
+             {{messages::kTextPlaceholder, quotedText(line)},
+              {messages::kAskedPlaceholder, fillIn(asked, messages::kNumberPlaceholder, number)}}));
 }
 
-[[gnu::always_inline]] inline std::int16_t readTypedNumber(const std::string& line) {
-  return readInt16(line, [&line](bool tooLarge) { return typedNumberFailure(line, tooLarge); });
+[[gnu::always_inline]] inline std::int16_t readTypedNumber(const std::string& line,
+                                                           std::string_view asked) {
+  return readInt16(
+      line, [&line, asked](bool tooLarge) { return typedNumberFailure(line, tooLarge, asked); });
 }
 
 // The line printNodeLine prints at the start of a line, stored to be printed
@@ -52,7 +65,7 @@ void askExchanges(const ReachingNodes& reaching, const NodeTable& table, Console
     const std::string line = input.readPromptedLine("  Exch: ");
     if (line.empty())
       return;
-    const std::int16_t exchange = readTypedNumber(line);
+    const std::int16_t exchange = readTypedNumber(line, messages::kAskedExchange);
     if (!isAnsweredExchange(exchange)) {
       ringBell(console);
       console.endLine();
@@ -87,7 +100,7 @@ int runDialogue(const NodeTable& table, Console& console, LineInput& input) {
         console.printLine(messages::kNormalEnd);
         return kSuccess;
       }
-      areaCode = readTypedNumber(line);
+      areaCode = readTypedNumber(line, messages::kAskedAreaCode);
       if (isAnsweredAreaCode(areaCode))
         break;
       ringBell(console);

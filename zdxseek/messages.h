@@ -35,10 +35,18 @@ inline constexpr std::string_view kEndsBeforeLastNode = "zdxseek: FILE ends befo
 inline constexpr std::string_view kHoldsTooManyNodes = "zdxseek: FILE holds more than 76 nodes";
 inline constexpr std::string_view kFilePlaceholder = "FILE";
 // On standard error, after kUnspecified in the dialogue: a typed area code or
-// exchange as typed ('TEXT', quoted), or the input's end.
+// exchange as typed ('TEXT', quoted), or the input's end. ASKED is what the
+// prompt wants, kAskedAreaCode or kAskedExchange, whose NUMBER is the typed
+// text as a telephone number (415-392-1234) where it reads as one.
 inline constexpr std::string_view kTypedOutOfRange =
-    "zdxseek: 'TEXT' is no number from -32768 to 32767";
-inline constexpr std::string_view kTypedNoNumber = "zdxseek: 'TEXT' is no valid number";
+    "zdxseek: 'TEXT' is no number from -32768 to 32767; ASKED";
+inline constexpr std::string_view kTypedNoNumber = "zdxseek: 'TEXT' is no valid number; ASKED";
+inline constexpr std::string_view kAskedAreaCode =
+    "the area code is three digits, 201 to 919; zdxseek NUMBER answers a whole number";
+inline constexpr std::string_view kAskedExchange =
+    "the exchange is three digits, 200 to 999; zdxseek NUMBER answers a whole number";
+inline constexpr std::string_view kAskedPlaceholder = "ASKED";
+inline constexpr std::string_view kNumberPlaceholder = "NUMBER";
 inline constexpr std::string_view kTextPlaceholder = "'TEXT'";
 inline constexpr std::string_view kInputEnded = "zdxseek: standard input ended inside a line";
 // REASON is the system's word for the error ("Bad file descriptor").
@@ -50,13 +58,12 @@ inline constexpr std::string_view kReasonPlaceholder = "REASON";
 inline constexpr std::string_view kCause = "CAUSE";
 
 // On standard error while answering numbers: a NUMBER operand, or a line of
-// standard input after its number, quoted as it stands ('TEXT').
+// standard input after its number, quoted as it stands ('TEXT'); REASON is
+// coverage/telephone_number.h's refusalReason.
 inline constexpr std::string_view kNoTelephoneNumber =
-    "zdxseek: 'TEXT' is no telephone number (an area code and an exchange, such as 415-392 or "
-    "415-392-1234)";
+    "zdxseek: 'TEXT' is no telephone number: REASON";
 inline constexpr std::string_view kNoTelephoneNumberOnLine =
-    "zdxseek: -:LINE: 'TEXT' is no telephone number (an area code and an exchange, such as "
-    "415-392 or 415-392-1234)";
+    "zdxseek: -:LINE: 'TEXT' is no telephone number: REASON";
 inline constexpr std::string_view kLinePlaceholder = "LINE";
 // On standard error, each followed by kUsage. FORMAT is what follows
 // "--format=", as given.
@@ -96,6 +103,8 @@ inline constexpr std::array kAll = {
     kHoldsTooManyNodes,
     kTypedOutOfRange,
     kTypedNoNumber,
+    kAskedAreaCode,
+    kAskedExchange,
     kInputEnded,
     kCannotReadInput,
     kUsage,

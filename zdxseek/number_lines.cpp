@@ -32,10 +32,16 @@ bool hasArrived(int fd) {
 }  // namespace
 
 void LineSplitter::keep(std::string_view piece) {
-  const std::size_t room = kKeptBytes - kept_;
-  const std::size_t taken = std::min(room, piece.size());
-  std::memcpy(head_.data() + kept_, piece.data(), taken);
-  kept_ += taken;
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+  for (const char c : piece) {
+    if (kept_ > 0 && isBlank(c) && isBlank(head_[kept_ - 1]))
+      continue;
+    if (kept_ == kKeptBytes) {
+      cut_ = true;
+      break;
+    }
+    head_[kept_++] = c;
+  }
   length_ += static_cast<std::int64_t>(piece.size());
 }
 

@@ -1,7 +1,9 @@
 // The numbers of standard input, one a line, read as they arrive: lines end
 // at CR LF, CR or LF (also where CR and LF come in different reads), the last
 // one with or without its end. Memory stays flat however long a line is: a
-// line's first kKeptBytes are kept, the rest only counted.
+// line's first kKeptBytes are kept, the rest only counted; a run of blanks
+// in a line longer than that is kept as its first blank, so that a number
+// padded with blanks (a fixed-width file) is kept whole.
 #pragma once
 
 #include <array>
@@ -18,9 +20,10 @@
 namespace zdx {
 
 struct InputLine {
-  std::string_view head;  // the whole line when length is at most kKeptBytes
+  std::string_view head;  // the line, or its first bytes when not complete
   std::int64_t length = 0;
   std::int64_t number = 0;  // from 1
+  bool complete = true;     // head holds every byte but blanks run together
 };
 
 class LineSplitter {
@@ -45,15 +48,12 @@ class LineSplitter {
         return;
       }
       ++lineNumber_;
-      if (length_ == 0) {
+      if (length_ == 0 && piece.size() <= kKeptBytes) {
         // The whole line in this read: no copy.
-        onLine(InputLine{piece.substr(0, kKeptBytes), static_cast<std::int64_t>(piece.size()),
-                         lineNumber_});
+        onLine(InputLine{piece, static_cast<std::int64_t>(piece.size()), lineNumber_, true});
       } else {
         keep(piece);
-        onLine(InputLine{{head_.data(), kept_}, length_, lineNumber_});
-        kept_ = 0;
-        length_ = 0;
+        giveKept(onLine);
       }
       at = end + 1;
       if (bytes[end] == '\r') {
@@ -71,9 +71,7 @@ class LineSplitter {
     if (length_ == 0)
       return;
     ++lineNumber_;
-    onLine(InputLine{{head_.data(), kept_}, length_, lineNumber_});
-    kept_ = 0;
-    length_ = 0;
+    giveKept(onLine);
   }
 
  private:
@@ -104,9 +102,18 @@ class LineSplitter {
 
   void keep(std::string_view piece);
 
+  template <typename OnLine>
+  void giveKept(OnLine&& onLine) {
+    onLine(InputLine{{head_.data(), kept_}, length_, lineNumber_, !cut_});
+    kept_ = 0;
+    length_ = 0;
+    cut_ = false;
+  }
+
   std::array<char, kKeptBytes> head_{};
   std::size_t kept_ = 0;
   std::int64_t length_ = 0;  // of the line so far
+  bool cut_ = false;         // bytes of the line past kKeptBytes were not kept
   std::int64_t lineNumber_ = 0;
   bool afterCr_ = false;  // the last read ended with CR: an LF first in the next is its end
 };

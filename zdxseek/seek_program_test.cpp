@@ -198,14 +198,16 @@ TEST_F(RunSeekTest, EachEndOfTheLoadAndTheDialogue) {
        kOneNode,
        {{"40000"}},
        "Area Code: (40000" + kAborts,
-       "[input closed]zdxseek: '40000' is no number from -32768 to 32767\n",
+       "[input closed]zdxseek: '40000' is no number from -32768 to 32767; the area code is three "
+       "digits, 201 to 919; zdxseek NUMBER answers a whole number\n",
        1,
        0},
       {"exchange that does not convert",
        kOneNode,
        {{"303", "2.5%"}},
        "  Exch: 2.5%" + kAborts,
-       "[input closed]zdxseek: '2.5%' is no valid number\n",
+       "[input closed]zdxseek: '2.5%' is no valid number; the exchange is three digits, 200 to "
+       "999; zdxseek NUMBER answers a whole number\n",
        1,
        0},
       {"Ctrl-C from a pipe",

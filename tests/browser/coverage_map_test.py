@@ -80,20 +80,43 @@ EDGE_AREA_CODES = [150, 200, 201, 919, 920, 999, 0, 5, -150, 1150]
 EDGE_EXCHANGES = [200, 250, 392, 999]
 
 
+REFUSED = " is no telephone number: "
+
+
 def seek(directory, text):
-    """zdxseek's answer to a number: 'unread', or the number as it reads it
-    with 'no' or the (name, what to dial) of each node."""
+    """zdxseek's answer to a number: 'unread' with the reason, or the number
+    as it reads it (its extension after ' x') with 'no' or the (name, what to
+    dial) of each node."""
     import json
 
     run = subprocess.run([ARGS.zdxseek, "--format=json", "--", text], cwd=directory,
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if run.returncode == 2:
-        assert b"is no telephone number" in run.stderr, run.stderr
-        return "unread"
+        assert REFUSED.encode() in run.stderr, run.stderr
+        return "unread", run.stderr.decode("latin-1").rstrip("\n").rsplit(REFUSED, 1)[1]
     answer = json.loads(run.stdout.decode("latin-1"))
     nodes = [(n["name"], n["dial"] if n["dial"] is not None else "type %d" % n["dial_type"])
              for n in answer["nodes"]]
-    return answer["number"], nodes or "no"
+    number = answer["number"] + (" x" + answer["extension"] if "extension" in answer else "")
+    return number, nodes or "no"
+
+
+def number_forms():
+    """The inputs of tests/number_forms.tsv that a search box can hold: no
+    byte that is no UTF-8, no CR or LF."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "number_forms.tsv")
+    inputs = []
+    with open(path, encoding="utf-8") as table:
+        for row in table.read().split("\n"):
+            if not row or row.startswith("#"):
+                continue
+            written = row.split("\t")[0]
+            if re.search(r"\\[xrn]", written):
+                continue
+            inputs.append(re.sub(r"\\(u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|t|\\)",
+                                 lambda m: {"t": "\t", "\\": "\\"}.get(m.group(1)) or
+                                 chr(int(m.group(1)[1:], 16)), written))
+    return inputs
 
 
 class Pages:
@@ -186,8 +209,8 @@ class CoverageMapTest(unittest.TestCase):
                                         "document.getElementById('q').requestSubmit();" + read,
                                         number)
         if kind == "unread":
-            return "unread"
-        asked = said.split(":")[0]
+            return "unread", said.rsplit(REFUSED, 1)[1]
+        asked = said.rsplit(":", 1)[0] if kind == "yes" else said.rsplit(": no node", 1)[0]
         if kind == "no":
             return asked, "no"
         found = [re.fullmatch(r"(.{5}) dial (?:type )?(.*)", i, re.S) for i in items]
@@ -217,7 +240,8 @@ class CoverageMapTest(unittest.TestCase):
             self.assertNoConsoleError()
 
     def test_the_search_answers_as_zdxseek_does(self):
-        # Every form, with and without the last four digits, and what is no number.
+        # Every form, with and without the last four digits, and what is no number
+        # with its reason; the table of forms too.
         example = [
             "415-392", "415 280", "(415) 555-1234", "415.392.1234", "3035111234",
             "1-212-267-0000", "+1 919 232 1234", "+14153921234", "14153921234", "1 415 392",
@@ -247,8 +271,8 @@ class CoverageMapTest(unittest.TestCase):
                       for i, form in enumerate(forms)]
             edges += [forms[0].format(a=written, e=e) for e in exchanges]
             edges += ["%d-392" % area, "%d 392 1234" % area]
-        for directory, numbers in ((self.pages.example, example), (self.pages.random, spread),
-                                   (self.pages.edges, edges)):
+        for directory, numbers in ((self.pages.example, example + number_forms()),
+                                   (self.pages.random, spread), (self.pages.edges, edges)):
             self.open(directory)
             for number in numbers:
                 with self.subTest(number=number):
