@@ -1,11 +1,13 @@
 // A node table as one self-contained HTML page, the coverage map: a
-// summary, a grid of the 800 exchanges of each area code (8 rows of 100),
-// each cell coloured by how many nodes reach it and titled with its exchange
-// and their names, and the table of nodes; the search, which looks up the
-// answers written here by zdxseek's rule (coverage/reaching_nodes.h), and the
-// marking of a node's exchanges are the script's (zdxlist/html_page.h).
-// Everything the page shows is in its HTML, so it reads and prints without
-// the script.
+// summary, an index of the area codes, the table of nodes, each numbered, and
+// a grid of the 800 exchanges of each area code (8 rows of 100, labelled by
+// their first exchange and by the last two digits), each cell coloured by how
+// many nodes reach it and holding their numbers, so that a name is written
+// once however many cells it reaches. The search, which looks up the answers
+// written here by zdxseek's rule (coverage/reaching_nodes.h), the cells'
+// names in full, the keyboard and the marking of a node's exchanges are the
+// script's (zdxlist/html_page.h). Everything the page shows is in its HTML,
+// so it reads and prints without the script.
 //
 // Names are text: UTF-8 or, failing that, Latin-1 (coverage/name_text.h),
 // their control characters shown as the symbols for them (U+2400 to U+2421)
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "coverage/node_table.h"
 
@@ -27,7 +30,10 @@ struct PageSource {
   std::optional<std::time_t> modified;  // none when the file has no date (a pipe)
 };
 
-std::string htmlOfNodes(const NodeTable& table, const PageSource& source);
+// remarks: each node's in table order (the place, from a list's header
+// lines), shown beside its name where not empty; none for a data file.
+std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
+                        const std::vector<std::string>& remarks = {});
 
 // Bytes as they stand in the page's text or a quoted attribute, by the rule above.
 std::string htmlText(std::string_view bytes);
