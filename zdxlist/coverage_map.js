@@ -65,9 +65,15 @@
   };
   const exchangeOf = (cell) =>
     Number(cell.parentElement.cells[0].textContent) + cell.cellIndex - 1;
-  // "392: CASFR, CAOAK", from the numbers of the nodes the cell holds.
+  // The numbers of the nodes that reach a cell, its title as written.
+  const numbers = new WeakMap();
+  const reachingOf = (cell) => {
+    if (!numbers.has(cell)) numbers.set(cell, (cell.title || "").split(" ").filter(Boolean));
+    return numbers.get(cell);
+  };
+  // "392: CASFR, CAOAK".
   const nameOf = (cell) => {
-    const reaching = cell.textContent.split(" ").filter(Boolean);
+    const reaching = reachingOf(cell);
     return exchangeOf(cell) + ": " +
            (reaching.length ? reaching.map((n) => nodes[Number(n) - 1].label).join(", ")
                             : "no node");
@@ -85,10 +91,14 @@
     if (before && before !== cell) before.tabIndex = -1;
     cell.tabIndex = 0;
   };
+  // The tooltip; a cell that no node reaches keeps no title, which is its colour.
+  const named = (cell, text) => {
+    if (reachingOf(cell).length) cell.title = text;
+  };
   const show = (cell) => {
     const text = nameOf(cell);
     cell.setAttribute("aria-label", text);
-    cell.title = text;
+    named(cell, text);
     tipOf(cell.closest("table")).textContent = text;
   };
   const moves = {
@@ -113,7 +123,7 @@
     });
     grid.addEventListener("mouseover", (event) => {
       const cell = event.target.closest("tbody td");
-      if (cell) cell.title = nameOf(cell);
+      if (cell) named(cell, nameOf(cell));
     });
     grid.addEventListener("click", (event) => {
       const cell = event.target.closest("tbody td");

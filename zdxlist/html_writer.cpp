@@ -154,9 +154,10 @@ void appendIndex(std::string& out, const std::map<std::int16_t, Reach>& areas,
 }
 
 // Rows of 100 cells under a row of labels, the last two digits of each
-// column. A cell holds the numbers of the nodes that reach it (their rows in
-// the node table, counted from 1), parted by blanks: empty for no node, class
-// "b" for two or more.
+// column. A cell is titled with the numbers of the nodes that reach it (their
+// rows in the node table, counted from 1), parted by blanks: no title for no
+// node, class "b" for two or more. A title, not text, as cells of text take
+// the browser about twice as long to lay out.
 void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
                 const std::string& answers) {
   const std::string area = std::to_string(areaCode);
@@ -169,17 +170,20 @@ void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
     out += (column < 10 ? "<th>0" : "<th>") + std::to_string(column);
   out += "\n<tbody>";
   for (int i = 0; i < kExchanges; ++i) {
-    if (i % kRowLength == 0)  // no line break, which would be a cell's text
-      out += "<tr><th>" + std::to_string(kFirstExchange + i);
+    if (i % kRowLength == 0)
+      out += "\n<tr><th>" + std::to_string(kFirstExchange + i);
     const std::vector<int>& nodes = reach[static_cast<std::size_t>(i)];
-    out += nodes.size() > 1 ? "<td class=b>" : "<td>";
-    const char* separator = "";
-    for (int node : nodes) {
-      out += separator + std::to_string(node + 1);
-      separator = " ";
+    if (nodes.empty()) {
+      out += "<td>";
+      continue;
     }
+    std::string numbers;
+    for (int node : nodes)
+      numbers += (numbers.empty() ? "" : " ") + std::to_string(node + 1);
+    out +=
+        nodes.size() > 1 ? "<td class=b title=\"" + numbers + "\">" : "<td title=" + numbers + ">";
   }
-  out += "</table>\n</section>\n";
+  out += "\n</table>\n</section>\n";
 }
 
 void appendNodeTable(std::string& out, const NodeTable& table,

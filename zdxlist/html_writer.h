@@ -2,8 +2,8 @@
 // summary, an index of the area codes, the table of nodes, each numbered, and
 // a grid of the 800 exchanges of each area code (8 rows of 100, labelled by
 // their first exchange and by the last two digits), each cell coloured by how
-// many nodes reach it and holding their numbers, so that a name is written
-// once however many cells it reaches. The search, which looks up the answers
+// many nodes reach it and titled with their numbers, so that a name is
+// written once however many cells it reaches. The search, which looks up the answers
 // written here by zdxseek's rule (coverage/reaching_nodes.h), the cells'
 // names in full, the keyboard and the marking of a node's exchanges are the
 // script's (zdxlist/html_page.h). Everything the page shows is in its HTML,

@@ -36,17 +36,17 @@ std::string gridOf(const std::string& page, const std::string& areaCode) {
 
 struct Cell {
   std::string kind;   // "" or "b"
-  std::string nodes;  // their numbers, "1 3"
+  std::string nodes;  // the numbers of the nodes that reach it, "1 3"
 };
 
 // The cells of a grid's body, after its row of labels.
 std::vector<Cell> cellsOf(const std::string& grid) {
-  static const std::regex kCell(R"(<td(?: class=(b))?>([0-9 ]*))");
+  static const std::regex kCell(R"re(<td(?: class=(b))?(?: title=(?:"([0-9 ]+)"|([0-9]+)))?>)re");
   const std::string body = grid.substr(grid.find("<tbody>"));
   std::vector<Cell> cells;
   for (auto it = std::sregex_iterator(body.begin(), body.end(), kCell);
        it != std::sregex_iterator(); ++it)
-    cells.push_back({(*it)[1], (*it)[2]});
+    cells.push_back({(*it)[1], (*it)[2].str() + (*it)[3].str()});
   return cells;
 }
 
@@ -78,7 +78,7 @@ TEST(HtmlWriterTest, EachCellOfAnAreaCodeHasItsClassAndTheNumbersOfTheNodesThatR
   // A row of labels, the last two digits, and eight rows, each labelled with its first exchange.
   const std::string grid = gridOf(page, "415");
   EXPECT_NE(grid.find("<thead><tr><td><th>00<th>01<th>02"), std::string::npos);
-  EXPECT_NE(grid.find("<th>98<th>99\n<tbody><tr><th>200<td>1<td><td>"), std::string::npos);
+  EXPECT_NE(grid.find("<th>98<th>99\n<tbody>\n<tr><th>200<td title=1><td><td>"), std::string::npos);
   for (int hundred = 300; hundred <= 900; hundred += 100)
     EXPECT_NE(grid.find("<tr><th>" + std::to_string(hundred) + "<td"), std::string::npos)
         << hundred;

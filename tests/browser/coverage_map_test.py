@@ -238,13 +238,15 @@ class CoverageMapTest(unittest.TestCase):
                     name = "%d: %s" % (exchange, ", ".join(reaching) or "no node")
                     cell = self.cell(area, exchange)
                     with self.subTest(area=area, exchange=exchange):
-                        # Without the script the cell holds the nodes' numbers.
+                        # Without the script the cell is titled with the nodes' numbers.
                         self.assertEqual(cell.accessible_name, numbers)
+                        self.assertEqual(cell.get_attribute("title") or "", numbers)
                         self.assertEqual(cell.get_attribute("class") or "",
                                          "b" if len(reaching) > 1 else "")
                         self.js("arguments[0].click()", cell)
                         self.assertEqual(cell.accessible_name, name)
-                        self.assertEqual(cell.get_attribute("title"), name)
+                        self.assertEqual(cell.get_attribute("title") or "",
+                                         name if reaching else "")
                         self.assertEqual(self.js("return arguments[0].closest('section')"
                                                  ".querySelector('.tip').textContent", cell), name)
             self.assertNoConsoleError()
@@ -414,19 +416,26 @@ class CoverageMapTest(unittest.TestCase):
         self.assertEqual(self.js("return document.querySelectorAll('.g .f').length"), 0)
 
     def test_sizes_and_load_times_are_written_as_figures(self):
+        # The load event in a laptop's window and in a tall one: it grows with
+        # the grids in view, the others being laid out only as they come near it.
         lines = []
         for what, directory in (("example list", self.pages.example),
                                 ("76 nodes in 4 area codes", self.pages.four),
                                 ("76 area codes all reached", self.pages.largest)):
             size = os.path.getsize(os.path.join(directory, "coverage.html"))
-            times = []
-            for _ in range(5):
-                self.open(directory)
-                times.append(self.js("return performance.getEntriesByType('navigation')[0]"
-                                     ".loadEventStart"))
-            lines.append("%s: %d bytes, load event at %.0f ms (median of 5)"
-                         % (what, size, sorted(times)[2]))
-            self.assertNoConsoleError()
+            loads = []
+            for width, height in ((1366, 768), (1280, 1600)):
+                self.driver.set_window_size(width, height)
+                times = []
+                for _ in range(5):
+                    self.open(directory)
+                    times.append(self.js("return performance.getEntriesByType('navigation')[0]"
+                                         ".loadEventStart"))
+                loads.append("%.0f ms at %dx%d" % (sorted(times)[2], width, height))
+                self.assertNoConsoleError()
+            lines.append("%s: %d bytes, load event (median of 5) at %s"
+                         % (what, size, ", ".join(loads)))
+        self.driver.set_window_size(1280, 1600)
         with open(os.path.join(ARGS.out, "coverage-map-figures.txt"), "w") as f:
             f.write("\n".join(lines) + "\n")
         print("\n" + "\n".join(lines), file=sys.stderr)
