@@ -51,17 +51,19 @@
     return answers.get(area + "-" + exchange);
   };
 
-  // The grids: 8 rows of 100 cells under a row of labels, the first cell of
-  // each row its first exchange.
+  // The grids: rows of cells under a row of labels, the first cell of each
+  // row its first exchange.
   const status = make("p", "v");
   status.setAttribute("role", "status");
   $("main").append(status);
   const rowsOf = (grid) => grid.tBodies[0].rows;
   const firstExchange = (grid) => Number(rowsOf(grid)[0].cells[0].textContent);
+  const widthOf = (grid) => rowsOf(grid)[0].cells.length - 1;
   const cellOf = (grid, exchange) => {
     const at = exchange - firstExchange(grid);
-    const row = rowsOf(grid)[Math.floor(at / 100)];
-    return at >= 0 && row ? row.cells[(at % 100) + 1] : undefined;
+    const width = widthOf(grid);
+    const row = rowsOf(grid)[Math.floor(at / width)];
+    return at >= 0 && row ? row.cells[(at % width) + 1] : undefined;
   };
   const exchangeOf = (cell) =>
     Number(cell.parentElement.cells[0].textContent) + cell.cellIndex - 1;
@@ -107,7 +109,7 @@
     ArrowUp: (r, c) => [r - 1, c],
     ArrowDown: (r, c) => [r + 1, c],
     Home: (r, c, ctrl) => [ctrl ? 0 : r, 1],
-    End: (r, c, ctrl, rows) => [ctrl ? rows - 1 : r, 100],
+    End: (r, c, ctrl, rows, width) => [ctrl ? rows - 1 : r, width],
     PageUp: (r, c) => [0, c],
     PageDown: (r, c, ctrl, rows) => [rows - 1, c],
   };
@@ -136,11 +138,12 @@
       const cell = event.target;
       if (!move || cell.tagName !== "TD") return;
       const rows = rowsOf(grid);
+      const width = widthOf(grid);
       const [r, c] = move(cell.parentElement.sectionRowIndex, cell.cellIndex,
-                          event.ctrlKey, rows.length);
+                          event.ctrlKey, rows.length, width);
       event.preventDefault();
       const next = rows[Math.max(0, Math.min(rows.length - 1, r))]
-                       .cells[Math.max(1, Math.min(100, c))];
+                       .cells[Math.max(1, Math.min(width, c))];
       choose(grid, next);
       next.focus();
     });
