@@ -1,6 +1,8 @@
 # The baseline of bench/run for zdxseek --format=csv -: the same answers from
 # the rows of zdxlist --format=csv, loaded into an array first, as a script
-# would give them without zdxseek.
+# would give them without zdxseek. Its columns are
+# node,dial_type,area_code,exchange,remark: the remark, empty for a data
+# file, is not read.
 #
 #   awk -f answer_numbers.awk NODES.CSV NUMBERS
 BEGIN {

@@ -24,8 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 with its dialling rule, its area code and the exchanges it reaches, into the
 binary coverage file ZDXEXCH.DAT. zdxseek loads that file and answers, at the
 keyboard or from a pipe, through which node an exchange is reachable and how
-to dial it. zdxlist turns a coverage file back into an exchange list, and
-zdxlint reports where a list does not say what it appears to say.")
+to dial it. zdxlist turns a coverage file back into an exchange list, or
+into CSV, JSON or a coverage map, and any of these back again; zdxlint
+reports where a list does not say what it appears to say, and zdxdiff what
+an update changes from one table to another.")
 
 set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}")

@@ -20,7 +20,10 @@ bool needsQuotes(std::string_view text) {
 }  // namespace
 
 std::string csvField(const std::array<char, kNodeNameLength>& name) {
-  const std::string_view text(name.data(), name.size());
+  return csvField(std::string_view(name.data(), name.size()));
+}
+
+std::string csvField(std::string_view text) {
   if (!needsQuotes(text))
     return std::string(text);
   std::string field(1, kQuote);

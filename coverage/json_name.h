@@ -7,12 +7,20 @@
 // UTF-8. Built where nlohmann/json is (zdx_coverage_json).
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "coverage/node_table.h"
 
 namespace zdx {
 
 // The string, its quotes included.
 std::string jsonName(std::string_view name);
+
+// The five bytes of a name from the characters of its JSON string, as UTF-8,
+// by the rule above; none when they make no name of five bytes.
+std::optional<std::array<char, kNodeNameLength>> nameOfJson(std::string_view utf8);
 
 }  // namespace zdx

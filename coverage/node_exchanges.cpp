@@ -6,10 +6,7 @@ namespace zdx {
 
 std::vector<int> exchangesOf(const ExchangeBitmap& bitmap) {
   std::vector<int> exchanges;
-  for (int e = kFirstExchange; e <= kLastExchange; ++e) {
-    if (hasExchange(bitmap, static_cast<std::int16_t>(e)))
-      exchanges.push_back(e);
-  }
+  forEachExchange(bitmap, [&exchanges](std::int16_t exchange) { exchanges.push_back(exchange); });
   return exchanges;
 }
 

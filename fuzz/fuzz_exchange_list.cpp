@@ -78,7 +78,12 @@ void referenceReadingLoop(ByteSource& source, NodeTable& table, ListReadingObser
     if (line.length < kMinHeaderLength || line.head.front() != kHeaderMark)
       continue;
     if (table.count >= kMaxNodes) {
-      observer.tooManyNodes();
+      std::int64_t dropped = 1;
+      while (!list.atListEnd()) {
+        const ListLine rest = list.readListLine(kMinHeaderLength);
+        dropped += rest.length >= kMinHeaderLength && rest.head.front() == kHeaderMark;
+      }
+      observer.tooManyNodes(line.head.substr(1, kNodeNameLength), lineNumber, dropped);
       return;
     }
     NodeRecord& record = table.records[static_cast<std::size_t>(table.count)];
@@ -114,7 +119,7 @@ LoopResult runLoop(std::string_view bytes, ReadingLoop readingLoop) {
     result.failure =
         std::to_string(static_cast<int>(failure.kind())) + "@" + std::to_string(failure.line());
   }
-  result.output = transcript.lines;
+  result.output = transcript.lines + transcript.droppedNodes;
   result.nodes = transcript.nodes;
   return result;
 }

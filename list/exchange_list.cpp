@@ -37,8 +37,14 @@ class ObservedEvents {
   static constexpr bool kEveryLine = false;
   static constexpr bool kPlainFields = true;
 
-  ObservedEvents(ListScanner& list, ListReadingObserver& observer, std::string_view listName)
-      : list_(list), observer_(observer), listName_(listName) {}
+  ObservedEvents(ListScanner& list, ListReadingObserver& observer, std::string_view listName,
+                 NodeRemarks* remarks = nullptr)
+      : list_(list), observer_(observer), listName_(listName), remarks_(remarks) {}
+
+  // The whole header line where remarks are kept.
+  std::size_t headerKeep() const {
+    return remarks_ != nullptr ? std::string::npos : kMinHeaderLength;
+  }
 
   std::int16_t field(ListScanner& list, FieldRole role) {
     const std::span<const std::int16_t> plain = list.readPlainFields(1);
@@ -52,11 +58,25 @@ class ObservedEvents {
     const std::string_view name = std::string_view(header.head).substr(1, kNodeNameLength);
     nodeName_ = name;
     nodeLine_ = lineNumber;
+    if (remarks_ != nullptr)
+      remark_ = header.head.substr(kMinHeaderLength);
     observer_.nodeFound(name, lineNumber);
   }
-  void nodeEnd() {}
+  void nodeEnd() {
+    if (remarks_ != nullptr)
+      remarks_->push_back(std::move(remark_));
+  }
   void endedInNode() { observer_.endedInNode(lastLine(list_)); }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) { observer_.tooManyNodes(); }
+  void tooManyNodes(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
+    const std::string name(std::string_view(header.head).substr(1, kNodeNameLength));
+    std::int64_t dropped = 1;
+    ListLine line;
+    std::int64_t at = 0;
+    std::int64_t column = 0;
+    while (findHeaderLine(list_, line, at, column))
+      ++dropped;
+    observer_.tooManyNodes(name, lineNumber, dropped);
+  }
 
  private:
   // A field that is not plain, through its text; out of line, so that the
@@ -137,6 +157,8 @@ class ObservedEvents {
   ListScanner& list_;
   ListReadingObserver& observer_;
   std::string_view listName_;
+  NodeRemarks* remarks_;
+  std::string remark_;  // of the node being read
   std::string nodeName_;
   std::int64_t nodeLine_ = 0;
   std::int16_t count_ = 0;       // the node's
@@ -239,13 +261,13 @@ void TakeExchanges::operator()(std::span<const std::int16_t> exchanges) {
 }  // namespace exchange_list_detail
 
 bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
-                    std::int64_t& column) {
+                    std::int64_t& column, std::size_t keep) {
   // Only a line that starts with the mark can be a header line; it is read
   // whole and its length decides.
   while (list.skipToLineStartingWith(kHeaderMark)) {
     lineNumber = list.line();
     column = list.column();
-    line = list.readListLine(kMinHeaderLength);
+    line = list.readListLine(keep);
     if (isHeaderLine(line.head, line.length))
       return true;
   }
@@ -266,11 +288,18 @@ void readExchangeList(ByteSource& source, NodeTable& table, ListReadingObserver&
   readListNodes(list, table, events);
 }
 
+void readExchangeList(ByteSource& source, NodeTable& table, NodeRemarks& remarks,
+                      ListReadingObserver& observer, std::string_view listName) {
+  ListScanner list(source);
+  ObservedEvents events(list, observer, listName, &remarks);
+  readListNodes(list, table, events);
+}
+
 void readExchangeList(ByteSource& source, NodeTable& table, std::size_t bufferSize) {
   class : public ListReadingObserver {
     void nodeFound(std::string_view, std::int64_t) override {}
     void endedInNode(std::int64_t) override {}
-    void tooManyNodes() override {}
+    void tooManyNodes(std::string_view, std::int64_t, std::int64_t) override {}
     void headerReadAsField(std::int64_t, std::string_view, FieldRole, std::int16_t) override {}
   } nobody;
   readExchangeList(source, table, nobody, kListFileName, bufferSize);

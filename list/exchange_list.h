@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "coverage/node_remarks.h"
 #include "coverage/node_table.h"
 #include "list/list_format.h"
 #include "list/list_scanner.h"
@@ -51,7 +52,10 @@ class ListReadingObserver {
   // The list ended where a field of the node was due; lastLine is its last.
   virtual void endedInNode(std::int64_t lastLine) = 0;
   // A header line found when kMaxNodes nodes are complete: reading stops.
-  virtual void tooManyNodes() = 0;
+  // Its node's name and line, and the header lines from it to the end of
+  // the list (counted by findHeaderLine), which are the nodes the table drops.
+  virtual void tooManyNodes(std::string_view firstName, std::int64_t firstLine,
+                            std::int64_t dropped) = 0;
   // A header line read as a field of the node before it, whose own node the
   // table loses: its line, the rest of its first kMinHeaderLength bytes after
   // the mark, the part the field plays and the node's count so far.
@@ -74,6 +78,12 @@ void readExchangeList(ByteSource& list, NodeTable& table, ListReadingObserver& o
 // As above, telling no one.
 void readExchangeList(ByteSource& list, NodeTable& table, std::size_t bufferSize = kListBufferSize);
 
+// As above, telling observer, and keeping the remark of each node the table
+// holds in remarks, which must be new: the rest of its header line after the
+// name, as it stands. Only this reading keeps the header lines whole.
+void readExchangeList(ByteSource& list, NodeTable& table, NodeRemarks& remarks,
+                      ListReadingObserver& observer, std::string_view listName);
+
 // What the reading loop below is told of what it meets, and how it reads:
 //   kEveryLine: lines between nodes that may be more than remarks
 //     (ListScanner::skipRemarkLines) are read one at a time by readLine(list),
@@ -89,7 +99,9 @@ void readExchangeList(ByteSource& list, NodeTable& table, std::size_t bufferSize
 //   nodeEnd(): its fields are complete;
 //   endedInNode(): the list ended where a field of the node was due;
 //   tooManyNodes(header, lineNumber, column): a header line found when
-//     kMaxNodes nodes are complete, where reading stops.
+//     kMaxNodes nodes are complete, where reading stops;
+//   headerKeep() (optional, without kEveryLine): how much of a header line
+//     its ListLine keeps; kMinHeaderLength when not given.
 template <typename Events>
 concept ListEvents = requires(Events& events, ListScanner& list, const ListLine& line,
                               std::int64_t at, FieldRole role) {
@@ -112,9 +124,9 @@ template <ListEvents Events>
 void readListNodes(ListScanner& list, NodeTable& table, Events& events);
 
 // The next header line, passing over all other lines unseen, with where it
-// starts; false at the end of the list.
+// starts and up to keep of its characters; false at the end of the list.
 bool findHeaderLine(ListScanner& list, ListLine& line, std::int64_t& lineNumber,
-                    std::int64_t& column);
+                    std::int64_t& column, std::size_t keep = kMinHeaderLength);
 
 namespace list_fast_paths {
 struct GroupLine;
@@ -227,6 +239,8 @@ bool findHeader(ListScanner& list, Events& events, ListLine& line, std::int64_t&
       events.passedLine(line, lineNumber, column);
     }
     return false;
+  } else if constexpr (requires { events.headerKeep(); }) {
+    return findHeaderLine(list, line, lineNumber, column, events.headerKeep());
   } else {
     return findHeaderLine(list, line, lineNumber, column);
   }

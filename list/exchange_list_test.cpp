@@ -620,6 +620,10 @@ TEST(ReadExchangeListTest, StopsAtAHeaderLineBeyondTheLastRecord) {
       if (count > kMaxNodes)
         expected += testing::kTooManyNodesLine;
       EXPECT_EQ(transcript.lines, expected) << count;
+      // The first node dropped, on its header's line, and how many are.
+      EXPECT_EQ(transcript.droppedNodes,
+                count > kMaxNodes ? "N1076 153 " + std::to_string(count - kMaxNodes) : "")
+          << count;
       ASSERT_EQ(table.count, kMaxNodes) << count;
       EXPECT_EQ(table.records[75], makeNode(303, 7, "N1075", {275}));
     }

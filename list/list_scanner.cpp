@@ -15,7 +15,8 @@ namespace fast = list_fast_paths;
 
 ListScanner::ListScanner(ByteSource& source, std::size_t bufferSize)
     : source_(source),
-      buffer_(std::make_unique<char[]>(std::max<std::size_t>(bufferSize, 1))),
+      buffer_(static_cast<char*>(
+          ::operator new[](std::max<std::size_t>(bufferSize, 1), kBufferAlignment))),
       capacity_(std::max<std::size_t>(bufferSize, 1)),
       laneWidth_(fast::widestLanes()) {}
 

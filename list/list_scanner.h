@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -195,8 +196,15 @@ class ListScanner {
   // Where the separator that begins at at ends, or kUndecided.
   std::size_t passSeparator(std::size_t at) const;
 
+  // Page-aligned: the kernel copies a read into a buffer that a neighbour on
+  // the heap leaves misaligned at a third of the speed.
+  static constexpr std::align_val_t kBufferAlignment{4096};
+  struct AlignedDelete {
+    void operator()(char* p) const { ::operator delete[](p, kBufferAlignment); }
+  };
+
   ByteSource& source_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[], AlignedDelete> buffer_;
   std::size_t capacity_;
   std::size_t position_ = 0;
   std::size_t size_ = 0;

@@ -20,9 +20,11 @@ void appendNumber(std::string& out, int value) {
   out.append(digits, end);
 }
 
-void appendHeaderLine(std::string& out, const std::array<char, kNodeNameLength>& name) {
+void appendHeaderLine(std::string& out, const std::array<char, kNodeNameLength>& name,
+                      std::string_view remark) {
   out.push_back(kHeaderMark);
   out.append(name.data(), name.size());
+  out.append(remark);
   out.append(kWrittenLineEnd);
 }
 
@@ -35,8 +37,8 @@ void appendGroup(std::string& out, std::int16_t areaCode, const std::vector<int>
   out.append(kWrittenLineEnd);
 }
 
-void appendNode(std::string& out, const NodeRecord& record) {
-  appendHeaderLine(out, record.nodeName);
+void appendNode(std::string& out, const NodeRecord& record, std::string_view remark) {
+  appendHeaderLine(out, record.nodeName, remark);
   const std::vector<int> exchanges = exchangesOf(record.exchangeBits);
   appendNumber(out, record.dialType);
   out.push_back(kFieldBlank);
@@ -62,7 +64,7 @@ bool nameFitsHeaderLine(const std::array<char, kNodeNameLength>& name) {
                       [](char c) { return c == kListEndMark || isLineEnd(c); });
 }
 
-ExchangeList listExchanges(const NodeTable& table) {
+ExchangeList listExchanges(const NodeTable& table, const NodeRemarks& remarks) {
   ExchangeList list;
   for (int i = 0; i < table.count; ++i) {
     if (!nameFitsHeaderLine(table.records[static_cast<std::size_t>(i)].nodeName))
@@ -71,7 +73,7 @@ ExchangeList listExchanges(const NodeTable& table) {
   if (!list.unlistable.empty())
     return list;
   for (int i = 0; i < table.count; ++i)
-    appendNode(list.text, table.records[static_cast<std::size_t>(i)]);
+    appendNode(list.text, table.records[static_cast<std::size_t>(i)], remarkOf(remarks, i));
   return list;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage/node_remarks.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
@@ -20,10 +21,12 @@ struct ExchangeList {
   std::vector<int> unlistable;  // indexes of the records whose names cannot stand, in order
 };
 
-// For each record 0 to count - 1: the header line, the dial type and the
+// For each record 0 to count - 1: the header line (the mark, the name and
+// the node's remark), the dial type and the
 // count of exchanges, then groups of the area code and 15 exchanges, the last
 // group holding the rest. A record without exchanges gets count 0 and one
 // group of 15 zeros, which set no bit. A table of count 0 gives no text.
-ExchangeList listExchanges(const NodeTable& table);
+// A remark must hold no line end and no Ctrl-Z, as none read from a list does.
+ExchangeList listExchanges(const NodeTable& table, const NodeRemarks& remarks = {});
 
 }  // namespace zdx

@@ -68,10 +68,25 @@ struct Target {
   std::optional<struct stat> existing;
 };
 
+// The directory and the name in it of a path that is not a link.
+void splitPath(Target& target) {
+  const std::size_t slash = target.path.rfind('/');
+  if (slash == std::string::npos)
+    return;
+  target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
+  target.base = target.path.substr(slash + 1);
+}
+
 Target findTarget(FileSystem& files, const std::string& name) {
+  // As for any file: "" names none, and a name that ends in a slash no file.
+  if (name.empty())
+    writeFailure(name, ENOENT);
+  if (name.back() == '/')
+    writeFailure(name, EISDIR);
   Target target;
   target.base = name;
   target.path = name;
+  splitPath(target);
   struct stat st;
   if (files.lstat(name.c_str(), &st) != 0) {
     if (errno != ENOENT)
@@ -88,9 +103,7 @@ Target findTarget(FileSystem& files, const std::string& name) {
       writeFailure(name);
     }
     target.path = std::move(*resolved);
-    const std::size_t slash = target.path.rfind('/');
-    target.directory = slash == 0 ? "/" : target.path.substr(0, slash);
-    target.base = target.path.substr(slash + 1);
+    splitPath(target);
     if (files.stat(target.path.c_str(), &st) != 0)
       throw Failure(FailureKind::kDanglingLink, name);
   }
@@ -171,7 +184,7 @@ class Replacement {
     if (file.get() < 0) {
       if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
         return false;
-      writeFailure(name_);
+      creationFailure(errno);
     }
     hooks_.reached(ReplaceStep::kCreated);
     fill(file.get());
@@ -223,11 +236,20 @@ class Replacement {
       }
     }
     if (file.get() < 0)
-      writeFailure(name_, error);
+      creationFailure(error);
     hooks_.reached(ReplaceStep::kCreated);
     fill(file.get());
     if (!file.close())
       writeFailure(name_);
+  }
+
+  // The new file could not be created: a directory that may not be written
+  // is named as the cause, as the target itself may well be writable.
+  [[noreturn]] void creationFailure(int error) {
+    if (error == EACCES && files_.access(target_.directory.c_str(), W_OK) != 0)
+      throw Failure(FailureKind::kWrite,
+                    name_ + ": the directory " + target_.directory + " is not writable");
+    writeFailure(name_, error);
   }
 
   // The target's owner (where this process may give it) and mode, then the

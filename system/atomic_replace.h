@@ -52,7 +52,10 @@ class ReplaceHooks {
 // time while the file is written.
 //
 // Throws Failure(kWrite) for every other failure, after removing the
-// temporary file, with name and the reason as its detail.
+// temporary file, with name and the reason as its detail ("NAME: REASON"):
+// the system's word for the error, or, when the new file cannot be created
+// for want of permission in a directory this user may not write, "the
+// directory DIR is not writable". An empty name is no file (ENOENT).
 void replaceFileAtomically(FileSystem& files, const std::string& name, std::string_view contents,
                            ReplaceHooks& hooks);
 

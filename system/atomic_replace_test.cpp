@@ -109,6 +109,47 @@ TEST_F(AtomicReplaceTest, ARefusedTargetNamesTheReason) {
   }
 }
 
+// The new file refused for want of permission: a directory this user may not
+// write is named as the cause, whatever the data file's own mode; otherwise
+// the system's word. The refusals are faked, as root writes any directory.
+// The empty name and one that ends in a slash name no file.
+TEST_F(AtomicReplaceTest, ARefusedCreationNamesAReadOnlyDirectory) {
+  const struct {
+    const char* name;
+    bool directoryWritable;
+    const char* detail;
+  } cases[] = {
+      {"ZDXEXCH.DAT", false, "ZDXEXCH.DAT: the directory . is not writable"},
+      {"ZDXEXCH.DAT", true, "ZDXEXCH.DAT: Permission denied"},
+      {"sub/ZDXEXCH.DAT", false, "sub/ZDXEXCH.DAT: the directory sub is not writable"},
+      {"", true, ": No such file or directory"},
+      {"sub/", true, "sub/: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    for (bool unnamed : {true, false}) {
+      clear();
+      fs::create_directory("sub");
+      // The directory's own open passes; the new file's fails.
+      std::vector<testing::Fault> faults = {{testing::FileCall::kOpen, EACCES, "", 1}};
+      if (!c.directoryWritable) {
+        const std::string_view directory =
+            std::string_view(c.name).starts_with("sub/") ? "sub" : ".";
+        faults.push_back({testing::FileCall::kAccess, EACCES, directory});
+      }
+      testing::FailingFileSystem files(faults);
+      ReplacePath path(unnamed);
+      try {
+        replaceFileAtomically(files, c.name, "new", path);
+        ADD_FAILURE() << c.name << ", " << path.name();
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::kWrite) << c.name << ", " << path.name();
+        EXPECT_STREQ(failure.what(), c.detail) << c.name << ", " << path.name();
+      }
+      EXPECT_EQ(tree(), std::set<std::string>{"./sub"}) << c.name << ", " << path.name();
+    }
+  }
+}
+
 TEST_F(AtomicReplaceTest, ReplaceCreatesWithTheUmaskMode) {
   for (bool unnamed : {true, false}) {
     clear();

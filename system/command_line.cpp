@@ -163,21 +163,6 @@ std::string unknownOptionError(std::string_view program, std::string_view option
   return std::string(program) + ": unknown option '" + std::string(option) + "'";
 }
 
-std::string ignoredArgumentWarning(std::string_view program, std::string_view readsFile,
-                                   std::string_view arg) {
-  std::string warning(program);
-  warning += ": ignoring argument '";
-  warning += arg;
-  warning += "': ";
-  warning += program;
-  warning += " reads ";
-  warning += readsFile;
-  warning += " in the current directory (see ";
-  warning += program;
-  warning += " --help)";
-  return warning;
-}
-
 std::string versionText(std::string_view program) {
   return std::string(program) + " (ZDX Coverage Tools) " ZDX_VERSION ", MIT licence\n";
 }
@@ -215,18 +200,6 @@ std::optional<int> endOfCommandLine(const CommandLine& line, std::string_view pr
     writeErrorLine(errors, usage);
   }
   return ending.status;
-}
-
-std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program) {
-  UnbufferedFdSink out(1);
-  UnbufferedFdSink errors(2);
-  const std::vector<std::string_view> args = argumentsOf(argc, argv);
-  const CommandLine line = takeArguments(args, {program.name, program.help, {}}, out);
-  if (const std::optional<int> status = endOfCommandLine(line, program.name, program.usage, errors))
-    return status;
-  for (std::string_view arg : line.arguments.operands)
-    writeErrorLine(errors, ignoredArgumentWarning(program.name, program.readsFile, arg));
-  return std::nullopt;
 }
 
 }  // namespace zdx

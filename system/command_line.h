@@ -1,8 +1,6 @@
 // The command line of every program. One reading sorts the arguments: the
 // requests for help and for the version, which touch no file wherever they
-// stand, the options a program takes, unknown options, and operands. The
-// programs that work on fixed file names take no operands, so an operand
-// changes nothing but a warning.
+// stand, the options a program takes, unknown options, and operands.
 #pragma once
 
 #include <optional>
@@ -56,10 +54,6 @@ std::vector<std::string_view> argumentsOf(int argc, char** argv);
 
 // The line for an unknown option, without its line end.
 std::string unknownOptionError(std::string_view program, std::string_view option);
-
-// The warning for an ignored argument, a line without its line end.
-std::string ignoredArgumentWarning(std::string_view program, std::string_view readsFile,
-                                   std::string_view arg);
 
 // The answer to --version, with its line end.
 std::string versionText(std::string_view program);
@@ -124,17 +118,5 @@ constexpr std::optional<End> endOfReading(CommandLine::Reading reading,
 // status (kSuccess, kFailure, kUsage); none when the run goes on.
 std::optional<int> endOfCommandLine(const CommandLine& line, std::string_view program,
                                     std::string_view usage, ByteSink& errors);
-
-struct FixedNameProgram {
-  std::string_view name;
-  std::string_view readsFile;
-  std::string_view help;
-  std::string_view usage;  // the line after an unknown option
-};
-
-// The command line of main(argc, argv): answers a request, or refuses an
-// unknown option, and gives its exit status; or warns on standard error about
-// each operand the run goes on without and gives nothing.
-std::optional<int> takeCommandLine(int argc, char** argv, const FixedNameProgram& program);
 
 }  // namespace zdx

@@ -85,10 +85,7 @@ TEST(CommandLineTest, TheLastOptionOfANameCounts) {
   EXPECT_EQ(read.last("pedantic"), nullptr);
 }
 
-TEST(CommandLineTest, WarningNamesTheArgumentAndTheFileRead) {
-  EXPECT_EQ(ignoredArgumentWarning("zdxmake", "EXCH.LST", "f"),
-            "zdxmake: ignoring argument 'f': zdxmake reads EXCH.LST in the current directory "
-            "(see zdxmake --help)");
+TEST(CommandLineTest, AnUnknownOptionIsNamedAsWritten) {
   EXPECT_EQ(unknownOptionError("zdxseek", "-v"), "zdxseek: unknown option '-v'");
 }
 

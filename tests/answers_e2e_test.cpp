@@ -228,6 +228,42 @@ TEST(AnswersTest, ADataFileThatCannotBeLoadedEndsWithItsReason) {
   }
 }
 
+// --data loads the file named, as given, beside a ZDXEXCH.DAT whose table
+// answers no number; a --data without its FILE is a usage error.
+TEST(AnswersTest, DataLoadsTheFileNamed) {
+  const std::string usage = std::string(zdxseek_messages::kUsage) + "\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {{"--data=other.dat", "415-392"}, kSfOak6, "", 0},
+      {{"-d", "other.dat", "415-392"}, kSfOak6, "", 0},
+      {{"415-392", "-dother.dat"}, kSfOak6, "", 0},
+      {{"--da", "other.dat", "415-392"}, kSfOak6, "", 0},
+      {{"--data=Other.dat", "415-392"}, "", "zdxseek: Other.dat: No such file or directory\n", 2},
+      {{"--data=", "415-392"}, "", "zdxseek: : No such file or directory\n", 2},
+      {{"415-392", "-d"}, "", "zdxseek: --data needs a value: -d FILE or --data=FILE\n" + usage, 2},
+      {{"--data=other.dat", "--format=csv"},
+       "",
+       "zdxseek: --format needs a NUMBER to answer, or - for standard input\n" + usage,
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", encodeCoverageFile(NodeTable{}));
+    dir.write("other.dat", dataFile());
+    RunOptions options;
+    options.args = c.args;
+    const ProgramResult result = runProgram(testing::zdxseekPath(), dir.path(), options);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
 TEST(AnswersTest, AWrongFormatIsAUsageError) {
   const std::string usage = std::string(zdxseek_messages::kUsage) + "\n";
   const struct {

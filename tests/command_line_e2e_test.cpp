@@ -1,7 +1,7 @@
 // The command line of the programs, run for real: a request for help or the
 // version, wherever it stands, is answered and touches no file; an unknown
-// option is refused and touches no file; any other argument of zdxmake is
-// warned about and changes nothing else (zdxseek answers its operands as
+// option is refused and touches no file (zdxmake's files named on its
+// command line: zdxmake_e2e_test.cpp; zdxseek answers its operands as
 // telephone numbers: answers_e2e_test.cpp).
 #include <gtest/gtest.h>
 
@@ -98,43 +98,6 @@ TEST(CommandLineTest, HelpIsUnixTextThatPointsToTheManualPage) {
     EXPECT_EQ(help.back(), '\n') << program.name;
     EXPECT_NE(help.find(program.reads), std::string::npos) << program.name;
     EXPECT_NE(help.find(program.name + "(1)"), std::string::npos) << program.name;
-  }
-}
-
-TEST(CommandLineTest, AnyOtherArgumentsAreWarnedAboutAndChangeNothingElse) {
-  for (const Program& program : programs()) {
-    if (program.name == "zdxseek")
-      continue;
-    // The run without arguments, in a directory where both programs work.
-    TempDir plainDir;
-    plainDir.write("EXCH.LST", kList);
-    const ProgramResult made = runProgram(testing::zdxmakePath(), plainDir.path());
-    ASSERT_EQ(made.status, 0);
-    const std::string data = plainDir.read("ZDXEXCH.DAT");
-    const ProgramResult plain = runIn(plainDir, program, {});
-    ASSERT_EQ(plain.errors, "");
-
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"EXCH.LST"}, {"-"}, {"--", "-f", "--help"}, {""}, {"x y", "z"}}) {
-      SCOPED_TRACE(program.name + " " + ::testing::PrintToString(args));
-      TempDir dir;
-      dir.write("EXCH.LST", kList);
-      dir.write("ZDXEXCH.DAT", data);
-      const ProgramResult result = runIn(dir, program, args);
-      std::string warnings;
-      for (const std::string& arg : args) {
-        if (arg == "--" && &arg == &args.front())
-          continue;
-        warnings += program.name + ": ignoring argument '" + arg + "': " + program.name +
-                    " reads " + program.reads + " in the current directory (see " + program.name +
-                    " --help)\n";
-      }
-      EXPECT_EQ(result.errors, warnings);
-      EXPECT_EQ(result.output, plain.output);
-      EXPECT_EQ(result.status, plain.status);
-      EXPECT_EQ(dir.read("ZDXEXCH.DAT"), data);
-      EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
-    }
   }
 }
 

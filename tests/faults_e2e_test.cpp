@@ -139,6 +139,8 @@ TEST(ZdxmakeFaultsTest, UnwritableDirectory) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     EXPECT_EQ(result.output,
               makeBanner() + "Processing node:  NODEA\r\n" + "Cannot write file 'ZDXEXCH.DAT'\r\n");
+    // The directory is the cause, not the data file, which may be writable.
+    EXPECT_EQ(result.errors, "zdxmake: ZDXEXCH.DAT: the directory . is not writable\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(dir.entries(), before);
     if (oldFile) {

@@ -22,6 +22,7 @@
 #include "system/message_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/source_file.h"
+#include "zdxdiff/messages.h"
 #include "zdxlint/messages.h"
 #include "zdxlist/messages.h"
 #include "zdxmake/messages.h"
@@ -73,11 +74,13 @@ std::vector<Page> pages() {
   namespace seek = zdxseek_messages;
   namespace list = zdxlist_messages;
   namespace lint = zdxlint_messages;
+  namespace diff = zdxdiff_messages;
   std::vector<Page> result = {
       {"zdxmake.1", ZDXMAKE_PAGE, textsOf(make::kAll)},
       {"zdxseek.1", ZDXSEEK_PAGE, textsOf(seek::kAll)},
       {"zdxlist.1", ZDXLIST_PAGE, textsOf(list::kAll)},
       {"zdxlint.1", ZDXLINT_PAGE, textsOf(lint::kAll)},
+      {"zdxdiff.1", ZDXDIFF_PAGE, textsOf(diff::kAll)},
   };
   // The failures of the list's reading, after zdxmake's name.
   namespace reading = list_messages;
@@ -89,7 +92,6 @@ std::vector<Page> pages() {
       make::kCause, make::kCausePlaceholder,
       fillIn(reading::kListEnd, reading::kWhyPlaceholder,
              fillIn(reading::kFieldDue, reading::kNodePlaceholder, "node 'NODE' (line M)"))));
-  result[0].texts.push_back(ignoredArgumentWarning(make::kProgram, make::kReads, "X"));
   result[0].texts.push_back(versionLine(make::kProgram));
   result[0].texts.push_back(cannotWriteOutput(make::kProgram));
   result[0].texts.push_back(unknownOptionError(make::kProgram, "OPTION"));
@@ -98,6 +100,7 @@ std::vector<Page> pages() {
   result[1].texts.push_back(unknownOptionError(seek::kProgram, "OPTION"));
   result[2].texts.push_back(versionLine(list::kProgram));
   result[3].texts.push_back(versionLine(lint::kProgram));
+  result[4].texts.push_back(versionLine(diff::kProgram));
   return result;
 }
 

@@ -108,13 +108,16 @@ TEST(ZdxlintTest, AListThatCannotBeOpenedIsNamedWithTheReasonAndStatus2) {
   const struct {
     std::vector<std::string> args;
     std::string message;
+    std::string listName = "OTHER";
   } cases[] = {
       {{}, "zdxlint: EXCH.LST: No such file or directory\n"},
       {{"missing.lst"}, "zdxlint: missing.lst: No such file or directory\n"},
       {{"."}, "zdxlint: .: Is a directory\n"},
+      // An empty name is no file, not the list beside it.
+      {{""}, "zdxlint: : No such file or directory\n", "EXCH.LST"},
   };
   for (const auto& c : cases) {
-    const ProgramResult result = lint(exampleList(), c.args, "OTHER");
+    const ProgramResult result = lint(exampleList(), c.args, c.listName);
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.errors, c.message);
     EXPECT_EQ(result.status, 2);

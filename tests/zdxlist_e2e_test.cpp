@@ -30,7 +30,8 @@ using testing::TempDir;
 using testing::makeNode;
 
 const std::string kUsage =
-    "Usage: zdxlist [--help] [--version] [--format=list|csv|json|html] [FILE]\n";
+    "Usage: zdxlist [--help] [--version] [--from=data|list|csv|json] "
+    "[--format=list|csv|json|html] [FILE]\n";
 
 NodeRecord withExchanges(NodeRecord r, int first, int last) {
   for (int e = first; e <= last; ++e)
@@ -68,6 +69,17 @@ std::string made(const std::string& exchangeList) {
   return dir.exists("ZDXEXCH.DAT") ? dir.read("ZDXEXCH.DAT") : std::string();
 }
 
+// The list that zdxlist makes of the data file's CSV or JSON (form), read
+// back with --from.
+std::string listedThrough(const std::string& data, const std::string& form) {
+  const ProgramResult written = list(data, {"--format=" + form});
+  EXPECT_EQ(written.status, 0) << written.errors;
+  const ProgramResult read = list(written.output, {"--from=" + form, "NODES"}, "NODES");
+  EXPECT_EQ(read.status, 0) << read.errors;
+  EXPECT_EQ(read.errors, "");
+  return read.output;
+}
+
 std::string canonical(const std::string& data) {
   MemorySource source(data);
   NodeTable table;
@@ -93,7 +105,8 @@ TEST(ZdxlistTest, HelpAndVersionGoToStandardOutput) {
            {"--help"}, {"-h"}, {"--format=bogus", "-x", "a", "b", "-h"}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const ProgramResult help = list("", args);
-    EXPECT_TRUE(help.output.starts_with("Usage: zdxlist [--format=list|csv|json|html] [FILE]\n"))
+    EXPECT_TRUE(help.output.starts_with(
+        "Usage: zdxlist [--from=data|list|csv|json] [--format=list|csv|json|html] [FILE]\n"))
         << help.output;
     EXPECT_NE(help.output.find("--version"), std::string::npos);
     EXPECT_EQ(help.errors, "");
@@ -182,15 +195,17 @@ TEST(ZdxlistTest, LoadEndsAreReportedOnStandardErrorWithStatus1) {
   };
   const Case cases[] = {
       // An open that fails gives the system's reason.
-      {"x", "OTHER", {}, "zdxlist: cannot open ZDXEXCH.DAT: No such file or directory\n"},
-      {"x",
-       "OTHER",
-       {"missing.dat"},
-       "zdxlist: cannot open missing.dat: No such file or directory\n"},
-      {"x", "OTHER", {"."}, "zdxlist: cannot open .: Is a directory\n"},
-      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
-      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
-      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last record\n"},
+      {"x", "OTHER", {}, "zdxlist: ZDXEXCH.DAT: No such file or directory\n"},
+      {"x", "OTHER", {"missing.dat"}, "zdxlist: missing.dat: No such file or directory\n"},
+      {"x", "OTHER", {"."}, "zdxlist: .: Is a directory\n"},
+      // An empty name is no file, not the data file beside it.
+      {encodeCoverageFile(tableOf({makeNode(303, 7, "NODEA")})),
+       "ZDXEXCH.DAT",
+       {""},
+       "zdxlist: : No such file or directory\n"},
+      {"", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
+      {"\x01", "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
+      {shortByThree, "ZDXEXCH.DAT", {}, "zdxlist: ZDXEXCH.DAT ends before its last node\n"},
       {tooMany, "zdxexch.dat", {}, "zdxlist: zdxexch.dat holds more than 76 nodes\n"},
   };
   // The same for every form.
@@ -250,9 +265,9 @@ TEST(ZdxlistTest, ADashReadsTheDataFileFromStandardInput) {
     RunOptions options;
     std::string errors;
   } failures[] = {
-      {ZDXLIST_PATH, shortInput, "zdxlist: <stdin> ends before its last record\n"},
-      {ZDXLIST_PATH, closedInput, "zdxlist: cannot read <stdin>: Bad file descriptor\n"},
-      {"/bin/sh", directory, "zdxlist: cannot read <stdin>: Is a directory\n"},
+      {ZDXLIST_PATH, shortInput, "zdxlist: <stdin> ends before its last node\n"},
+      {ZDXLIST_PATH, closedInput, "zdxlist: <stdin>: Bad file descriptor\n"},
+      {"/bin/sh", directory, "zdxlist: <stdin>: Is a directory\n"},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.errors);
@@ -293,7 +308,7 @@ TEST(ZdxlistTest, AnEmptyTableGivesAnEmptyList) {
 
 TEST(ZdxlistTest, AnEmptyTableGivesAHeaderRowOrAnEmptyArray) {
   const std::string empty("\0\0", 2);
-  EXPECT_EQ(list(empty, {"--format=csv"}).output, "node,dial_type,area_code,exchange\r\n");
+  EXPECT_EQ(list(empty, {"--format=csv"}).output, "node,dial_type,area_code,exchange,remark\r\n");
   EXPECT_EQ(list(empty, {"--format=json"}).output, "[]\n");
 }
 
@@ -358,6 +373,8 @@ TEST(ZdxlistRoundTripTest, FixturesAtTheEdges) {
   for (const Fixture& f : fixtures) {
     const std::string data = encodeCoverageFile(f.table);
     EXPECT_EQ(made(listed(data)), data) << f.what;
+    for (const std::string form : {"csv", "json"})
+      EXPECT_EQ(made(listedThrough(data, form)), data) << f.what << " through " << form;
   }
 }
 
@@ -379,19 +396,81 @@ TEST(ZdxlistRoundTripTest, RandomTablesThroughThePrograms) {
     const std::string data = encodeCoverageFile(testing::randomTable(rng));
     const std::string remade = made(listed(data));
     ASSERT_EQ(remade, data) << "round " << round;
+    if (round % 4 == 0) {
+      for (const std::string form : {"csv", "json"})
+        ASSERT_EQ(made(listedThrough(data, form)), data) << "round " << round << " " << form;
+    }
+  }
+}
+
+// --- other forms read ---
+
+TEST(ZdxlistFromTest, AListKeepsItsRemarksInEveryForm) {
+  const std::string exchangeList = sourceFile("examples/EXCH.LST");
+  const ProgramResult same = list(exchangeList, {"--from=list"}, "exch.lst");
+  EXPECT_EQ(same.status, 0) << same.errors;
+  // The header lines as they stand, and the same data file.
+  const auto headerLines = [](const std::string& text) {
+    std::string lines;
+    for (std::size_t at = text.find("\n*"); at != std::string::npos; at = text.find("\n*", at + 1))
+      lines += text.substr(at + 1, text.find('\r', at) - at);
+    return lines;
+  };
+  EXPECT_EQ(headerLines("\n" + same.output), headerLines(exchangeList));
+  EXPECT_EQ(made(same.output), made(exchangeList));
+  const ProgramResult csv = list(exchangeList, {"--from=list", "--format=csv"}, "EXCH.LST");
+  EXPECT_NE(csv.output.find("\r\nNJNEW,7,201,258,\"  Newark, New Jersey\"\r\n"), std::string::npos);
+  EXPECT_EQ(list(csv.output, {"--from=csv", "N.CSV"}, "N.CSV").output, same.output);
+  const ProgramResult json = list(exchangeList, {"--from=list", "--format=json"}, "EXCH.LST");
+  EXPECT_EQ(list(json.output, {"--from=json", "N.JSON"}, "N.JSON").output, same.output);
+  const ProgramResult html = list(exchangeList, {"--from=list", "--format=html"}, "EXCH.LST");
+  EXPECT_NE(html.output.find("<td>NJNEW <small>Newark, New Jersey</small><td>201"),
+            std::string::npos);
+  // The cells' names, with the remark, are the script's (tests/browser).
+}
+
+TEST(ZdxlistFromTest, WhatMakesNoTableIsSaidWithItsLineAndNothingIsWritten) {
+  const struct {
+    std::string from;
+    std::string text;
+    std::string errors;
+  } cases[] = {
+      {"list", "*NODEA\r\n7 1 303 2.5%\r\n", "zdxlist: IN:2:9: '2.5%' is no valid number\n"},
+      {"list", "no node\r\n", "zdxlist: IN: holds no complete node\n"},
+      {"csv", "node,dial_type,area_code,exchange,remark\r\nNODEA,7,303,220,\r\nNODEA,x,303,,\r\n",
+       "zdxlist: IN:3: dial_type 'x' is no number from -32768 to 32767\n"},
+      {"json", "[\n{\"name\":\"NODEA\"}\n]\n", "zdxlist: IN:2: the node has no \"dial_type\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ProgramResult result = list(c.text, {"--from=" + c.from, "IN"}, "IN");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.errors);
+  }
+  const ProgramResult missing = list("", {"--from=csv", "NONE"}, "IN");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.output, "");
+  EXPECT_NE(missing.errors.find("NONE: No such file or directory"), std::string::npos);
+  for (const char* args : {"--from=xml", "--from"}) {
+    const ProgramResult bad = list("", {args}, "IN");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.errors.ends_with(kUsage)) << bad.errors;
   }
 }
 
 // --- CSV and JSON read back by python3 ---
 
 // Each row as "NAME DIAL_TYPE AREA_CODE EXCHANGE", the name's bytes in hex,
-// after the header row; fails unless the text is strict CSV of four fields.
+// after the header row; fails unless the text is strict CSV of five fields,
+// the remark empty as a data file has none.
 const std::string kReadCsv = R"(
 import csv, io, sys
 text = sys.stdin.buffer.read().decode('latin-1')
 rows = list(csv.reader(io.StringIO(text, newline=''), strict=True))
 print(','.join(rows[0]))
-for name, dial_type, area_code, exchange in rows[1:]:
+for name, dial_type, area_code, exchange, remark in rows[1:]:
+    assert remark == '', remark
     print(name.encode('latin-1').hex(), int(dial_type), int(area_code), exchange)
 )";
 
@@ -402,7 +481,8 @@ const std::string kReadJson = R"(
 import json, sys
 nodes = json.loads(sys.stdin.buffer.read().decode('utf-8'))
 for node in nodes:
-    assert list(node) == ['name', 'dial_type', 'area_code', 'exchanges'], node
+    assert list(node) == ['name', 'dial_type', 'area_code', 'exchanges', 'remark'], node
+    assert node['remark'] == '', node
     name = node['name']
     if len(name) == 5 and all(ord(c) < 256 for c in name):
         name = bytes(ord(c) for c in name)
@@ -449,7 +529,7 @@ std::string nodeFields(const NodeRecord& r) {
 // What kReadCsv prints for the table: a node without exchanges has one row,
 // its exchange empty.
 std::string csvReading(const NodeTable& table) {
-  std::string text = "node,dial_type,area_code,exchange\n";
+  std::string text = "node,dial_type,area_code,exchange,remark\n";
   for (int i = 0; i < table.count; ++i) {
     const NodeRecord& r = table.records[static_cast<std::size_t>(i)];
     const std::vector<int> exchanges = exchangesIn(r);

@@ -103,15 +103,83 @@ TEST(ZdxmakeTest, ReplacesAnOldDataFileAndKeepsItsMode) {
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"EXCH.LST", "ZDXEXCH.DAT"}));
 }
 
-TEST(ZdxmakeTest, IgnoresArguments) {
-  TempDir dir;
-  dir.write("EXCH.LST", kTwoNodes);
-  RunOptions options;
-  options.args = {"OTHER.LST", "--", "--help"};
-  const auto result = runZdxmake(dir, options);
-  EXPECT_EQ(result.output, banner() + progress("NODEA") + progress("NODEB") + kNormalEnd);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(dir.read("ZDXEXCH.DAT"), twoNodesData());
+// The files named on the command line, each used as given: the list read,
+// the data file written (ZDXEXCH.DAT, there too, stays as it was), and the
+// lines that name them; a second LIST, or -o without its DATAFILE, is a usage
+// error that reads and writes nothing.
+TEST(ZdxmakeTest, NamesItsFilesOnTheCommandLine) {
+  const std::string usage =
+      "Usage: zdxmake [--help] [--version] [-o DATAFILE | --output=DATAFILE] [LIST]\n";
+  const std::string made = progress("NODEA") + progress("NODEB") + kNormalEnd;
+  const std::string badList = "*NODEA\r\n7 2 303 220 40000\r\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string output;  // after the banner; none for a usage error
+    std::string errors;
+    int status;
+    std::string written;  // the file that holds the new table; none: no file
+  } cases[] = {
+      {{"new.lst"}, made, "", 0, "ZDXEXCH.DAT"},
+      {{"-o", "out.dat"}, progress("OLDER") + kNormalEnd, "", 0, "out.dat"},
+      {{"-oout.dat", "new.lst"}, made, "", 0, "out.dat"},
+      {{"new.lst", "--out", "sub/out.dat"}, made, "", 0, "sub/out.dat"},
+      {{"--output=x.dat", "--output=out.dat", "--", "new.lst"}, made, "", 0, "out.dat"},
+      {{"New.lst"},
+       "Cannot open file 'New.lst'\r\n",
+       "zdxmake: New.lst: No such file or directory\n",
+       1,
+       ""},
+      {{"bad.lst"},
+       progress("NODEA") + "Bad number in file 'bad.lst', line 2\r\n",
+       "zdxmake: bad.lst:2:13: '40000' does not fit 16 bits\n",
+       1,
+       ""},
+      {{"-o", "ro.dat", "new.lst"},
+       progress("NODEA") + progress("NODEB") + "Cannot write file 'ro.dat'\r\n",
+       "zdxmake: ro.dat: Permission denied\n",
+       1,
+       ""},
+      {{""}, "Cannot open file ''\r\n", "zdxmake: : No such file or directory\n", 1, ""},
+      {{"-o", "", "new.lst"},
+       progress("NODEA") + progress("NODEB") + "Cannot write file ''\r\n",
+       "zdxmake: : No such file or directory\n",
+       1,
+       ""},
+      {{"new.lst", "bad.lst"}, "", "zdxmake: too many arguments\n" + usage, 2, ""},
+      {{"new.lst", "-o"},
+       "",
+       "zdxmake: --output needs a value: -o DATAFILE or --output=DATAFILE\n" + usage,
+       2,
+       ""},
+  };
+  const std::string oldList = "*OLDER\r\n7 1 212 267\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TempDir dir;
+    dir.write("EXCH.LST", oldList);
+    dir.write("new.lst", kTwoNodes);
+    dir.write("bad.lst", badList);
+    dir.write("ZDXEXCH.DAT", kOldData);
+    dir.write("ro.dat", kOldData);
+    ASSERT_EQ(::chmod(dir.file("ro.dat").c_str(), 0444), 0);
+    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
+    RunOptions options;
+    options.args = c.args;
+    const auto result = runZdxmake(dir, options);
+    EXPECT_EQ(result.output, c.status == 2 ? "" : banner() + c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
+    const std::string table =
+        c.output == made ? twoNodesData() : dataFile({makeNode(212, 7, "OLDER", {267})});
+    for (const std::string name : {"ZDXEXCH.DAT", "out.dat", "sub/out.dat", "ro.dat"}) {
+      if (name == c.written) {
+        EXPECT_EQ(dir.read(name), table) << name;
+      } else if (dir.exists(name)) {
+        EXPECT_EQ(dir.read(name), kOldData) << name;
+      }
+    }
+    EXPECT_EQ(dir.read("EXCH.LST"), oldList);
+  }
 }
 
 // Ends at which no data file is written: a missing one stays missing, an old
@@ -259,10 +327,14 @@ TEST(ZdxmakeTest, StopsAtTheNodeLimit) {
       expected += progress(name);
       records.push_back(makeNode(303, 7, name, {static_cast<std::int16_t>(200 + i)}));
     }
+    std::string errors;
     if (count > kMaxNodes) {
       expected += "Input file holds more than 76 nodes; Data may be incomplete\r\n";
+      errors = "zdxmake: EXCH.LST:153: warning: the nodes past the 76th are not written: " +
+               std::to_string(count - kMaxNodes) + ", from node 'N1076' on\n" + kRunZdxlint;
     }
     EXPECT_EQ(result.output, expected + kNormalEnd) << count;
+    EXPECT_EQ(result.errors, errors) << count;
     EXPECT_EQ(result.status, 0) << count;
     const std::string data = dir.read("ZDXEXCH.DAT");
     EXPECT_EQ(data.size(), 8286u) << count;

@@ -514,6 +514,45 @@ TEST(ZdxseekTest, MissingOrUnreadableDataFile) {
   EXPECT_EQ(result.status, 1);
 }
 
+// The dialogue with --data loads the file named, as given, and answers as
+// the same file under the default name does; ZDXEXCH.DAT beside it answers
+// nothing. A file that cannot be opened is named as given.
+TEST(ZdxseekTest, DataLoadsTheFileNamedForTheDialogue) {
+  const std::string queries = "415\r220\r\r\r";
+  const ProgramResult plain = seek(exampleFile(), queries);
+  ASSERT_EQ(plain.status, 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {{"--data=other.dat"}, plain.output, "", 0},
+      {{"-d", "other.dat"}, plain.output, "", 0},
+      {{"--data", "other.dat"}, plain.output, "", 0},
+      {{"--data=OTHER.DAT"},
+       kBanner + "Cannot open file 'OTHER.DAT'\r\n",
+       "zdxseek: OTHER.DAT: No such file or directory\n",
+       1},
+      {{"--data="},
+       kBanner + "Cannot open file ''\r\n",
+       "zdxseek: : No such file or directory\n",
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TempDir dir;
+    dir.write("ZDXEXCH.DAT", fileOf({}));
+    dir.write("other.dat", exampleFile());
+    testing::RunOptions options = testing::withInput(queries);
+    options.args = c.args;
+    const ProgramResult result = runProgram(zdxseekPath(), dir.path(), options);
+    EXPECT_EQ(result.output, c.output);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
 TEST(ZdxseekTest, FindsTheDataFileWithoutRegardToCaseAndReadOnly) {
   TempDir dir;
   dir.write("zdxexch.dat", exampleFile());

@@ -87,11 +87,13 @@ class PrintedFindings : public DiagnosticSink {
   std::int64_t printed_ = 0;
 };
 
-Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Settings& settings) {
-  const bool standardInput = given == messages::kStandardInput;
-  const std::string name = standardInput   ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, kListFileName)
-                                           : std::string(given);
+// operand: FILE; none: EXCH.LST, found without regard to letter case.
+Outcome lint(ByteSink& out, FileSystem& files, std::optional<std::string_view> operand,
+             const Settings& settings) {
+  const bool standardInput = operand == messages::kStandardInput;
+  const std::string name = standardInput ? std::string(messages::kStandardInputName)
+                           : operand     ? std::string(*operand)
+                                         : findFileIgnoringCase(files, kListFileName);
   PrintedFindings findings(out, name, settings.quiet);
   Outcome outcome;
   try {
@@ -146,7 +148,7 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
-  return lint(out, files, names.empty() ? std::string_view() : names[0], settings);
+  return lint(out, files, names.empty() ? std::nullopt : std::optional(names[0]), settings);
 }
 
 std::string counted(std::int64_t count, std::string_view noun) {

@@ -19,8 +19,9 @@ constexpr std::size_t kLineHeadKept = kMinHeaderLength;
 }  // namespace
 
 SkippedNumbers::SkippedNumbers() {
-  run_.emplace();
-  run_->beforeNodes = true;
+  Run run;
+  run.beforeNodes = true;
+  run_ = std::move(run);
 }
 
 ListLine SkippedNumbers::readLine(ListScanner& list) {
@@ -84,9 +85,10 @@ void SkippedNumbers::endRun(Findings& findings) {
 }
 
 void SkippedNumbers::afterNode(const std::string& ref, std::int16_t count) {
-  run_.emplace();
-  run_->ref = ref;
-  run_->count = count;
+  Run run;
+  run.ref = ref;
+  run.count = count;
+  run_ = std::move(run);
 }
 
 }  // namespace zdx

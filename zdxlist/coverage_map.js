@@ -17,16 +17,18 @@
     }
     return exchanges;
   };
-  // A row of the node table: number, name (and maybe a remark), area code.
+  // A row of the node table: number, name (and maybe, after a blank, a
+  // remark), area code.
   const nodes = [...document.querySelectorAll("#nodes tbody tr")].map((tr) => {
     const cell = tr.cells[1];
     const remark = cell.querySelector("small");
-    const nameParts = [...cell.childNodes].filter((part) => part !== remark);
-    const name = nameParts.map((part) => part.textContent).join("");
+    if (remark) remark.previousSibling.splitText(remark.previousSibling.length - 1);
+    const nameNode = remark ? remark.previousSibling.previousSibling : cell.firstChild;
+    const name = nameNode ? nameNode.textContent : "";
     return {
       name,
       label: remark ? name + " (" + remark.textContent + ")" : name,
-      nameParts,
+      nameParts: nameNode ? [nameNode] : [],
       area: tr.cells[2].textContent,
       runs: tr.dataset.exchanges,
       dial: tr.dataset.dial,

@@ -186,9 +186,16 @@ void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
   out += "\n</table>\n</section>\n";
 }
 
+// The remark as the page shows it; empty when it holds nothing but blanks.
+std::string shownRemark(std::string_view remark) {
+  const std::size_t first = remark.find_first_not_of(" \t");
+  if (first == std::string_view::npos)
+    return {};
+  return htmlText(remark.substr(first, remark.find_last_not_of(" \t") + 1 - first));
+}
+
 void appendNodeTable(std::string& out, const NodeTable& table,
-                     const std::vector<std::string>& names,
-                     const std::vector<std::string>& remarks) {
+                     const std::vector<std::string>& names, const NodeRemarks& remarks) {
   out +=
       "<section id=t><h2>Nodes</h2>\n<table id=nodes>\n"
       "<thead><tr><th>No.<th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
@@ -201,9 +208,8 @@ void appendNodeTable(std::string& out, const NodeTable& table,
                : " data-dial=\"" + form + "\" data-digits=\"" +
                      diallingPrefix(record.dialType, std::to_string(record.areaCode)) + "\"";
     out += "><td>" + std::to_string(node + 1) + "<td>" + names[static_cast<std::size_t>(node)];
-    if (static_cast<std::size_t>(node) < remarks.size() &&
-        !remarks[static_cast<std::size_t>(node)].empty())
-      out += "<small>" + htmlText(remarks[static_cast<std::size_t>(node)]) + "</small>";
+    if (const std::string remark = shownRemark(remarkOf(remarks, node)); !remark.empty())
+      out += " <small>" + remark + "</small>";
     out += "<td>" + std::to_string(record.areaCode);
     out += form.empty() ? "<td>none (dial type " + std::to_string(record.dialType) + ")"
                         : "<td>" + form;
@@ -246,7 +252,7 @@ std::string isoUtc(std::time_t time) {
 }
 
 std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
-                        const std::vector<std::string>& remarks) {
+                        const NodeRemarks& remarks) {
   const int count = table.count > 0 ? table.count : 0;
   NodeTable nodes = table;
   nodes.count = static_cast<std::int16_t>(count);

@@ -18,8 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "coverage/node_remarks.h"
 #include "coverage/node_table.h"
 
 namespace zdx {
@@ -30,10 +30,11 @@ struct PageSource {
   std::optional<std::time_t> modified;  // none when the file has no date (a pipe)
 };
 
-// remarks: each node's in table order (the place, from a list's header
-// lines), shown beside its name where not empty; none for a data file.
+// A node's remark, its blanks at either end left out, stands beside its
+// name in the node table and, in parentheses, in the cells' names that the
+// script makes.
 std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
-                        const std::vector<std::string>& remarks = {});
+                        const NodeRemarks& remarks = {});
 
 // Bytes as they stand in the page's text or a quoted attribute, by the rule above.
 std::string htmlText(std::string_view bytes);

@@ -125,10 +125,10 @@ TEST(HtmlWriterTest, TheNodeTableHasTheDiallingFormAndTheExchangesOfEachNode) {
            "<td>none (dial type -3)<td>2\n",
        })
     EXPECT_NE(page.find(row), std::string::npos) << row;
-  // A remark, where a node has one, beside its name, as text.
-  const std::string remarked = htmlOfNodes(table, kSource, {"San Francisco", "", "<i>Denver"});
-  for (const char* cell : {"<td>CASFR<small>San Francisco</small><td>415", "<td>CAOAK<td>415",
-                           "<td>CODEN<small>&lt;i&gt;Denver</small><td>303", "<td>ODD  <td>303"})
+  // A remark, where a node has one, beside its name, as text, its blanks at the ends left out.
+  const std::string remarked = htmlOfNodes(table, kSource, {" San Francisco ", "  ", "<i>Denver"});
+  for (const char* cell : {"<td>CASFR <small>San Francisco</small><td>415", "<td>CAOAK<td>415",
+                           "<td>CODEN <small>&lt;i&gt;Denver</small><td>303", "<td>ODD  <td>303"})
     EXPECT_NE(remarked.find(cell), std::string::npos) << cell;
 }
 

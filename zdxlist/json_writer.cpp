@@ -8,7 +8,7 @@
 
 namespace zdx {
 
-std::string jsonNode(const NodeRecord& record) {
+std::string jsonNode(const NodeRecord& record, std::string_view remark) {
   std::string text = "{\"name\":";
   text += jsonName(std::string_view(record.nodeName.data(), record.nodeName.size()));
   text += ",\"dial_type\":" + std::to_string(record.dialType);
@@ -19,16 +19,16 @@ std::string jsonNode(const NodeRecord& record) {
     text += separator + std::to_string(exchange);
     separator = ",";
   }
-  text += "]}";
+  text += "],\"remark\":" + jsonName(remark) + "}";
   return text;
 }
 
-std::string jsonOfNodes(const NodeTable& table) {
+std::string jsonOfNodes(const NodeTable& table, const NodeRemarks& remarks) {
   if (table.count <= 0)
     return "[]\n";
   std::string out = "[\n";
   for (int i = 0; i < table.count; ++i) {
-    out.append(jsonNode(table.records[static_cast<std::size_t>(i)]));
+    out.append(jsonNode(table.records[static_cast<std::size_t>(i)], remarkOf(remarks, i)));
     out.append(i + 1 < table.count ? ",\n" : "\n");
   }
   out.append("]\n");

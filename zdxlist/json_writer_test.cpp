@@ -63,7 +63,7 @@ TEST(JsonWriterTest, UtfEightNamesStayAndOthersAreTheirBytesAsLatinOne) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(jsonNode(makeNode(303, 7, c.name)),
               std::string(R"({"name":)") + std::string(c.json) +
-                  R"(,"dial_type":7,"area_code":303,"exchanges":[]})");
+                  R"(,"dial_type":7,"area_code":303,"exchanges":[],"remark":""})");
   }
 }
 
@@ -71,16 +71,23 @@ TEST(JsonWriterTest, NodesInRecordOrderOnePerLineWithExchangesInRisingOrder) {
   NodeRecord big = makeNode(303, 7, "NODEA", {});
   for (std::int16_t e = 220; e <= 236; ++e)
     setExchange(big.exchangeBits, e);
-  EXPECT_EQ(jsonOfNodes(tableOf({big, makeNode(-1, -32768, "B,\"x", {999, 200, 555}),
-                                 makeNode(415, 10, "EMPTY", {})})),
-            "[\n"
-            R"({"name":"NODEA","dial_type":7,"area_code":303,"exchanges":[220,221,222,223,224,225,)"
-            R"(226,227,228,229,230,231,232,233,234,235,236]},)"
-            "\n"
-            R"({"name":"B,\"x\u0000","dial_type":-32768,"area_code":-1,"exchanges":[200,555,999]},)"
-            "\n"
-            R"({"name":"EMPTY","dial_type":10,"area_code":415,"exchanges":[]})"
-            "\n]\n");
+  EXPECT_EQ(
+      jsonOfNodes(tableOf(
+          {big, makeNode(-1, -32768, "B,\"x", {999, 200, 555}), makeNode(415, 10, "EMPTY", {})})),
+      "[\n"
+      R"({"name":"NODEA","dial_type":7,"area_code":303,"exchanges":[220,221,222,223,224,225,)"
+      R"(226,227,228,229,230,231,232,233,234,235,236],"remark":""},)"
+      "\n"
+      R"({"name":"B,\"x\u0000","dial_type":-32768,"area_code":-1,"exchanges":[200,555,999],"remark":""},)"
+      "\n"
+      R"({"name":"EMPTY","dial_type":10,"area_code":415,"exchanges":[],"remark":""})"
+      "\n]\n");
+}
+
+TEST(JsonWriterTest, TheRemarkIsWrittenAsANameIs) {
+  EXPECT_EQ(jsonNode(makeNode(303, 7, "NODEA"), "  Z\xFCrich \"1\""),
+            R"({"name":"NODEA","dial_type":7,"area_code":303,"exchanges":[],)"
+            R"("remark":"  Z\u00fcrich \"1\""})");
 }
 
 TEST(JsonWriterTest, AnEmptyTableGivesAnEmptyArray) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "coverage/coverage_file.h"
+#include "coverage/node_remarks.h"
 #include "coverage/node_table.h"
+#include "list/list_format.h"
 #include "list/list_writer.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
@@ -26,8 +28,11 @@
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "tables/table_file.h"
+#include "zdxlist/csv_reader.h"
 #include "zdxlist/csv_writer.h"
 #include "zdxlist/html_writer.h"
+#include "zdxlist/json_reader.h"
 #include "zdxlist/json_writer.h"
 #include "zdxlist/messages.h"
 
@@ -43,16 +48,19 @@ static_assert(kMaxNodes == 76, "the message on too many nodes names the limit");
 constexpr EndTable kEndings{std::to_array<ListEnding>({
     // end, error, reason, usage, status
     {ListEnd::kListed, {}, false, false, kSuccess},
-    {ListEnd::kCannotOpen, messages::kCannotOpen, true, false, kFailure},
-    {ListEnd::kCannotRead, messages::kCannotRead, true, false, kFailure},
+    {ListEnd::kCannotOpen, messages::kFileError, true, false, kFailure},
+    {ListEnd::kCannotRead, messages::kFileError, true, false, kFailure},
     {ListEnd::kEndedEarly, messages::kEndedEarly, false, false, kFailure},
     {ListEnd::kTooManyNodes, messages::kTooManyNodes, false, false, kFailure},
     {ListEnd::kUnlistable, messages::kUnlistableName, false, false, kFailure},
+    {ListEnd::kBadInput, messages::kBadInput, true, false, kFailure},
     {ListEnd::kLostOutput, messages::kCannotWriteOutput, false, false, kFailure},
     {ListEnd::kUnknownOption, messages::kUnknownOption, false, true, kUsage},
     {ListEnd::kTooManyArguments, messages::kTooManyArguments, false, true, kUsage},
     {ListEnd::kUnknownFormat, messages::kUnknownFormat, false, true, kUsage},
     {ListEnd::kFormatWithoutValue, messages::kFormatWithoutValue, false, true, kUsage},
+    {ListEnd::kUnknownSource, messages::kUnknownSource, false, true, kUsage},
+    {ListEnd::kSourceWithoutValue, messages::kSourceWithoutValue, false, true, kUsage},
     {ListEnd::kOutOfMemory, messages::kOutOfMemory, false, false, kFailure},
 })};
 
@@ -60,12 +68,24 @@ constexpr EndTable kEndings{std::to_array<ListEnding>({
 enum class Form { kList, kCsv, kJson, kHtml };
 
 constexpr std::string_view kFormatOption = "format";
+constexpr std::string_view kFromOption = "from";
 
 constexpr struct {
   std::string_view value;
   Form form;
 } kForms[] = {
     {"list", Form::kList}, {"csv", Form::kCsv}, {"json", Form::kJson}, {"html", Form::kHtml}};
+
+// What --from names; kData unless it is given.
+enum class Source { kData, kList, kCsv, kJson };
+
+constexpr struct {
+  std::string_view value;
+  Source source;
+} kSources[] = {{"data", Source::kData},
+                {"list", Source::kList},
+                {"csv", Source::kCsv},
+                {"json", Source::kJson}};
 
 // How a run ended, with what its lines name.
 struct Outcome {
@@ -85,18 +105,58 @@ Outcome ended(ListEnd end, std::string file = {}) {
 
 // The table in the form asked for; names that a list cannot carry leave
 // unlistable filled and the text empty. CSV, JSON and HTML carry every name.
-ExchangeList written(const NodeTable& table, Form form, const PageSource& source) {
+ExchangeList written(const RemarkedTable& read, Form form, const PageSource& source) {
   switch (form) {
     case Form::kHtml:
-      return {htmlOfNodes(table, source), {}};
+      return {htmlOfNodes(read.table, source, read.remarks), {}};
     case Form::kCsv:
-      return {csvOfNodes(table), {}};
+      return {csvOfNodes(read.table, read.remarks), {}};
     case Form::kJson:
-      return {jsonOfNodes(table), {}};
+      return {jsonOfNodes(read.table, read.remarks), {}};
     case Form::kList:
       break;
   }
-  return listExchanges(table);
+  return listExchanges(read.table, read.remarks);
+}
+
+// A list, CSV or JSON, read whole from the file or from standard input and
+// made a table.
+RemarkedTable readText(FileSystem& files, std::string_view given, const std::string& name,
+                       Source source) {
+  std::string bytes;
+  if (given == messages::kStandardInput) {
+    StandardInput input(files, name);
+    bytes = allBytes(input);
+  } else {
+    InputFile file(files, name);
+    bytes = allBytes(file);
+    file.close();
+  }
+  switch (source) {
+    case Source::kCsv:
+      return tableOfCsv(bytes, name);
+    case Source::kJson:
+      return tableOfJson(bytes, name);
+    case Source::kList:
+    case Source::kData:
+      break;
+  }
+  return tableOfList(bytes, name);
+}
+
+// The file read when none is given: the data file or the list in the
+// current directory, or standard input for CSV and JSON.
+std::string_view defaultFile(Source source) {
+  switch (source) {
+    case Source::kData:
+      return kCoverageFileName;
+    case Source::kList:
+      return kListFileName;
+    case Source::kCsv:
+    case Source::kJson:
+      break;
+  }
+  return messages::kStandardInput;
 }
 
 // Reads the table from the file, or from standard input; an end other than
@@ -135,22 +195,31 @@ std::optional<std::time_t> modified(FileSystem& files, std::string_view given,
   return st.st_mtime;
 }
 
-Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form) {
+// operand: FILE; none: the data file or the list in the current directory,
+// found without regard to letter case, or standard input for CSV and JSON.
+Outcome list(ByteSink& out, FileSystem& files, std::optional<std::string_view> operand,
+             Source source, Form form) {
+  const std::string_view given = operand.value_or(defaultFile(source));
   const std::string name = given == messages::kStandardInput
                                ? std::string(messages::kStandardInputName)
-                           : given.empty() ? findFileIgnoringCase(files, kCoverageFileName)
-                                           : std::string(given);
-  NodeTable table;
+                           : operand ? std::string(given)
+                                     : findFileIgnoringCase(files, given);
+  RemarkedTable read;
   try {
-    if (const std::optional<ListEnd> end = load(files, given, name, table))
+    if (source != Source::kData)
+      read = readText(files, given, name, source);
+    else if (const std::optional<ListEnd> end = load(files, given, name, read.table))
       return ended(*end, name);
   } catch (const Failure& failure) {
-    Outcome outcome = ended(
-        failure.kind() == FailureKind::kOpen ? ListEnd::kCannotOpen : ListEnd::kCannotRead, name);
+    const FailureKind kind = failure.kind();
+    Outcome outcome = ended(kind == FailureKind::kOpen   ? ListEnd::kCannotOpen
+                            : kind == FailureKind::kRead ? ListEnd::kCannotRead
+                                                         : ListEnd::kBadInput,
+                            name);
     outcome.failure = failure;
     return outcome;
   }
-  ExchangeList exchangeList = written(table, form, {name, modified(files, given, name)});
+  ExchangeList exchangeList = written(read, form, {name, modified(files, given, name)});
   if (!exchangeList.unlistable.empty()) {
     Outcome outcome = ended(ListEnd::kUnlistable, name);
     outcome.records = std::move(exchangeList.unlistable);
@@ -160,7 +229,8 @@ Outcome list(ByteSink& out, FileSystem& files, std::string_view given, Form form
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  constexpr std::array<OptionSpec, 1> kOptions = {{{kFormatOption, '\0', true}}};
+  constexpr std::array<OptionSpec, 2> kOptions = {
+      {{kFormatOption, '\0', true}, {kFromOption, '\0', true}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<ListEnd> end = endOfReading<ListEnd>(
@@ -184,10 +254,23 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
     }
     form = known->form;
   }
+  Source source = Source::kData;
+  if (const GivenOption* option = read.last(kFromOption)) {
+    if (option->valueMissing)
+      return ended(ListEnd::kSourceWithoutValue);
+    const auto known = std::find_if(std::begin(kSources), std::end(kSources),
+                                    [&](const auto& f) { return f.value == option->value; });
+    if (known == std::end(kSources)) {
+      Outcome outcome = ended(ListEnd::kUnknownSource);
+      outcome.option = option->value;
+      return outcome;
+    }
+    source = known->source;
+  }
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(ListEnd::kTooManyArguments);
-  return list(out, files, names.empty() ? std::string_view() : names[0], form);
+  return list(out, files, names.empty() ? std::nullopt : std::optional(names[0]), source, form);
 }
 
 std::string aboutFile(std::string_view message, const std::string& name) {
@@ -205,7 +288,7 @@ int printEnd(ByteSink& errors, const Outcome& outcome) {
                                        outcome.file));
   } else if (outcome.end == ListEnd::kUnknownOption) {
     writeErrorLine(errors, fillIn(ending.error, messages::kOptionPlaceholder, outcome.option));
-  } else if (outcome.end == ListEnd::kUnknownFormat) {
+  } else if (outcome.end == ListEnd::kUnknownFormat || outcome.end == ListEnd::kUnknownSource) {
     writeErrorLine(errors, fillIn(ending.error, messages::kFormatPlaceholder, outcome.option));
   } else if (outcome.end == ListEnd::kOutOfMemory) {
     writeErrorLine(errors, ending.error);  // filling in nothing, it allocates nothing

@@ -1,10 +1,11 @@
-// zdxlist as a program: its command line, the data file read and the list,
-// its CSV or its JSON written, kept apart from main() so that tests run it
-// with seams of their own.
+// zdxlist as a program: its command line, a table read from a data file, a
+// list, CSV or JSON, and written as a list, CSV, JSON or a coverage map, kept apart from main() so
+// that tests run it with seams of their own.
 //
 // Every end of a run stands in one table (listEnding): its lines on standard
 // error and its exit status: 0 when the list is written (or the help or the
-// version), 1 when the file cannot be listed or standard output fails, 2 for
+// version), 1 when the file cannot be read or listed or standard output
+// fails, 2 for
 // a command line it does not take.
 #pragma once
 
@@ -23,11 +24,14 @@ enum class ListEnd {
   kEndedEarly,          // LoadResult::kEndedEarly
   kTooManyNodes,        // LoadResult::kTooManyNodes
   kUnlistable,          // names that a list cannot carry, one line for each
+  kBadInput,            // a list, CSV or JSON that makes no table (its Failure)
   kLostOutput,          // standard output could not be written
   kUnknownOption,       // an argument that looks like an option and is none
   kTooManyArguments,    // more than one FILE
   kUnknownFormat,       // --format= with a value that names no form
   kFormatWithoutValue,  // --format alone
+  kUnknownSource,       // --from= with a value that names no form
+  kSourceWithoutValue,  // --from alone
   kOutOfMemory,         // std::bad_alloc, anywhere in the run
 };
 

@@ -60,9 +60,10 @@ TEST_F(RunListTest, ListsTheDataFile) {
 // --format picks the form; the last one given counts, and help still answers.
 TEST_F(RunListTest, FormatPicksTheForm) {
   const std::string list = "*NODEA\r\n7 1\r\n303 220\r\n";
-  const std::string csv = "node,dial_type,area_code,exchange\r\nNODEA,7,303,220\r\n";
+  const std::string csv = "node,dial_type,area_code,exchange,remark\r\nNODEA,7,303,220,\r\n";
   const std::string json =
-      "[\n{\"name\":\"NODEA\",\"dial_type\":7,\"area_code\":303,\"exchanges\":[220]}\n]\n";
+      "[\n{\"name\":\"NODEA\",\"dial_type\":7,\"area_code\":303,\"exchanges\":[220],"
+      "\"remark\":\"\"}\n]\n";
   const struct {
     std::vector<std::string_view> args;
     std::string output;
@@ -118,15 +119,15 @@ TEST_F(RunListTest, AFileThatFailsIsNamedAndSaysWhy) {
       {"refused",
        {},
        {FileCall::kOpen, EACCES, "ZDXEXCH.DAT"},
-       "zdxlist: cannot open ZDXEXCH.DAT: Permission denied\n"},
+       "zdxlist: ZDXEXCH.DAT: Permission denied\n"},
       {"unreadable",
        {},
        {FileCall::kRead, EIO, "ZDXEXCH.DAT"},
-       "zdxlist: cannot read ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: ZDXEXCH.DAT: Input/output error\n"},
       {"fails on closing",
        {"./ZDXEXCH.DAT"},
        {FileCall::kClose, EIO, "./ZDXEXCH.DAT"},
-       "zdxlist: cannot read ./ZDXEXCH.DAT: Input/output error\n"},
+       "zdxlist: ./ZDXEXCH.DAT: Input/output error\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

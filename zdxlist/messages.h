@@ -19,15 +19,18 @@ inline constexpr std::string_view kFilePlaceholder = "FILE";
 inline constexpr std::string_view kRecordPlaceholder = "N";
 // OPTION is the argument as given.
 inline constexpr std::string_view kOptionPlaceholder = "OPTION";
-// FORMAT is what follows "--format=", as given.
+// FORMAT is what follows "--format=" or "--from=", as given.
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
 
-// REASON is the system's word for the error ("Input/output error"); a
-// failure that has none leaves FILE alone.
-inline constexpr std::string_view kCannotOpen = "zdxlist: cannot open FILE: REASON";
-inline constexpr std::string_view kCannotRead = "zdxlist: cannot read FILE: REASON";
+// A data file that cannot be opened or read: REASON is the system's word for
+// the error ("Input/output error"); a failure that has none leaves FILE alone.
+inline constexpr std::string_view kFileError = "zdxlist: FILE: REASON";
 inline constexpr std::string_view kFileErrorPlaceholder = "FILE: REASON";
-inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last record";
+// A list, CSV or JSON that makes no table, in the same form: "FILE: REASON"
+// is where and why, "FILE:LINE: REASON" (a list: "FILE:LINE:COLUMN: ..."),
+// or "FILE: holds no complete node" for a list zdxmake would write nothing for.
+inline constexpr std::string_view kBadInput = kFileError;
+inline constexpr std::string_view kEndedEarly = "zdxlist: FILE ends before its last node";
 inline constexpr std::string_view kTooManyNodes = "zdxlist: FILE holds more than 76 nodes";
 // Fill in N before FILE: a file name may hold an N of its own.
 inline constexpr std::string_view kUnlistableName =
@@ -43,32 +46,44 @@ inline constexpr std::string_view kUnknownFormat =
 inline constexpr std::string_view kFormatWithoutValue =
     "zdxlist: --format needs a value: --format=list, --format=csv, --format=json or "
     "--format=html";
-// Follows each of the four above.
+inline constexpr std::string_view kUnknownSource =
+    "zdxlist: unknown form 'FORMAT': --from takes data, list, csv or json";
+inline constexpr std::string_view kSourceWithoutValue =
+    "zdxlist: --from needs a value: --from=data, --from=list, --from=csv or --from=json";
+// Follows each of the six above.
 inline constexpr std::string_view kUsage =
-    "Usage: zdxlist [--help] [--version] [--format=list|csv|json|html] [FILE]";
+    "Usage: zdxlist [--help] [--version] [--from=data|list|csv|json] "
+    "[--format=list|csv|json|html] [FILE]";
 
 inline constexpr std::array kAll = {
-    kCannotOpen,       kCannotRead,        kEndedEarly,         kTooManyNodes,
-    kUnlistableName,   kCannotWriteOutput, kOutOfMemory,        kUnknownOption,
-    kTooManyArguments, kUnknownFormat,     kFormatWithoutValue, kUsage,
+    kFileError,   kEndedEarly,    kTooManyNodes,       kUnlistableName, kCannotWriteOutput,
+    kOutOfMemory, kUnknownOption, kTooManyArguments,   kUnknownFormat,  kFormatWithoutValue,
+    kUsage,       kUnknownSource, kSourceWithoutValue,
 };
 
 inline constexpr std::string_view kHelp =
-    "Usage: zdxlist [--format=list|csv|json|html] [FILE]\n"
-    "Writes the exchange list held in the coverage data file FILE to standard\n"
-    "output, in the form that zdxmake compiles back into the same file, or\n"
+    "Usage: zdxlist [--from=data|list|csv|json] [--format=list|csv|json|html] [FILE]\n"
+    "Writes the exchange list held in the coverage data file FILE (or in the\n"
+    "list, CSV or JSON that --from names) to standard output, in the form\n"
+    "that zdxmake compiles back into the same data file, or\n"
     "its nodes as CSV or JSON, or as a coverage map in one HTML page.\n"
     "Without FILE, reads ZDXEXCH.DAT in the current directory, found without\n"
     "regard to letter case; with FILE -, reads standard input.\n"
     "\n"
+    "  --from=data    FILE is a data file (the default)\n"
+    "  --from=list    FILE is an exchange list, read as zdxmake reads it\n"
+    "                 (without FILE, EXCH.LST)\n"
+    "  --from=csv     FILE is CSV as zdxlist writes it (without FILE, standard input)\n"
+    "  --from=json    FILE is JSON as zdxlist writes it (without FILE, standard input)\n"
     "  --format=list  the exchange list, lines ending CR LF (the default)\n"
-    "  --format=csv   one row per exchange: node,dial_type,area_code,exchange\n"
-    "  --format=json  an array of nodes: name, dial_type, area_code, exchanges\n"
-    "  --format=html  a page of a grid of exchanges per area code, the nodes and a search\n"
+    "  --format=csv   one row per exchange: node,dial_type,area_code,exchange,remark\n"
+    "  --format=json  an array of nodes: name, dial_type, area_code, exchanges, remark\n"
+    "  --format=html  the coverage map, one page: a grid of exchanges per area\n"
+    "                 code, the table of nodes and a search box\n"
     "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Exit status: 0 when written, 1 when the data file cannot be listed or\n"
+    "Exit status: 0 when written, 1 when FILE cannot be read or listed or\n"
     "standard output written, 2 after an unknown option or a bad argument.\n"
     "See zdxlist(1) for the four forms and every message.\n";
 

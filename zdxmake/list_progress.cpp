@@ -32,8 +32,14 @@ void ListProgress::endedInNode(std::int64_t lastLine) {
                {messages::kNodeLinePlaceholder, std::to_string(nodeLine_)}}));
 }
 
-void ListProgress::tooManyNodes() {
+void ListProgress::tooManyNodes(std::string_view firstName, std::int64_t firstLine,
+                                std::int64_t dropped) {
   console_.printLine(messages::kTooManyNodes);
+  warn(fillIn(messages::kNodesDropped,
+              {{messages::kFilePlaceholder, report_.name},
+               {messages::kLineNumberPlaceholder, std::to_string(firstLine)},
+               {messages::kCountPlaceholder, std::to_string(dropped)},
+               {messages::kLostPlaceholder, quotedText(firstName)}}));
 }
 
 void ListProgress::headerReadAsField(std::int64_t line, std::string_view lostName, FieldRole role,

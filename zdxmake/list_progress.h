@@ -22,7 +22,8 @@ struct ListReport {
   // The list as found, as its lines and the details of its failures name it.
   std::string name{kListFileName};
   // Where a line for each node that the data file loses goes as it is found
-  // (zdxmake_messages::kHeaderAs..., kEndsInsideNode); none: nowhere.
+  // (zdxmake_messages::kHeaderAs..., kEndsInsideNode, kNodesDropped); none:
+  // nowhere.
   ByteSink* warnings = nullptr;
   bool warned = false;  // set by the first of them
 };
@@ -34,7 +35,8 @@ class ListProgress : public ListReadingObserver {
 
   void nodeFound(std::string_view name, std::int64_t headerLine) override;
   void endedInNode(std::int64_t lastLine) override;
-  void tooManyNodes() override;
+  void tooManyNodes(std::string_view firstName, std::int64_t firstLine,
+                    std::int64_t dropped) override;
   void headerReadAsField(std::int64_t line, std::string_view lostName, FieldRole role,
                          std::int16_t count) override;
 

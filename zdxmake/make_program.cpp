@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "coverage/coverage_file.h"
 #include "coverage/node_table.h"
@@ -28,41 +29,88 @@ namespace messages = zdxmake_messages;
 
 // In the order of MakeEnd.
 constexpr EndTable kEndings{std::to_array<MakeEnding>({
-    // end, blank line first, output, its line filled in, error, error placeholder, status
-    {MakeEnd::kNormal, true, messages::kNormalEnd, false, {}, {}, kSuccess},
-    {MakeEnd::kNoCompleteNode, false, messages::kNoCompleteNode, false,
-     messages::kNoCompleteNodeCause, messages::kFilePlaceholder, kFailure},
-    {MakeEnd::kCannotOpen, false, messages::kCannotOpen, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kFailure},
-    {MakeEnd::kCannotRead, false, messages::kCannotRead, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kFailure},
-    {MakeEnd::kBadNumber, false, messages::kBadNumber, true, messages::kCause,
-     messages::kCausePlaceholder, kFailure},
-    {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, true, messages::kCause,
-     messages::kCausePlaceholder, kFailure},
-    {MakeEnd::kCannotWrite, false, messages::kCannotWrite, false, messages::kFileError,
-     messages::kFileErrorPlaceholder, kFailure},
-    {MakeEnd::kDanglingLink, false, messages::kCannotWrite, false, messages::kDanglingLink,
-     messages::kFilePlaceholder, kFailure},
-    {MakeEnd::kLostOutput, false, {}, false, messages::kCannotWriteOutput, {}, kFailure},
-    {MakeEnd::kOutOfMemory, false, {}, false, messages::kOutOfMemory, {}, kFailure},
+    // end, blank line first, output, the file it names, its line filled in, error,
+    // error placeholder, usage, status
+    {MakeEnd::kNormal, true, messages::kNormalEnd, {}, false, {}, {}, false, kSuccess},
+    {MakeEnd::kNoCompleteNode,
+     false,
+     messages::kNoCompleteNode,
+     {},
+     false,
+     messages::kNoCompleteNodeCause,
+     messages::kFilePlaceholder,
+     false,
+     kFailure},
+    {MakeEnd::kCannotOpen, false, messages::kCannotOpen, messages::kReads, false,
+     messages::kFileError, messages::kFileErrorPlaceholder, false, kFailure},
+    {MakeEnd::kCannotRead, false, messages::kCannotRead, messages::kReads, false,
+     messages::kFileError, messages::kFileErrorPlaceholder, false, kFailure},
+    {MakeEnd::kBadNumber, false, messages::kBadNumber, messages::kReads, true, messages::kCause,
+     messages::kCausePlaceholder, false, kFailure},
+    {MakeEnd::kUnexpectedEnd, false, messages::kUnexpectedEnd, messages::kReads, true,
+     messages::kCause, messages::kCausePlaceholder, false, kFailure},
+    {MakeEnd::kCannotWrite, false, messages::kCannotWrite, messages::kWrites, false,
+     messages::kFileError, messages::kFileErrorPlaceholder, false, kFailure},
+    {MakeEnd::kDanglingLink, false, messages::kCannotWrite, messages::kWrites, false,
+     messages::kDanglingLink, messages::kFilePlaceholder, false, kFailure},
+    {MakeEnd::kTooManyArguments,
+     false,
+     {},
+     {},
+     false,
+     messages::kTooManyArguments,
+     {},
+     true,
+     kUsage},
+    {MakeEnd::kOutputWithoutValue,
+     false,
+     {},
+     {},
+     false,
+     messages::kOutputWithoutValue,
+     {},
+     true,
+     kUsage},
+    {MakeEnd::kLostOutput, false, {}, {}, false, messages::kCannotWriteOutput, {}, false, kFailure},
+    {MakeEnd::kOutOfMemory, false, {}, {}, false, messages::kOutOfMemory, {}, false, kFailure},
 })};
+
+// The options zdxmake takes besides the requests for help and the version.
+constexpr std::array<OptionSpec, 1> kOptions = {{{"output", 'o', true}}};
+constexpr std::string_view kOutputOption = kOptions[0].name;
+
+// The files the command line names, or the end of one that zdxmake does not
+// take. The last --output counts.
+std::optional<MakeEnd> readMakeFiles(const Arguments& read, MakeFiles& given) {
+  if (const GivenOption* output = read.last(kOutputOption)) {
+    if (output->valueMissing)
+      return MakeEnd::kOutputWithoutValue;
+    given.data = std::string(output->value);
+  }
+  if (read.operands.size() > 1)
+    return MakeEnd::kTooManyArguments;
+  if (!read.operands.empty())
+    given.list = std::string(read.operands.front());
+  return std::nullopt;
+}
 
 // Reads the list and writes the data file; the end it came to, unless a
 // Failure or std::bad_alloc ends it first.
 // The list's name as found, and the warnings of its reading, go to report.
-MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, ListReport& report) {
+MakeEnd build(Console& console, FileSystem& files, ReplaceHooks& hooks, const MakeFiles& given,
+              ListReport& report) {
   printBanner(console, messages::kTitle);
   NodeTable table;
   {
-    report.name = findFileIgnoringCase(files, messages::kReads);
+    report.name = given.list ? *given.list : findFileIgnoringCase(files, messages::kReads);
     InputFile list(files, report.name);
     readListShowingProgress(list, table, console, report);
     list.close();
   }
   if (table.count == 0)
     return MakeEnd::kNoCompleteNode;
-  replaceFileAtomically(files, findFileIgnoringCase(files, kCoverageFileName),
+  replaceFileAtomically(files,
+                        given.data ? *given.data : findFileIgnoringCase(files, messages::kWrites),
                         encodeCoverageFile(table), hooks);
   return MakeEnd::kNormal;
 }
@@ -90,15 +138,21 @@ class DiscardSink : public ByteSink {
 // done with either way, and a script must learn that the lines it waits for
 // never came. The end of memory allocates nothing here.
 int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure,
-                 const ListReport& report) {
+                 const ListReport& report, const MakeFiles& given) {
   const MakeEnding& ending = makeEnding(end);
   if (ending.blankLineFirst)
     console.endLine();
-  if (ending.namesLine && failure != nullptr) {
-    console.printLine(
-        fillIn(ending.output, messages::kLinePlaceholder, std::to_string(failure->line())));
-  } else if (!ending.output.empty()) {
-    console.printLine(ending.output);
+  if (!ending.output.empty()) {
+    std::string output(ending.output);
+    if (const std::optional<std::string>& named =
+            ending.outputFile == messages::kReads ? given.list : given.data;
+        named && !ending.outputFile.empty())
+      output = fillIn(output, ending.outputFile, *named);
+    // The line is the last N, after the file's name, which may hold an N of its own.
+    if (ending.namesLine && failure != nullptr)
+      output.replace(output.rfind(messages::kLinePlaceholder), messages::kLinePlaceholder.size(),
+                     std::to_string(failure->line()));
+    console.printLine(output);
   }
   console.flush();
   if (console.outputLost() && end != MakeEnd::kOutOfMemory) {
@@ -112,6 +166,8 @@ int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure*
              !ending.error.empty() && !value.empty()) {
     writeErrorLine(errors, fillIn(ending.error, ending.errorPlaceholder, value));
   }
+  if (ending.usage)
+    writeErrorLine(errors, messages::kUsage);
   if (report.warned && end != MakeEnd::kOutOfMemory)
     writeErrorLine(errors, fillIn(messages::kRunZdxlint, messages::kFilePlaceholder, report.name));
   return ending.status;
@@ -139,32 +195,44 @@ const MakeEnding& makeEnding(MakeEnd end) {
   return kEndings[end];
 }
 
-int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks) {
+int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks,
+            const MakeFiles& given) {
   ListReport report;
   report.warnings = &errors;
   try {
-    return printMakeEnd(console, errors, build(console, files, hooks, report), nullptr, report);
+    return printMakeEnd(console, errors, build(console, files, hooks, given, report), nullptr,
+                        report, given);
   } catch (const Failure& failure) {
-    return printMakeEnd(console, errors, makeEndOf(failure.kind()), &failure, report);
+    return printMakeEnd(console, errors, makeEndOf(failure.kind()), &failure, report, given);
   } catch (const std::bad_alloc&) {
     // The old data file is as it was: the replacement cleans up as an
     // exception passes.
-    return printMakeEnd(console, errors, MakeEnd::kOutOfMemory, nullptr, report);
+    return printMakeEnd(console, errors, MakeEnd::kOutOfMemory, nullptr, report, given);
   }
 }
 
 int runZdxmake(int argc, char** argv, ReplaceHooks& hooks) {
   UnbufferedFdSink errors(2);
   try {
-    if (const std::optional<int> answered = takeCommandLine(
-            argc, argv, {messages::kProgram, messages::kReads, messages::kHelp, messages::kUsage}))
-      return *answered;
+    const std::vector<std::string_view> args = argumentsOf(argc, argv);
+    UnbufferedFdSink requestOut(1);
+    const CommandLine line =
+        takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, requestOut);
+    if (const std::optional<int> status =
+            endOfCommandLine(line, messages::kProgram, messages::kUsage, errors))
+      return *status;
+    MakeFiles given;
+    if (const std::optional<MakeEnd> refused = readMakeFiles(line.arguments, given)) {
+      DiscardSink nothing;
+      Console none(nothing);
+      return printMakeEnd(none, errors, *refused, nullptr);
+    }
     // Past a file-size limit, a write should fail and be reported, not kill us.
     ::signal(SIGXFSZ, SIG_IGN);
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
-    return runMake(console, errors, files, hooks);
+    return runMake(console, errors, files, hooks, given);
   } catch (const std::bad_alloc&) {
     // Before the run had its console: what it printed has gone out as its
     // sink was unwound.

@@ -8,6 +8,8 @@
 // termination", 1 at every other end.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "system/atomic_replace.h"
@@ -21,13 +23,15 @@ namespace zdx {
 enum class MakeEnd {
   kNormal,
   kNoCompleteNode,
-  kCannotOpen,     // Failure(kOpen)
-  kCannotRead,     // Failure(kRead)
-  kBadNumber,      // Failure(kBadNumber)
-  kUnexpectedEnd,  // Failure(kUnexpectedEnd)
-  kCannotWrite,    // Failure(kWrite)
-  kDanglingLink,   // Failure(kDanglingLink)
-  kLostOutput,     // standard output could not be written, whatever the end before
+  kCannotOpen,          // Failure(kOpen)
+  kCannotRead,          // Failure(kRead)
+  kBadNumber,           // Failure(kBadNumber)
+  kUnexpectedEnd,       // Failure(kUnexpectedEnd)
+  kCannotWrite,         // Failure(kWrite)
+  kDanglingLink,        // Failure(kDanglingLink)
+  kTooManyArguments,    // more than one LIST
+  kOutputWithoutValue,  // -o or --output last, without its DATAFILE
+  kLostOutput,          // standard output could not be written, whatever the end before
   kOutOfMemory,
 };
 
@@ -38,6 +42,9 @@ struct MakeEnding {
   bool blankLineFirst;
   // On standard output; empty: none.
   std::string_view output;
+  // The file output names without arguments (messages::kReads or kWrites),
+  // for which a LIST or DATAFILE given stands; empty: none.
+  std::string_view outputFile;
   // N in output stands for the Failure's line.
   bool namesLine;
   // On standard error: FILE for the Failure's detail (a file's name), or
@@ -46,23 +53,33 @@ struct MakeEnding {
   // empty: none.
   std::string_view error;
   std::string_view errorPlaceholder;
+  // The usage line follows error.
+  bool usage;
   int status;
 };
 
 const MakeEnding& makeEnding(MakeEnd end);
 
-// The one place an end is printed: end's line on console, then its line on
-// errors with failure's line and detail (or the list's name in report)
-// filled in, and after warnings of the reading the line that points to
-// zdxlint; or, when the console's output was lost, the line that says so
-// instead. Returns the exit status.
+// The files a command line names, each used as given; none: the default
+// name, found without regard to letter case.
+struct MakeFiles {
+  std::optional<std::string> list;  // LIST
+  std::optional<std::string> data;  // -o DATAFILE
+};
+
+// The one place an end is printed: end's line on console, naming the file
+// given for it, then its line on errors with failure's line and detail (or
+// the list's name in report) filled in, and after warnings of the reading the
+// line that points to zdxlint; or, when the console's output was lost, the
+// line that says so instead. Returns the exit status.
 int printMakeEnd(Console& console, ByteSink& errors, MakeEnd end, const Failure* failure,
-                 const ListReport& report = {});
+                 const ListReport& report = {}, const MakeFiles& given = {});
 
 // The builder run after the command line: the banner, the list read, the data
 // file written through files and hooks, and the end printed on console and
 // errors. Returns the exit status.
-int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks);
+int runMake(Console& console, ByteSink& errors, FileSystem& files, ReplaceHooks& hooks,
+            const MakeFiles& given = {});
 
 // The whole of zdxmake, as main(argc, argv) runs it, with the data file
 // replaced through hooks; returns the exit status.

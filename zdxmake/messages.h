@@ -4,12 +4,17 @@
 #include <array>
 #include <string_view>
 
+#include "coverage/coverage_file.h"
 #include "list/list_format.h"
 
 namespace zdx::zdxmake_messages {
 
 inline constexpr std::string_view kProgram = "zdxmake";
+// The files read and written without arguments. In the lines on standard
+// output below, a LIST or a DATAFILE given on the command line stands in
+// their place.
 inline constexpr std::string_view kReads = kListFileName;
+inline constexpr std::string_view kWrites = kCoverageFileName;
 inline constexpr std::string_view kTitle =
     "ZDXMAKE: Build binary data file of PC-Pursuit exchanges for ZDXSEEK";
 
@@ -70,6 +75,11 @@ inline constexpr std::string_view kHeaderAsExchanges =
 inline constexpr std::string_view kHeaderAsGroup =
     "zdxmake: FILE:LINE: warning: the header of node 'LOST' is read as exchange fields of node "
     "'NODE' (line M), whose count of COUNT still reads one group of 15";
+// On standard error after kTooManyNodes: LOST is the first node dropped and
+// LINE its header's line, COUNT the header lines from it to the list's end.
+inline constexpr std::string_view kNodesDropped =
+    "zdxmake: FILE:LINE: warning: the nodes past the 76th are not written: COUNT, from node "
+    "'LOST' on";
 // On standard error after kFormatError; LINE is the list's last line.
 inline constexpr std::string_view kEndsInsideNode =
     "zdxmake: FILE:LINE: warning: the list ends inside node 'NODE' (line M), which is not written";
@@ -86,35 +96,59 @@ inline constexpr std::string_view kCausePlaceholder = "CAUSE";
 inline constexpr std::string_view kNoCompleteNodeCause =
     "zdxmake: FILE holds no complete node; the data file is left as it was";
 
+// On standard error, each followed by kUsage; nothing is read or written.
+inline constexpr std::string_view kTooManyArguments = "zdxmake: too many arguments";
+inline constexpr std::string_view kOutputWithoutValue =
+    "zdxmake: --output needs a value: -o DATAFILE or --output=DATAFILE";
 // On standard error after an unknown option, whose line is
-// coverage/command_line.h's unknownOptionError("zdxmake", OPTION).
-inline constexpr std::string_view kUsage = "Usage: zdxmake [--help] [--version]";
+// system/command_line.h's unknownOptionError("zdxmake", OPTION), and after
+// the two above.
+inline constexpr std::string_view kUsage =
+    "Usage: zdxmake [--help] [--version] [-o DATAFILE | --output=DATAFILE] [LIST]";
 
 inline constexpr std::array kAll = {
-    kProgress,       kFormatError,       kTooManyNodes,
-    kNoCompleteNode, kNormalEnd,         kCannotOpen,
-    kCannotRead,     kCannotWrite,       kBadNumber,
-    kUnexpectedEnd,  kOutOfMemory,       kDanglingLink,
-    kFileError,      kCannotWriteOutput, kHeaderAsDialType,
-    kHeaderAsCount,  kHeaderAsExchanges, kHeaderAsGroup,
-    kEndsInsideNode, kRunZdxlint,        kNoCompleteNodeCause,
+    kProgress,
+    kFormatError,
+    kTooManyNodes,
+    kNoCompleteNode,
+    kNormalEnd,
+    kCannotOpen,
+    kCannotRead,
+    kCannotWrite,
+    kBadNumber,
+    kUnexpectedEnd,
+    kOutOfMemory,
+    kDanglingLink,
+    kFileError,
+    kCannotWriteOutput,
+    kHeaderAsDialType,
+    kHeaderAsCount,
+    kHeaderAsExchanges,
+    kHeaderAsGroup,
+    kEndsInsideNode,
+    kRunZdxlint,
+    kNoCompleteNodeCause,
     kUsage,
+    kNodesDropped,
+    kTooManyArguments,
+    kOutputWithoutValue,
 };
 
 inline constexpr std::string_view kHelp =
-    "Usage: zdxmake\n"
-    "Compiles the exchange list EXCH.LST in the current directory into the\n"
-    "coverage data file ZDXEXCH.DAT beside it, which zdxseek reads. Both names\n"
-    "are found without regard to letter case. The data file is replaced only\n"
-    "when the list holds at least one complete node, and never half written.\n"
-    "zdxmake takes no arguments: an unknown option is refused, any other\n"
-    "argument is ignored with a warning.\n"
+    "Usage: zdxmake [-o DATAFILE | --output=DATAFILE] [LIST]\n"
+    "Compiles the exchange list LIST into the coverage data file DATAFILE,\n"
+    "which zdxseek reads. Without LIST, reads EXCH.LST in the current\n"
+    "directory; without DATAFILE, writes ZDXEXCH.DAT there: both names found\n"
+    "without regard to letter case. A LIST or DATAFILE given is used as given.\n"
+    "The data file is replaced only when the list holds at least one complete\n"
+    "node, and never half written.\n"
     "\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  -o, --output=DATAFILE  write DATAFILE instead of ZDXEXCH.DAT\n"
+    "  -h, --help             show this help and exit\n"
+    "  --version              show the version and exit\n"
     "\n"
-    "Exit status: 0 after \"Normal termination\", 2 after an unknown option,\n"
-    "1 after any other end.\n"
+    "Exit status: 0 after \"Normal termination\", 2 after an unknown option or\n"
+    "a bad argument, 1 after any other end.\n"
     "See zdxmake(1) for the list's format and every message.\n";
 
 }  // namespace zdx::zdxmake_messages

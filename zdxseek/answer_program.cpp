@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ constexpr EndTable kEndings{std::to_array<AnswerEnding>({
      kUsage},
     {AnswerEnd::kFormatWithoutValue, messages::kFormatWithoutValue, {}, true, kUsage},
     {AnswerEnd::kFormatNotBuilt, messages::kFormatNotBuilt, {}, false, kUsage},
+    {AnswerEnd::kDataWithoutValue, messages::kDataWithoutValue, {}, true, kUsage},
     {AnswerEnd::kCannotOpen, messages::kFileError, messages::kFileErrorPlaceholder, false,
      kTrouble},
     {AnswerEnd::kCannotLoad, messages::kFileError, messages::kFileErrorPlaceholder, false,
@@ -55,6 +57,7 @@ constexpr EndTable kEndings{std::to_array<AnswerEnding>({
 })};
 
 constexpr std::string_view kFormatOption = kAnswerOptions[0].name;
+constexpr std::string_view kDataOption = kAnswerOptions[1].name;
 
 struct Outcome {
   AnswerEnd end = AnswerEnd::kAllReached;
@@ -79,10 +82,11 @@ std::optional<Outcome> readFormat(const Arguments& read, AnswerFormat& format) {
 }
 
 // The data file, as the dialogue loads it.
-std::optional<Outcome> load(FileSystem& files, NodeTable& table) {
+std::optional<Outcome> load(FileSystem& files, const Arguments& read, NodeTable& table) {
   AnswerEnd failing = AnswerEnd::kCannotOpen;
   try {
-    const std::string name = findFileIgnoringCase(files, kCoverageFileName);
+    const std::optional<std::string> given = dataFileOf(read);
+    const std::string name = given ? *given : findFileIgnoringCase(files, kCoverageFileName);
     InputFile file(files, name);
     failing = AnswerEnd::kCannotLoad;
     switch (readCoverageFile(file, table)) {
@@ -188,11 +192,13 @@ class Answerer {
 
 Outcome answerAll(const Arguments& read, ByteSink& out, ByteSink& errors, FileSystem& files,
                   bool outIsTerminal) {
+  if (const GivenOption* data = read.last(kDataOption); data != nullptr && data->valueMissing)
+    return {AnswerEnd::kDataWithoutValue, {}};
   AnswerFormat format = AnswerFormat::kText;
   if (std::optional<Outcome> wrong = readFormat(read, format))
     return *wrong;
   NodeTable table;
-  if (std::optional<Outcome> failed = load(files, table))
+  if (std::optional<Outcome> failed = load(files, read, table))
     return *failed;
   Answerer answerer(table, format, out, errors, outIsTerminal);
   try {
@@ -231,7 +237,16 @@ const AnswerEnding& answerEnding(AnswerEnd end) {
 }
 
 bool asksForAnswers(const Arguments& read) {
-  return !read.operands.empty() || !read.options.empty();
+  return !read.operands.empty() ||
+         std::any_of(read.options.begin(), read.options.end(), [](const GivenOption& option) {
+           return option.name != kDataOption || option.valueMissing;
+         });
+}
+
+std::optional<std::string> dataFileOf(const Arguments& read) {
+  if (const GivenOption* data = read.last(kDataOption); data != nullptr && !data->valueMissing)
+    return std::string(data->value);
+  return std::nullopt;
 }
 
 int runAnswers(const Arguments& read, ByteSink& out, ByteSink& errors, FileSystem& files,

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "system/byte_sink.h"
@@ -27,6 +29,7 @@ enum class AnswerEnd {
   kUnknownFormat,        // --format=FORMAT names none
   kFormatWithoutValue,   // --format without "="
   kFormatNotBuilt,       // --format=json in a build without the JSON library
+  kDataWithoutValue,     // -d or --data last, without its FILE
   kCannotOpen,           // a Failure while opening the data file
   kCannotLoad,           // a Failure while reading it
   kEndedEarly,           // LoadResult::kEndedEarly
@@ -49,11 +52,17 @@ struct AnswerEnding {
 const AnswerEnding& answerEnding(AnswerEnd end);
 
 // The options zdxseek reads besides the requests for help and the version.
-inline constexpr std::array<OptionSpec, 1> kAnswerOptions = {{{"format", '\0', true}}};
+inline constexpr std::array<OptionSpec, 2> kAnswerOptions = {
+    {{"format", '\0', true}, {"data", 'd', true}}};
 
 // Whether a command line, read with kAnswerOptions, asks for answers rather
-// than the dialogue: it has operands or options.
+// than the dialogue: it has operands or options, but for a --data that has
+// its FILE, which the dialogue loads too.
 bool asksForAnswers(const Arguments& read);
+
+// The data file that --data names, as given (the last one counts); none
+// without it: ZDXEXCH.DAT, found without regard to letter case.
+std::optional<std::string> dataFileOf(const Arguments& read);
 
 // The answers to the command line read, on out and errors; the data file
 // through files, standard input through files too. With outIsTerminal every

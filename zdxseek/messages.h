@@ -12,6 +12,7 @@ inline constexpr std::string_view kTitle =
     "** ZDXSEEK: Check phone exchanges for accessibility via PC-Pursuit **";
 
 inline constexpr std::string_view kLoading = "Loading data file......please wait";
+// With --data, its FILE as given stands for kReads.
 inline constexpr std::string_view kCannotOpen = "Cannot open file 'ZDXEXCH.DAT'";
 inline constexpr std::string_view kEndedEarly = "Premature end of input file.  Program aborts.";
 inline constexpr std::string_view kTooManyNodes = "Too many nodes in input file.  Program aborts.";
@@ -68,6 +69,8 @@ inline constexpr std::string_view kFormatWithoutValue =
 inline constexpr std::string_view kFormatNotBuilt =
     "zdxseek: --format=json is not built in: it needs nlohmann/json at build time";
 inline constexpr std::string_view kFormatPlaceholder = "FORMAT";
+inline constexpr std::string_view kDataWithoutValue =
+    "zdxseek: --data needs a value: -d FILE or --data=FILE";
 // The NUMBER operand that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
@@ -75,7 +78,7 @@ inline constexpr std::string_view kStandardInput = "-";
 // coverage/command_line.h's unknownOptionError("zdxseek", OPTION), and after
 // a wrong --format.
 inline constexpr std::string_view kUsage =
-    "Usage: zdxseek [--help] [--version] [--format=text|csv|json] [NUMBER... | -]";
+    "Usage: zdxseek [--help] [--version] [--data=FILE] [--format=text|csv|json] [NUMBER... | -]";
 
 inline constexpr std::array kAll = {
     kLoading,
@@ -102,12 +105,13 @@ inline constexpr std::array kAll = {
     kUnknownFormat,
     kFormatWithoutValue,
     kFormatNotBuilt,
+    kDataWithoutValue,
 };
 
 inline constexpr std::string_view kHelp =
-    "Usage: zdxseek\n"
-    "       zdxseek [--format=text|csv|json] NUMBER...\n"
-    "       zdxseek [--format=text|csv|json] -\n"
+    "Usage: zdxseek [--data=FILE]\n"
+    "       zdxseek [--data=FILE] [--format=text|csv|json] NUMBER...\n"
+    "       zdxseek [--data=FILE] [--format=text|csv|json] -\n"
     "Loads the coverage data file ZDXEXCH.DAT in the current directory (found\n"
     "without regard to letter case), then asks for an area code and for\n"
     "exchanges in it, and answers each exchange with every node that reaches it\n"
@@ -121,10 +125,11 @@ inline constexpr std::string_view kHelp =
     "digits: 415-392, \"(415) 392-1234\", 415.392.1234, 4153921234,\n"
     "\"+1 415 392 1234\".\n"
     "\n"
-    "  --format=F  answer as text (the default, one line a number), csv (one\n"
-    "              row a node) or json (one object a number, JSON Lines)\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"
+    "  -d, --data=FILE  load FILE, as given, instead of ZDXEXCH.DAT\n"
+    "  --format=F       answer as text (the default, one line a number), csv\n"
+    "                   (one row a node) or json (one object a number, JSON Lines)\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Exit status of the dialogue: 0 after \"Normal termination\", 130 after\n"
     "Ctrl-C, 2 after an unknown option, 1 after any other end. Answering: 0 when\n"

@@ -74,14 +74,15 @@ Outcome endOf(LoadResult result, const std::string& file) {
 // mount) as for any program, and a load that fails never changes it. The
 // line input, with raw mode where it is used, starts with the dialogue.
 Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInput,
-             std::unique_ptr<LineInput>& input) {
+             const std::optional<std::string>& dataFile, std::unique_ptr<LineInput>& input) {
   SeekPhase phase = SeekPhase::kOpening;
   try {
     printBanner(console, messages::kTitle);
     console.flush();  // shown before an open that may wait
     NodeTable table;
     {
-      const std::string name = findFileIgnoringCase(files, kCoverageFileName);
+      const std::string name =
+          dataFile ? *dataFile : findFileIgnoringCase(files, kCoverageFileName);
       InputFile file(files, name);
       phase = SeekPhase::kLoading;
       console.printBlanks(16);
@@ -108,7 +109,7 @@ Outcome seek(Console& console, FileSystem& files, const LineInputOpener& openInp
 // and goes before standard error is written, so that its line reads as on any
 // terminal. Lost output outranks every other end.
 int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
-             std::unique_ptr<LineInput>& input) {
+             std::unique_ptr<LineInput>& input, const std::optional<std::string>& dataFile) {
   const SeekEnding& ending = seekEnding(outcome.end);
   if (!ending.output.empty()) {
     if (outcome.end == SeekEnd::kBreak) {
@@ -121,6 +122,8 @@ int printEnd(Console& console, ByteSink& errors, const Outcome& outcome,
         input->closingPause();
         console.endLine();
       }
+    } else if (outcome.end == SeekEnd::kCannotOpen && dataFile) {
+      console.printLine(fillIn(ending.output, messages::kReads, *dataFile));
     } else {
       console.printLine(ending.output);
     }
@@ -162,11 +165,11 @@ const SeekEnding& seekEnding(SeekEnd end) {
   return kEndings[end];
 }
 
-int runSeek(Console& console, ByteSink& errors, FileSystem& files,
-            const LineInputOpener& openInput) {
+int runSeek(Console& console, ByteSink& errors, FileSystem& files, const LineInputOpener& openInput,
+            const std::optional<std::string>& dataFile) {
   std::unique_ptr<LineInput> input;
-  const Outcome outcome = seek(console, files, openInput, input);
-  return printEnd(console, errors, outcome, input);
+  const Outcome outcome = seek(console, files, openInput, dataFile, input);
+  return printEnd(console, errors, outcome, input, dataFile);
 }
 
 int runZdxseek(int argc, char** argv) {
@@ -187,8 +190,10 @@ int runZdxseek(int argc, char** argv) {
     FdSink out(1);
     Console console(out);
     PosixFileSystem files;
-    return runSeek(console, errors, files,
-                   [&console] { return openStandardLineInput(console, kReadFailures); });
+    return runSeek(
+        console, errors, files,
+        [&console] { return openStandardLineInput(console, kReadFailures); },
+        dataFileOf(line.arguments));
   } catch (const std::bad_alloc&) {
     // The unwinding has flushed standard output and closed the line input,
     // which restores the terminal, before this line is written.

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "system/console.h"
@@ -58,12 +60,13 @@ const SeekEnding& seekEnding(SeekEnd end);
 // writes to standard error.
 using LineInputOpener = std::function<std::unique_ptr<LineInput>()>;
 
-// The checker run after the command line: the banner, the data file loaded
-// through files with the terminal in its own mode, the dialogue on the line
-// input that openInput gives, and the end printed on console and errors.
-// Returns the exit status.
-int runSeek(Console& console, ByteSink& errors, FileSystem& files,
-            const LineInputOpener& openInput);
+// The checker run after the command line: the banner, the data file (given
+// as dataFile, used as given, or else ZDXEXCH.DAT found without regard to
+// letter case) loaded through files with the terminal in its own mode, the
+// dialogue on the line input that openInput gives, and the end printed on
+// console and errors. Returns the exit status.
+int runSeek(Console& console, ByteSink& errors, FileSystem& files, const LineInputOpener& openInput,
+            const std::optional<std::string>& dataFile = std::nullopt);
 
 // zdxseek's main(): the command line, then the answers to its numbers
 // (zdxseek/answer_program.h) or runSeek() on the standard streams, out of

@@ -139,6 +139,12 @@ class Pages:
         for d in (self.example, self.random, self.edges, self.hostile, self.four, self.largest):
             with open(os.path.join(d, "coverage.html"), "wb") as f:
                 subprocess.run([ARGS.zdxlist, "--format=html"], cwd=d, stdout=f, check=True)
+        # From the list itself, with the nodes' remarks.
+        self.remarked = os.path.join(self.dir, "remarked")
+        os.mkdir(self.remarked)
+        with open(os.path.join(self.remarked, "coverage.html"), "wb") as f:
+            subprocess.run([ARGS.zdxlist, "--from=list", "--format=html",
+                            os.path.join(self.example, "EXCH.LST")], stdout=f, check=True)
 
     def table(self, directory):
         with open(os.path.join(directory, "ZDXEXCH.DAT"), "rb") as f:
@@ -288,6 +294,21 @@ class CoverageMapTest(unittest.TestCase):
             for number in numbers:
                 with self.subTest(number=number):
                     self.assertEqual(self.page_answer(number), seek(directory, number))
+        self.assertNoConsoleError()
+
+    def test_a_remark_stands_beside_its_name_and_in_the_cells_names(self):
+        self.open(self.pages.remarked)
+        self.assertEqual(self.js("return document.querySelector('#nodes tbody td:nth-child(2)')"
+                                 ".textContent"), "NJNEW Newark, New Jersey")
+        cell = self.cell(201, 258)
+        self.js("arguments[0].click()", cell)
+        self.assertEqual(cell.accessible_name, "258: NJNEW (Newark, New Jersey)")
+        button = self.driver.find_elements("css selector", "#nodes tbody button")[0]
+        self.assertEqual(button.text, "NJNEW")
+        button.click()
+        self.assertEqual(self.js("return document.querySelector('[role=status]').textContent"),
+                         "NJNEW (Newark, New Jersey) reaches 18 exchanges of area code 201")
+        self.assertEqual(self.page_answer("201-258"), seek(self.pages.example, "201-258"))
         self.assertNoConsoleError()
 
     def test_choosing_a_node_marks_exactly_its_exchanges(self):

@@ -34,7 +34,15 @@ struct EveryFieldEvents {
   void endedInNode() {
     observer.endedInNode(list.line() > 1 && list.column() == 1 ? list.line() - 1 : list.line());
   }
-  void tooManyNodes(const ListLine&, std::int64_t, std::int64_t) { observer.tooManyNodes(); }
+  void tooManyNodes(const ListLine& header, std::int64_t lineNumber, std::int64_t) {
+    std::int64_t dropped = 1;
+    while (!list.atListEnd()) {
+      const ListLine line = list.readListLine(kMinHeaderLength);
+      if (isHeaderLine(line.head, line.length))
+        ++dropped;
+    }
+    observer.tooManyNodes(header.head.substr(1, kNodeNameLength), lineNumber, dropped);
+  }
 };
 
 inline void readEveryField(ByteSource& source, NodeTable& table, ListReadingObserver& observer,

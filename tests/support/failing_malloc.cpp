@@ -16,6 +16,7 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
 
 namespace {
@@ -86,5 +87,17 @@ void* calloc(std::size_t count, std::size_t size) {
 
 void* realloc(void* block, std::size_t size) {
   return fails() ? refused() : __libc_realloc(block, size);
+}
+
+// Aligned operator new comes here.
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  return fails() ? refused() : __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) {
+  if (fails())
+    return ENOMEM;
+  *block = __libc_memalign(alignment, size);
+  return *block == nullptr ? ENOMEM : 0;
 }
 }

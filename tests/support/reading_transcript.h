@@ -24,7 +24,10 @@ class ReadingTranscript : public ListReadingObserver {
     ++nodes;
   }
   void endedInNode(std::int64_t) override { lines += kEndedInNodeLine; }
-  void tooManyNodes() override { lines += kTooManyNodesLine; }
+  void tooManyNodes(std::string_view name, std::int64_t line, std::int64_t dropped) override {
+    lines += kTooManyNodesLine;
+    droppedNodes = std::string(name) + " " + std::to_string(line) + " " + std::to_string(dropped);
+  }
   void headerReadAsField(std::int64_t line, std::string_view lostName, FieldRole,
                          std::int16_t) override {
     headersAsFields += std::to_string(line) + " " + std::string(lostName) + "\n";
@@ -33,6 +36,7 @@ class ReadingTranscript : public ListReadingObserver {
   std::string lines;
   std::int64_t nodes = 0;
   std::string headersAsFields;
+  std::string droppedNodes;  // the first one's name and line, and their count
 };
 
 }  // namespace zdx::testing
