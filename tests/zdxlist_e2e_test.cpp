@@ -426,7 +426,7 @@ TEST(ZdxlistFromTest, AListKeepsItsRemarksInEveryForm) {
   const ProgramResult html = list(exchangeList, {"--from=list", "--format=html"}, "EXCH.LST");
   EXPECT_NE(html.output.find("<td>NJNEW <small>Newark, New Jersey</small><td>201"),
             std::string::npos);
-  EXPECT_NE(html.output.find("title=\"258: NJNEW (Newark, New Jersey)\""), std::string::npos);
+  // The cells' names, with the remark, are the script's (tests/browser).
 }
 
 TEST(ZdxlistFromTest, WhatMakesNoTableIsSaidWithItsLineAndNothingIsWritten) {
@@ -660,9 +660,12 @@ TEST(ZdxlistHtmlTest, TheExamplePageIsValidAndDatesItsFile) {
        {"<dt>Nodes<dd>13\n", "<dt>Area codes<dd>12\n", "<dt>Data file<dd>ZDXEXCH.DAT\n",
         "<dt>Modified<dd>2025-12-21T08:11:13Z\n"})
     EXPECT_NE(page.output.find(line), std::string::npos) << line;
-  // Nothing the page would fetch: no address, no source, no link.
-  for (const char* reference : {"http:", "https:", "://", "src=", "href=", "url(", "@import"})
+  // Nothing the page would fetch: no address, no source, no link but to its own grids.
+  for (const char* reference : {"http:", "https:", "://", "src=", "url(", "@import"})
     EXPECT_EQ(page.output.find(reference), std::string::npos) << reference;
+  for (std::size_t at = page.output.find("href="); at != std::string::npos;
+       at = page.output.find("href=", at + 1))
+    EXPECT_EQ(page.output.compare(at, 7, "href=#a"), 0) << page.output.substr(at, 20);
 
   // From a pipe it has no date; from a file on standard input, the file's.
   options.args = {"--format=html", "-"};

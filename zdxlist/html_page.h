@@ -6,20 +6,25 @@
 // needs nothing else: no font, image, style sheet or script from anywhere.
 //
 // The script only adds to a page that reads and prints without it: it
-// shows the search form and answers a number as zdxseek NUMBER does, and turns
-// each node's name into a button that marks the node's exchanges. Of the rules
-// it holds only how zdxseek reads a number; everything else it looks up in
-// what zdxlist/html_writer.cpp wrote, where exchanges are runs, "200-203 392"
-// for 200 to 203 and 392:
-// - each row of the node table: the name and area code in its cells, its
-//   exchanges in data-exchanges, and what the answer says to dial in data-dial
+// shows the search form and answers a number as zdxseek NUMBER does, marking
+// the number's cell; turns each node's name into a button that marks the
+// node's exchanges; and makes each grid an ARIA grid of one tab stop, walked
+// by the arrow keys, each cell named in full ("392: CASFR, CAOAK") when it is
+// focused, pointed at or tapped. Of the rules it holds only how zdxseek reads
+// a number; everything else it looks up in what zdxlist/html_writer.cpp
+// wrote, where exchanges are runs, "200-203 392" for 200 to 203 and 392:
+// - each row of the node table: its number, the name (and a remark, in a
+//   <small>, where there is one) and area code in its cells, its exchanges
+//   in data-exchanges, and what the answer says to dial in data-dial
 //   ("1 + 415 + number", or "type 12" for a dial type without a form) and,
 //   for a form, in data-digits the digits that a whole number is dialled
 //   after ("1415");
-// - the section "aA" of area code A: the grid, each cell titled by its
-//   exchange first, and in data-answers the nodes that answer each exchange,
-//   sets of rows and the exchanges they answer, "0,2:392 999;1:200", only
-//   where zdxseek answers (none outside 201 to 919, whatever the grid shows).
+// - the section "aA" of area code A: the grid, each row headed by its first
+//   exchange, each cell titled with the numbers of the nodes that reach it
+//   ("1 3"), and in data-answers the nodes that answer each exchange, sets of
+//   rows counted from 0 and the exchanges they answer, "0,2:392 999;1:200",
+//   only where zdxseek answers (none outside 201 to 919, whatever the grid
+//   shows).
 #pragma once
 
 #include "zdxlist/coverage_map_css.h"

@@ -134,36 +134,53 @@ int reached(const Reach& reach) {
   return count;
 }
 
-// A cell: no class for no node, "a" for one, "b" for more; its title (and so
-// its accessible name) the exchange and the names.
+// The index at the top: a link to each grid, with how many nodes are of its
+// area code and how many exchanges they reach.
+void appendIndex(std::string& out, const std::map<std::int16_t, Reach>& areas,
+                 const NodeTable& table) {
+  out += "<nav aria-label=\"Area codes\"><ul class=x>\n";
+  for (const auto& [areaCode, reach] : areas) {
+    int nodes = 0;
+    for (int node = 0; node < table.count; ++node)
+      nodes += table.records[static_cast<std::size_t>(node)].areaCode == areaCode ? 1 : 0;
+    const std::string area = std::to_string(areaCode);
+    const int exchanges = reached(reach);
+    out += "<li><a href=#a" + area + ">" + area + "</a> " + std::to_string(nodes) +
+           (nodes == 1 ? " node, " : " nodes, ") + std::to_string(exchanges) +
+           (exchanges == 1 ? " exchange\n" : " exchanges\n");
+  }
+  out += "</ul></nav>\n";
+}
+
+// Rows of 100 cells under a row of labels, the last two digits of each
+// column. A cell is titled with the numbers of the nodes that reach it (their
+// rows in the node table, counted from 1), parted by blanks: no title for no
+// node, class "b" for two or more. A title, not text, as cells of text take
+// the browser about twice as long to lay out.
 void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
-                const std::vector<std::string>& names, const std::string& answers) {
+                const std::string& answers) {
   const std::string area = std::to_string(areaCode);
   out += "<section id=a" + area;
   if (!answers.empty())
     out += " data-answers=\"" + answers + "\"";
   out += "><h2>Area code " + area + "</h2>\n";
-  out += "<table class=g aria-label=\"Area code " + area + "\">\n";
+  out += "<table class=g aria-label=\"Area code " + area + "\">\n<thead><tr><td>";
+  for (int column = 0; column < kRowLength; ++column)
+    out += (column < 10 ? "<th>0" : "<th>") + std::to_string(column);
+  out += "\n<tbody>";
   for (int i = 0; i < kExchanges; ++i) {
-    const int exchange = kFirstExchange + i;
-    if (i % kRowLength == 0) {
-      out += i == 0 ? "<tr>" : "\n<tr>";
-      out += "<th scope=row>" + std::to_string(exchange) + "\xE2\x80\x93" +
-             std::to_string(exchange + kRowLength - 1);
-    }
+    if (i % kRowLength == 0)
+      out += "\n<tr><th>" + std::to_string(kFirstExchange + i);
     const std::vector<int>& nodes = reach[static_cast<std::size_t>(i)];
     if (nodes.empty()) {
-      out += "<td title=" + std::to_string(exchange) + ">";
+      out += "<td>";
       continue;
     }
-    out += nodes.size() == 1 ? "<td class=a title=\"" : "<td class=b title=\"";
-    out += std::to_string(exchange) + ":";
-    const char* separator = " ";
-    for (int node : nodes) {
-      out += separator + names[static_cast<std::size_t>(node)];
-      separator = ", ";
-    }
-    out += "\">";
+    std::string numbers;
+    for (int node : nodes)
+      numbers += (numbers.empty() ? "" : " ") + std::to_string(node + 1);
+    out +=
+        nodes.size() > 1 ? "<td class=b title=\"" + numbers + "\">" : "<td title=" + numbers + ">";
   }
   out += "\n</table>\n</section>\n";
 }
@@ -180,7 +197,7 @@ void appendNodeTable(std::string& out, const NodeTable& table,
                      const std::vector<std::string>& names, const NodeRemarks& remarks) {
   out +=
       "<section id=t><h2>Nodes</h2>\n<table id=nodes>\n"
-      "<thead><tr><th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
+      "<thead><tr><th>No.<th>Node<th>Area code<th>Dialling<th>Exchanges\n<tbody>\n";
   for (int node = 0; node < table.count; ++node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
     const std::string form = diallingForm(record.dialType, std::to_string(record.areaCode));
@@ -189,8 +206,7 @@ void appendNodeTable(std::string& out, const NodeTable& table,
                ? " data-dial=\"type " + std::to_string(record.dialType) + "\""
                : " data-dial=\"" + form + "\" data-digits=\"" +
                      diallingPrefix(record.dialType, std::to_string(record.areaCode)) + "\"";
-    out += "><td>";
-    out += names[static_cast<std::size_t>(node)];
+    out += "><td>" + std::to_string(node + 1) + "<td>" + names[static_cast<std::size_t>(node)];
     if (const std::string remark = shownRemark(remarkOf(remarks, node)); !remark.empty())
       out += " <small>" + remark + "</small>";
     out += "<td>" + std::to_string(record.areaCode);
@@ -240,12 +256,8 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
   NodeTable nodes = table;
   nodes.count = static_cast<std::int16_t>(count);
   std::vector<std::string> names;
-  std::vector<std::string> cellNames;  // with the remark
-  for (int node = 0; node < count; ++node) {
+  for (int node = 0; node < count; ++node)
     names.push_back(htmlText(nameOf(nodes.records[static_cast<std::size_t>(node)])));
-    const std::string remark = shownRemark(remarkOf(remarks, node));
-    cellNames.push_back(remark.empty() ? names.back() : names.back() + " (" + remark + ")");
-  }
   const std::map<std::int16_t, Reach> areas = reachByAreaCode(nodes);
   int exchangesReached = 0;
   for (const auto& [areaCode, reach] : areas)
@@ -262,24 +274,27 @@ std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
       "<meta name=viewport content=\"width=device-width, initial-scale=1\">\n";
   out += "<title>Coverage of " + file + "</title>\n<style>";
   out += html_page::kStyle;
-  out += "</style>\n</head>\n<body>\n<h1>Coverage of " + file + "</h1>\n<dl>\n";
+  out += "</style>\n</head>\n<body>\n<main>\n<h1>Coverage of " + file + "</h1>\n<dl>\n";
   out += "<dt>Nodes<dd>" + std::to_string(count) + "\n";
   out += "<dt>Area codes<dd>" + std::to_string(areas.size()) + "\n";
   out += "<dt>Exchanges reached<dd>" + std::to_string(exchangesReached) + "\n";
   out += "<dt>Data file<dd>" + file + "\n";
   out += "<dt>Modified<dd>" + (source.modified ? isoUtc(*source.modified) : "unknown") + "\n";
+  out += "</dl>\n";
+  appendIndex(out, areas, nodes);
   out +=
-      "</dl>\n"
       "<form id=q role=search hidden><label for=n>Number</label> "
       "<input id=n type=search autocomplete=off placeholder=\"415-392 or (415) 392-1234\"> "
       "<button>Answer</button></form>\n<div id=r aria-live=polite></div>\n"
       "<ul class=k aria-label=Legend><li><i>&#160;</i>no node<li><i class=a>&#160;</i>one node"
-      "<li><i class=b>&#160;</i>two or more nodes<li><i class=m>&#160;</i>the chosen node's "
-      "exchanges</ul>\n";
+      "<li><i class=b>&#160;</i>two or more nodes<li hidden><i class=m>&#160;</i>the chosen node's "
+      "exchanges<li hidden><i class=f>&#160;</i>the answered exchange</ul>\n<div class=w>\n";
+  appendNodeTable(out, nodes, names, remarks);
+  out += "<div>\n";
   const ReachingNodes index(nodes);
   for (const auto& [areaCode, reach] : areas)
-    appendGrid(out, areaCode, reach, cellNames, answersOf(index, areaCode));
-  appendNodeTable(out, nodes, names, remarks);
+    appendGrid(out, areaCode, reach, answersOf(index, areaCode));
+  out += "</div>\n</div>\n</main>\n";
   out += "<script>";
   out += html_page::kScript;
   out += "</script>\n</body>\n</html>\n";

@@ -1,11 +1,13 @@
 // A node table as one self-contained HTML page, the coverage map: a
-// summary, a grid of the 800 exchanges of each area code (8 rows of 100),
-// each cell coloured by how many nodes reach it and titled with its exchange
-// and their names, and the table of nodes; the search, which looks up the
-// answers written here by zdxseek's rule (coverage/reaching_nodes.h), and the
-// marking of a node's exchanges are the script's (zdxlist/html_page.h).
-// Everything the page shows is in its HTML, so it reads and prints without
-// the script.
+// summary, an index of the area codes, the table of nodes, each numbered, and
+// a grid of the 800 exchanges of each area code (8 rows of 100, labelled by
+// their first exchange and by the last two digits), each cell coloured by how
+// many nodes reach it and titled with their numbers, so that a name is
+// written once however many cells it reaches. The search, which looks up the answers
+// written here by zdxseek's rule (coverage/reaching_nodes.h), the cells'
+// names in full, the keyboard and the marking of a node's exchanges are the
+// script's (zdxlist/html_page.h). Everything the page shows is in its HTML,
+// so it reads and prints without the script.
 //
 // Names are text: UTF-8 or, failing that, Latin-1 (coverage/name_text.h),
 // their control characters shown as the symbols for them (U+2400 to U+2421)
@@ -29,7 +31,8 @@ struct PageSource {
 };
 
 // A node's remark, its blanks at either end left out, stands beside its
-// name in the node table and, in parentheses, in the cells' titles.
+// name in the node table and, in parentheses, in the cells' names that the
+// script makes.
 std::string htmlOfNodes(const NodeTable& table, const PageSource& source,
                         const NodeRemarks& remarks = {});
 

@@ -35,20 +35,22 @@ std::string gridOf(const std::string& page, const std::string& areaCode) {
 }
 
 struct Cell {
-  std::string kind;  // "", "a" or "b"
-  std::string title;
+  std::string kind;   // "" or "b"
+  std::string nodes;  // the numbers of the nodes that reach it, "1 3"
 };
 
+// The cells of a grid's body, after its row of labels.
 std::vector<Cell> cellsOf(const std::string& grid) {
-  static const std::regex kCell(R"(<td(?: class=(a|b))? title=(?:"([^"]*)\"|([^ >"]+))>)");
+  static const std::regex kCell(R"re(<td(?: class=(b))?(?: title=(?:"([0-9 ]+)"|([0-9]+)))?>)re");
+  const std::string body = grid.substr(grid.find("<tbody>"));
   std::vector<Cell> cells;
-  for (auto it = std::sregex_iterator(grid.begin(), grid.end(), kCell);
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), kCell);
        it != std::sregex_iterator(); ++it)
-    cells.push_back({(*it)[1], (*it)[2].matched ? (*it)[2].str() : (*it)[3].str()});
+    cells.push_back({(*it)[1], (*it)[2].str() + (*it)[3].str()});
   return cells;
 }
 
-TEST(HtmlWriterTest, EachCellOfAnAreaCodeHasItsClassAndItsExchangeWithTheNodesThatReachIt) {
+TEST(HtmlWriterTest, EachCellOfAnAreaCodeHasItsClassAndTheNumbersOfTheNodesThatReachIt) {
   const NodeTable table = tableOf({
       makeNode(415, 11, "CASFR", {200, 392, 555, 999}),
       makeNode(303, 7, "CODEN", {392}),
@@ -61,31 +63,25 @@ TEST(HtmlWriterTest, EachCellOfAnAreaCodeHasItsClassAndItsExchangeWithTheNodesTh
   const struct {
     int exchange;
     std::string kind;
-    std::string title;
+    std::string nodes;
   } expected[] = {
-      {200, "a", "200: CASFR"},
-      {201, "", "201"},
-      {299, "a", "299: CAOAK"},
-      {300, "a", "300: CAOAK"},
-      {392, "b", "392: CASFR, CAOAK, CASJO"},
-      {555, "a", "555: CASFR"},
-      {998, "", "998"},
-      {999, "b", "999: CASFR, CAOAK"},
+      {200, "", "1"},      {201, "", ""},  {299, "", "3"}, {300, "", "3"},
+      {392, "b", "1 3 4"}, {555, "", "1"}, {998, "", ""},  {999, "b", "1 3"},
   };
   for (const auto& e : expected) {
     SCOPED_TRACE(e.exchange);
     EXPECT_EQ(cells[static_cast<std::size_t>(e.exchange - 200)].kind, e.kind);
-    EXPECT_EQ(cells[static_cast<std::size_t>(e.exchange - 200)].title, e.title);
+    EXPECT_EQ(cells[static_cast<std::size_t>(e.exchange - 200)].nodes, e.nodes);
   }
-  // CODEN is 303's alone.
-  EXPECT_EQ(cellsOf(gridOf(page, "303"))[192].title, "392: CODEN");
-  // Eight rows, each labelled with its hundred.
+  // CODEN, node 2, is 303's alone.
+  EXPECT_EQ(cellsOf(gridOf(page, "303"))[192].nodes, "2");
+  // A row of labels, the last two digits, and eight rows, each labelled with its first exchange.
   const std::string grid = gridOf(page, "415");
-  for (int hundred = 200; hundred <= 900; hundred += 100) {
-    const std::string label = "<tr><th scope=row>" + std::to_string(hundred) + "\xE2\x80\x93" +
-                              std::to_string(hundred + 99) + "<td";
-    EXPECT_NE(grid.find(label), std::string::npos) << hundred;
-  }
+  EXPECT_NE(grid.find("<thead><tr><td><th>00<th>01<th>02"), std::string::npos);
+  EXPECT_NE(grid.find("<th>98<th>99\n<tbody>\n<tr><th>200<td title=1><td><td>"), std::string::npos);
+  for (int hundred = 300; hundred <= 900; hundred += 100)
+    EXPECT_NE(grid.find("<tr><th>" + std::to_string(hundred) + "<td"), std::string::npos)
+        << hundred;
 }
 
 TEST(HtmlWriterTest, TheSummaryCountsNodesAreaCodesAndExchangesAndDatesTheFile) {
@@ -98,7 +94,10 @@ TEST(HtmlWriterTest, TheSummaryCountsNodesAreaCodesAndExchangesAndDatesTheFile) 
   const std::string page = htmlOfNodes(table, kSource);
   for (const char* line :
        {"<dt>Nodes<dd>4\n", "<dt>Area codes<dd>3\n", "<dt>Exchanges reached<dd>4\n",
-        "<dt>Data file<dd>ZDXEXCH.DAT\n", "<dt>Modified<dd>2025-12-21T08:11:13Z\n"})
+        "<dt>Data file<dd>ZDXEXCH.DAT\n", "<dt>Modified<dd>2025-12-21T08:11:13Z\n",
+        // The index: a link to each grid, its nodes and the exchanges they reach.
+        "<li><a href=#a-5>-5</a> 1 node, 1 exchange\n<li><a href=#a303>303</a> 1 node, 0 "
+        "exchanges\n<li><a href=#a415>415</a> 2 nodes, 3 exchanges\n</ul>"})
     EXPECT_NE(page.find(line), std::string::npos) << line;
   EXPECT_NE(htmlOfNodes(table, {"<stdin>", std::nullopt}).find("<dt>Modified<dd>unknown\n"),
             std::string::npos);
@@ -117,15 +116,20 @@ TEST(HtmlWriterTest, TheNodeTableHasTheDiallingFormAndTheExchangesOfEachNode) {
   const std::string page = htmlOfNodes(table, kSource);
   for (const char* row : {
            "<tr data-exchanges=\"200-202 204 999\" data-dial=\"1 + 415 + number\" "
-           "data-digits=\"1415\"><td>CASFR<td>415<td>1 + 415 + number<td>5\n",
-           "<tr data-exchanges=\"\" data-dial=\"415 + number\" data-digits=\"415\"><td>CAOAK"
-           "<td>415<td>415 + number<td>0\n",
-           "<tr data-exchanges=\"201\" data-dial=\"number\" data-digits=\"\"><td>CODEN<td>303"
-           "<td>number<td>1\n",
-           "<tr data-exchanges=\"202-203\" data-dial=\"type -3\"><td>ODD  <td>303"
+           "data-digits=\"1415\"><td>1<td>CASFR<td>415<td>1 + 415 + number<td>5\n",
+           "<tr data-exchanges=\"\" data-dial=\"415 + number\" data-digits=\"415\"><td>2"
+           "<td>CAOAK<td>415<td>415 + number<td>0\n",
+           "<tr data-exchanges=\"201\" data-dial=\"number\" data-digits=\"\"><td>3<td>CODEN"
+           "<td>303<td>number<td>1\n",
+           "<tr data-exchanges=\"202-203\" data-dial=\"type -3\"><td>4<td>ODD  <td>303"
            "<td>none (dial type -3)<td>2\n",
        })
     EXPECT_NE(page.find(row), std::string::npos) << row;
+  // A remark, where a node has one, beside its name, as text, its blanks at the ends left out.
+  const std::string remarked = htmlOfNodes(table, kSource, {" San Francisco ", "  ", "<i>Denver"});
+  for (const char* cell : {"<td>CASFR <small>San Francisco</small><td>415", "<td>CAOAK<td>415",
+                           "<td>CODEN <small>&lt;i&gt;Denver</small><td>303", "<td>ODD  <td>303"})
+    EXPECT_NE(remarked.find(cell), std::string::npos) << cell;
 }
 
 // The search looks its answers up: for each area code that zdxseek answers,
@@ -154,7 +158,7 @@ TEST(HtmlWriterTest, AnswersAreWrittenForTheAreaCodesZdxseekAnswersAlone) {
        })
     EXPECT_NE(page.find(section), std::string::npos) << section;
   // The grid shows the nodes all the same.
-  EXPECT_EQ(cellsOf(gridOf(page, "150"))[50].title, "250: LOW  ");
+  EXPECT_EQ(cellsOf(gridOf(page, "150"))[50].nodes, "1");
 }
 
 TEST(HtmlWriterTest, NamesAreTextNeverMarkup) {
@@ -186,8 +190,7 @@ TEST(HtmlWriterTest, NamesAreTextNeverMarkup) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(htmlText(c.name), c.shown);
     const std::string page = htmlOfNodes(tableOf({makeNode(415, 7, c.name, {392})}), kSource);
-    EXPECT_NE(page.find("<td>" + std::string(c.shown) + "<td>415"), std::string::npos);
-    EXPECT_NE(page.find("title=\"392: " + std::string(c.shown) + "\">"), std::string::npos);
+    EXPECT_NE(page.find("<td>1<td>" + std::string(c.shown) + "<td>415"), std::string::npos);
     // The page's own script element, and no other.
     EXPECT_EQ(page.find("<script>"), page.rfind("<script>"));
     EXPECT_EQ(page.find("</scr"), page.rfind("</scr"));

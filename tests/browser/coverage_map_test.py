@@ -4,8 +4,13 @@
 Headless Chromium, driven through chromium-driver by Debian's python3-selenium,
 opens the pages made from the example list, from a random full table of 76
 nodes over 10 area codes, from a table of nodes in area codes on and beyond the
-edges of 201 to 919 and from a table of hostile names, and checks them against
-the data files and against zdxseek NUMBER's own answers. Exits 77 (skipped)
+edges of 201 to 919, from a table of hostile names and from the largest tables
+(76 nodes in 4 area codes, 76 area codes each reached everywhere), and checks
+them against the data files and against zdxseek NUMBER's own answers; the grids
+by keyboard, a phone's width and dark mode; axe-core's accessibility rules
+where scripts/install-axe could install it (skipped, with the reason, where
+not). Writes the pages' sizes and load times to coverage-map-figures.txt and
+the README's screenshots. Exits 77 (skipped)
 with the reason when chromium, chromium-driver or python3-selenium is missing,
 unless ZDX_REQUIRE_BROWSER is set (scripts/ci-extra), when that fails.
 """
@@ -23,6 +28,8 @@ import unittest
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
 SKIPPED = 77
 
 ARGS = None
@@ -144,9 +151,23 @@ class Pages:
         with open(os.path.join(self.hostile, "ZDXEXCH.DAT"), "wb") as f:
             f.write(data_file([(415, 11 if i == 0 else 7, name, [392])
                                for i, name in enumerate(names)]))
-        for d in (self.example, self.random, self.edges, self.hostile):
+        self.four = os.path.join(self.dir, "four")
+        os.mkdir(self.four)
+        with open(os.path.join(self.four, "ZDXEXCH.DAT"), "wb") as f:
+            subprocess.run([ARGS.random_data_file, "20261221", "76", "4"], stdout=f, check=True)
+        self.largest = os.path.join(self.dir, "largest")
+        os.mkdir(self.largest)
+        with open(os.path.join(self.largest, "ZDXEXCH.DAT"), "wb") as f:
+            f.write(data_file([(201 + i, 7, b"N%04d" % i, range(200, 1000)) for i in range(76)]))
+        for d in (self.example, self.random, self.edges, self.hostile, self.four, self.largest):
             with open(os.path.join(d, "coverage.html"), "wb") as f:
                 subprocess.run([ARGS.zdxlist, "--format=html"], cwd=d, stdout=f, check=True)
+        # From the list itself, with the nodes' remarks.
+        self.remarked = os.path.join(self.dir, "remarked")
+        os.mkdir(self.remarked)
+        with open(os.path.join(self.remarked, "coverage.html"), "wb") as f:
+            subprocess.run([ARGS.zdxlist, "--from=list", "--format=html",
+                            os.path.join(self.example, "EXCH.LST")], stdout=f, check=True)
 
     def table(self, directory):
         with open(os.path.join(directory, "ZDXEXCH.DAT"), "rb") as f:
@@ -185,12 +206,23 @@ class CoverageMapTest(unittest.TestCase):
         errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(errors, [])
 
+    def assertInView(self, element):
+        from selenium.webdriver.support.wait import WebDriverWait
+
+        top = ("const top = arguments[0].getBoundingClientRect().top;"
+               "return top > -2 && top < innerHeight;")
+        WebDriverWait(self.driver, 2).until(lambda _: self.js(top, element))
+
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
     def cell(self, area, exchange):
-        return self.js("return document.querySelectorAll('#a' + arguments[0] + ' td')"
+        return self.js("return document.querySelectorAll('#a' + arguments[0] + ' tbody td')"
                        "[arguments[1] - 200]", area, exchange)
+
+    # The exchange of a cell, from its row's label and its column.
+    EXCHANGE = ("const exchangeOf = (td) => Number(td.parentElement.cells[0].textContent)"
+                " + td.cellIndex - 1;")
 
     def page_answer(self, number, typed=False):
         """The page's answer, in the terms of seek(): the number typed into the
@@ -227,16 +259,25 @@ class CoverageMapTest(unittest.TestCase):
             self.open(directory)
             nodes = self.pages.table(directory)
             for area in sorted({n["area"] for n in nodes}):
-                for exchange in [200, 250, 299, 300, 999] + rng.sample(range(200, 1000), 12):
+                for exchange in sorted({200, 250, 299, 300, 999, *rng.sample(range(200, 1000), 12)}):
                     reaching = [n["name"].decode("latin-1") for n in nodes
                                 if n["area"] == area and exchange in n["exchanges"]]
-                    title = str(exchange) + (": " + ", ".join(reaching) if reaching else "")
-                    kind = ["", "a"][len(reaching)] if len(reaching) < 2 else "b"
+                    numbers = " ".join(str(i + 1) for i, n in enumerate(nodes)
+                                       if n["area"] == area and exchange in n["exchanges"])
+                    name = "%d: %s" % (exchange, ", ".join(reaching) or "no node")
                     cell = self.cell(area, exchange)
                     with self.subTest(area=area, exchange=exchange):
-                        self.assertEqual(cell.get_attribute("title"), title)
-                        self.assertEqual(cell.get_attribute("class") or "", kind)
-                        self.assertEqual(cell.accessible_name, title)
+                        # Without the script the cell is titled with the nodes' numbers.
+                        self.assertEqual(cell.accessible_name, numbers)
+                        self.assertEqual(cell.get_attribute("title") or "", numbers)
+                        self.assertEqual(cell.get_attribute("class") or "",
+                                         "b" if len(reaching) > 1 else "")
+                        self.js("arguments[0].click()", cell)
+                        self.assertEqual(cell.accessible_name, name)
+                        self.assertEqual(cell.get_attribute("title") or "",
+                                         name if reaching else "")
+                        self.assertEqual(self.js("return arguments[0].closest('section')"
+                                                 ".querySelector('.tip').textContent", cell), name)
             self.assertNoConsoleError()
 
     def test_the_search_answers_as_zdxseek_does(self):
@@ -279,18 +320,40 @@ class CoverageMapTest(unittest.TestCase):
                     self.assertEqual(self.page_answer(number), seek(directory, number))
         self.assertNoConsoleError()
 
+    def test_a_remark_stands_beside_its_name_and_in_the_cells_names(self):
+        self.open(self.pages.remarked)
+        self.assertEqual(self.js("return document.querySelector('#nodes tbody td:nth-child(2)')"
+                                 ".textContent"), "NJNEW Newark, New Jersey")
+        cell = self.cell(201, 258)
+        self.js("arguments[0].click()", cell)
+        self.assertEqual(cell.accessible_name, "258: NJNEW (Newark, New Jersey)")
+        button = self.driver.find_elements("css selector", "#nodes tbody button")[0]
+        self.assertEqual(button.text, "NJNEW")
+        button.click()
+        self.assertEqual(self.js("return document.querySelector('[role=status]').textContent"),
+                         "NJNEW (Newark, New Jersey) reaches 18 exchanges of area code 201")
+        self.assertEqual(self.page_answer("201-258"), seek(self.pages.example, "201-258"))
+        self.assertNoConsoleError()
+
     def test_choosing_a_node_marks_exactly_its_exchanges(self):
         self.open(self.pages.random)
         nodes = self.pages.table(self.pages.random)
         buttons = self.driver.find_elements("css selector", "#nodes tbody button")
         self.assertEqual(len(buttons), len(nodes))
-        marked = ("return [...document.querySelectorAll('.g .m')].map((td) =>"
-                  " [td.closest('section').id, Number(td.title.split(':')[0])]);")
+        marked = (self.EXCHANGE + "return [...document.querySelectorAll('.g .m')].map((td) =>"
+                  " [td.closest('section').id, exchangeOf(td)]);")
         for i in (0, 37, 75, 37):
             buttons[i].click()
             expected = sorted(["a%d" % nodes[i]["area"], e] for e in nodes[i]["exchanges"])
             self.assertEqual(sorted(self.js(marked)), expected)
             self.assertEqual(buttons[i].get_attribute("aria-pressed"), "true")
+            # Its grid scrolled to the top of the window, saying how many it reaches.
+            self.assertInView(self.js("return document.getElementById(arguments[0])",
+                                      "a%d" % nodes[i]["area"]))
+            said = "%s reaches %d exchanges of area code %d" % (
+                nodes[i]["name"].decode("latin-1"), len(nodes[i]["exchanges"]), nodes[i]["area"])
+            self.assertEqual(self.js("return document.querySelector('[role=status]')"
+                                     ".textContent"), said)
         buttons[37].click()  # chosen again: nothing marked
         self.assertEqual(self.js(marked), [])
         self.assertNoConsoleError()
@@ -304,9 +367,10 @@ class CoverageMapTest(unittest.TestCase):
         from selenium.common.exceptions import NoAlertPresentException
 
         self.open(self.pages.hostile)
-        names = self.js("return [...document.querySelectorAll('#nodes tbody td:first-child')]"
+        names = self.js("return [...document.querySelectorAll('#nodes tbody td:nth-child(2)')]"
                         ".map((td) => td.textContent);")
         self.assertEqual(names, ["<b>&\"", "</scr", "<svg/", "'\"><i", "<!--x", "\u00c9T\u00c9 \u00ff"])
+        self.js("arguments[0].click()", self.cell(415, 392))
         self.assertEqual(self.cell(415, 392).get_attribute("title"), "392: " + ", ".join(names))
         self.assertEqual(self.page_answer("415-392", typed=True),
                          ("415-392", [(names[0], "1 + 415 + number")] +
@@ -342,6 +406,177 @@ class CoverageMapTest(unittest.TestCase):
         # The summary, a page for each area code, the node table.
         self.assertEqual(pages, 1 + areas + 1)
 
+    def test_a_grid_is_walked_by_keyboard_with_one_tab_stop(self):
+        from selenium.webdriver.common.keys import Keys
+
+        self.open(self.pages.example)
+        self.assertEqual(self.js("return [...document.querySelectorAll('table.g')].every((g) =>"
+                                 " g.getAttribute('role') === 'grid' &&"
+                                 " g.querySelectorAll('[tabindex=\"0\"]').length === 1)"), True)
+        focused = self.EXCHANGE + ("const td = document.activeElement;"
+                                   "return [td.closest('section').id, exchangeOf(td),"
+                                   " td.getAttribute('aria-label')];")
+        # Tab from the search box reaches the first grid's first cell.
+        self.driver.find_element("id", "n").click()
+        first = self.js("return document.querySelector('section[id^=a]').id")
+        # The last button of the node table, before the grids.
+        self.js("[...document.querySelectorAll('#t button')].pop().focus()")
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.js(focused)[:2], [first, 200])
+        nodes = self.pages.table(self.pages.example)
+        area = int(first[1:])
+        walk = [(Keys.ARROW_RIGHT, 201), (Keys.ARROW_DOWN, 301), (Keys.END, 399),
+                (Keys.ARROW_RIGHT, 399), (Keys.PAGE_DOWN, 999), (Keys.ARROW_DOWN, 999),
+                (Keys.HOME, 900), (Keys.ARROW_LEFT, 900), (Keys.PAGE_UP, 200),
+                (Keys.ARROW_UP, 200)]
+        for key, exchange in walk:
+            self.driver.switch_to.active_element.send_keys(key)
+            reaching = [n["name"].decode("latin-1") for n in nodes
+                        if n["area"] == area and exchange in n["exchanges"]]
+            with self.subTest(exchange=exchange):
+                self.assertEqual(self.js(focused), [first, exchange, "%d: %s" % (
+                    exchange, ", ".join(reaching) or "no node")])
+                self.assertEqual(self.driver.switch_to.active_element.accessible_name,
+                                 self.js(focused)[2])
+        # Still one tab stop, where the walk ended, and the focus ring shows.
+        self.assertEqual(self.js("return document.querySelectorAll('#' + arguments[0] +"
+                                 " ' [tabindex=\"0\"]').length", first), 1)
+        self.assertNotEqual(self.js("return getComputedStyle(document.activeElement)"
+                                    ".outlineStyle"), "none")
+        self.assertNoConsoleError()
+
+    def test_an_answer_marks_its_cell_and_scrolls_to_it(self):
+        self.open(self.pages.random)
+        nodes = self.pages.table(self.pages.random)
+        last = max(n["area"] for n in nodes)
+        for number, area, exchange in (("%03d-777" % last, last, 777),
+                                       ("(%03d) 250-1234" % nodes[0]["area"], nodes[0]["area"],
+                                        250)):
+            self.page_answer(number)
+            marked = self.js(self.EXCHANGE + "return [...document.querySelectorAll('.g .f')]"
+                             ".map((td) => [td.closest('section').id, exchangeOf(td)]);")
+            self.assertEqual(marked, [["a%d" % area, exchange]])
+            self.assertInView(self.cell(area, exchange))
+        self.page_answer("hello")
+        self.assertEqual(self.js("return document.querySelectorAll('.g .f').length"), 0)
+
+    def test_sizes_and_load_times_are_written_as_figures(self):
+        # The load event in a laptop's window and in a tall one: it grows with
+        # the grids in view, the others being laid out only as they come near it.
+        lines = []
+        for what, directory in (("example list", self.pages.example),
+                                ("76 nodes in 4 area codes", self.pages.four),
+                                ("76 area codes all reached", self.pages.largest)):
+            size = os.path.getsize(os.path.join(directory, "coverage.html"))
+            loads = []
+            for width, height in ((1366, 768), (1280, 1600)):
+                self.driver.set_window_size(width, height)
+                times = []
+                for _ in range(5):
+                    self.open(directory)
+                    times.append(self.js("return performance.getEntriesByType('navigation')[0]"
+                                         ".loadEventStart"))
+                loads.append("%.0f ms at %dx%d" % (sorted(times)[2], width, height))
+                self.assertNoConsoleError()
+            lines.append("%s: %d bytes, load event (median of 5) at %s"
+                         % (what, size, ", ".join(loads)))
+        self.driver.set_window_size(1280, 1600)
+        with open(os.path.join(ARGS.out, "coverage-map-figures.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        print("\n" + "\n".join(lines), file=sys.stderr)
+        self.assertLessEqual(os.path.getsize(os.path.join(self.pages.four, "coverage.html")),
+                             300 * 1024)
+        self.assertLessEqual(os.path.getsize(os.path.join(self.pages.largest, "coverage.html")),
+                             1024 * 1024)
+
+    def set_scheme(self, scheme):
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-color-scheme", "value": scheme}]})
+
+    def test_cell_colours_and_marks_contrast_in_light_and_dark(self):
+        def luminance(rgb):
+            c = [int(v) / 255 for v in re.findall(r"\d+", rgb)[:3]]
+            c = [v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+            return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+
+        def contrast(a, b):
+            a, b = sorted((luminance(a), luminance(b)))
+            return (b + 0.05) / (a + 0.05)
+
+        legend = ("return [...document.querySelectorAll('.k i')].map((i) => {"
+                  " const s = getComputedStyle(i);"
+                  " return [s.backgroundColor, s.outlineColor, s.boxShadow, s.outlineStyle]; });")
+        backgrounds = set()
+        for scheme in ("light", "dark"):
+            self.set_scheme(scheme)
+            self.open(self.pages.example)
+            none, one, many, chosen, answered = self.js(legend)
+            page = self.js("return getComputedStyle(document.body).backgroundColor")
+            with self.subTest(scheme=scheme):
+                backgrounds.add(page)
+                self.assertGreaterEqual(contrast(none[0], one[0]), 3)
+                self.assertGreaterEqual(contrast(one[0], many[0]), 3)
+                # A mark's two rings: one of them stands out on any cell.
+                rings = [chosen[1], re.match(r"rgba?\([^)]*\)", chosen[2]).group(0)]
+                for cell in (none, one, many):
+                    self.assertGreaterEqual(max(contrast(r, cell[0]) for r in rings), 3)
+                self.assertEqual(answered[3], "double")
+                self.assertGreaterEqual(contrast(answered[1], page), 3)
+            self.set_scheme("light")
+        self.assertEqual(len(backgrounds), 2)
+
+    def test_axe_finds_no_violation_in_light_and_dark(self):
+        if not os.path.exists(AXE):
+            print("\naxe check skipped: %s is missing (scripts/install-axe installs axe-core"
+                  " from npm)" % AXE, file=sys.stderr)
+            self.skipTest("axe-core is not installed (scripts/install-axe)")
+        with open(AXE) as f:
+            axe = f.read()
+        for scheme in ("light", "dark"):
+            self.set_scheme(scheme)
+            self.open(self.pages.example)
+            self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
+            self.page_answer("(415) 392-1234")
+            self.js(axe)  # evaluated by the driver, not by the page: its policy stands
+            result = self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document, {resultTypes: ['violations']})"
+                ".then((r) => done(r.violations.map((v) => [v.id, v.nodes.length,"
+                " v.nodes.slice(0, 3).map((n) => n.target.join(' '))])));")
+            with self.subTest(scheme=scheme):
+                self.assertEqual(result, [])
+            self.set_scheme("light")
+
+    def test_a_phone_has_no_sideways_scroll_and_the_pages_are_photographed(self):
+        metrics = "Emulation.setDeviceMetricsOverride"
+        for width, height in ((360, 740), (390, 844)):
+            self.driver.execute_cdp_cmd(metrics, {"width": width, "height": height,
+                                                  "deviceScaleFactor": 1, "mobile": True})
+            self.open(self.pages.random)
+            self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), width)
+            # The node table before the grids.
+            self.assertLessEqual(self.js("return document.getElementById('t')"
+                                    ".getBoundingClientRect().bottom"),
+                            self.js("return document.querySelector('section[id^=a]')"
+                                    ".getBoundingClientRect().top"))
+        self.open(self.pages.example)
+        self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
+        self.page_answer("(415) 392-1234", typed=True)
+        path = os.path.join(ARGS.out, "coverage-map-phone.png")
+        self.assertTrue(self.driver.save_screenshot(path))
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        # Dark mode on a desktop.
+        self.set_scheme("dark")
+        self.open(self.pages.example)
+        self.assertEqual(self.js("return getComputedStyle(document.body).backgroundColor"),
+                         "rgb(27, 27, 27)")
+        self.driver.find_elements("css selector", "#nodes tbody button")[11].click()
+        self.page_answer("(415) 392-1234", typed=True)
+        self.assertTrue(self.driver.save_screenshot(os.path.join(ARGS.out,
+                                                                 "coverage-map-dark.png")))
+        self.set_scheme("light")
+        self.assertNoConsoleError()
+
     def test_the_example_page_has_no_console_error_and_is_photographed(self):
         self.open(self.pages.example)
         self.assertNoConsoleError()
@@ -349,9 +584,8 @@ class CoverageMapTest(unittest.TestCase):
         self.assertEqual(self.page_answer("(415) 392-1234", typed=True),
                          seek(self.pages.example, "(415) 392-1234"))
         # The window around the whole page: its height less the viewport's is the frame.
-        height = self.js("return document.documentElement.scrollHeight"
-                         " + window.outerHeight - window.innerHeight")
-        self.driver.set_window_size(1280, min(height, 4000))
+        self.driver.set_window_size(1366, 900)
+        self.js("window.scrollTo(0, 0)")
         path = os.path.join(ARGS.out, "coverage-map.png")
         self.assertTrue(self.driver.save_screenshot(path))
         self.assertGreater(os.path.getsize(path), 10000)
