@@ -28,7 +28,7 @@ static_assert(kMaxWrittenExponent == 1'000'000, "kWrittenNumberRoom counts its d
 void FieldText::clear() {
   head_.clear();
   length_ = 0;
-  kept_.clear();
+  text_.clear();
   counting_ = false;
   hasContext_ = false;
   ampersandForm_ = false;
@@ -44,22 +44,22 @@ void FieldText::push(char c) {
   ++length_;
   if (head_.size() < kQuotedBytes)
     head_.push_back(c);
-  if (decimal_.reading() && (counting_ || kept_.size() >= kMaxFieldText)) {
+  if (decimal_.reading() && (counting_ || text_.size() >= kMaxFieldText)) {
     // Past the cut a decimal is only counted; what ends it is kept after it.
     if (!counting_) {
       counting_ = true;
-      kept_.clear();
+      text_.clear();
     }
     if (c == '\t' || passedOver(c) || decimal_.reading())
       return;
   }
-  if (kept_.size() >= (counting_ ? kMaxFieldText - kWrittenNumberRoom : kMaxFieldText))
+  if (text_.size() >= (counting_ ? kMaxFieldText - kWrittenNumberRoom : kMaxFieldText))
     return;
   if (c == '\t') {
     // Tabs are passed over between a decimal's parts and end an "&" form: one
     // is as good as many, and the zeros around them stay as they were.
-    if (kept_.empty() || kept_.back() != '\t')
-      kept_.push_back(c);
+    if (text_.empty() || text_.back() != '\t')
+      text_.push_back(c);
     return;
   }
   if (passedOver(c) || (c == '0' && leadingZeros_))
@@ -67,14 +67,14 @@ void FieldText::push(char c) {
   if (!hasContext_)
     ampersandForm_ = c == '&';
   leadingZeros_ = c == '0' && !(hasContext_ && zerosCountAfter(context_, ampersandForm_));
-  kept_.push_back(c);
+  text_.push_back(c);
   context_ = c;
   hasContext_ = true;
 }
 
 std::string_view FieldText::text() const {
   if (!counting_)
-    return kept_;
+    return text_;
   // The counted decimal always has digits (only they reach the cut), so one
   // "E" changes nothing for a "%" or "&" after it: past the cut it was either
   // written with a point or more than 18 digits long, outside both ranges.
@@ -88,7 +88,7 @@ std::string_view FieldText::text() const {
   written_ += 'E';
   written_ += std::to_string(
       std::clamp<std::int64_t>(decimal_.exponent(), -kMaxWrittenExponent, kMaxWrittenExponent));
-  written_ += kept_;
+  written_ += text_;
   return written_;
 }
 

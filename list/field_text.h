@@ -46,7 +46,7 @@ class FieldText {
  private:
   std::string head_;
   std::int64_t length_ = 0;
-  std::string kept_;             // once counting_, only what follows the number
+  std::string text_;             // once counting_, only what follows the number
   mutable std::string written_;  // text() of a counted decimal
   bool counting_ = false;        // the decimal is kept as decimal_ alone
   char context_ = '\0';          // the last character kept that is not a tab

@@ -4,15 +4,15 @@
 
 namespace zdx {
 
-// What the block holds fits a line's width: kept from the start of a line, its
+// What the block holds fits a line's width: recorded from the start of a line, its
 // pieces were never moved.
-static_assert(KeptLine::kCapacity <= static_cast<std::size_t>(Console::kLineWidth));
+static_assert(RecordedLine::kCapacity <= static_cast<std::size_t>(Console::kLineWidth));
 
-void LineKeeper::finish() {
+void LineRecorder::finish() {
   line_.size = static_cast<std::size_t>(next_ - line_.bytes.data());
-  const std::string_view kept(line_.bytes.data(), line_.size);
-  if (!tooLong_ && kept.ends_with(kLineEnd))
-    line_.width = static_cast<int>(kept.size() - kLineEnd.size());
+  const std::string_view recorded(line_.bytes.data(), line_.size);
+  if (!tooLong_ && recorded.ends_with(kLineEnd))
+    line_.width = static_cast<int>(recorded.size() - kLineEnd.size());
 }
 
 void Console::printBlanks(int count) {

@@ -16,9 +16,9 @@ namespace zdx {
 inline constexpr std::string_view kLineEnd = "\r\n";
 inline constexpr char kBell = '\x07';
 
-// A whole line kept to be written again at once (see LineKeeper): its bytes,
+// A whole line recorded to be written again at once (see LineRecorder): its bytes,
 // line end included, in a block of fixed size that a sink copies whole.
-struct KeptLine {
+struct RecordedLine {
   static constexpr std::size_t kCapacity = 64;
   std::array<char, kCapacity> bytes{};
   std::size_t size = 0;
@@ -51,10 +51,10 @@ class Console {
     endLine();
   }
   void bell() { sink_.write(std::string_view(&kBell, 1)); }
-  // A kept line, written at once when its pieces together fit the room left
+  // A recorded line, written at once when its pieces together fit the room left
   // on the line, as the line-fit rule then moves none of them. False, with
   // nothing written, when they do not.
-  bool printKept(const KeptLine& line) {
+  bool printRecorded(const RecordedLine& line) {
     if (line.width > kLineWidth - column_)
       return false;
     sink_.writeBlock(line.bytes, line.size);
@@ -97,13 +97,13 @@ class Console {
   int column_ = 0;
 };
 
-// Keeps in a KeptLine what a console over it writes from the start of a line,
+// Records in a RecordedLine what a console over it writes from the start of a line,
 // ending with the line end and nothing after it: printed at the start of a
 // line, pieces that fit a line's width together are never moved, so their
 // bytes are those of the line wherever they fit.
-class LineKeeper final : public ByteSink {
+class LineRecorder final : public ByteSink {
  public:
-  explicit LineKeeper(KeptLine& line) : line_(line) {
+  explicit LineRecorder(RecordedLine& line) : line_(line) {
     next_ = line.bytes.data();
     end_ = next_ + line.bytes.size();
   }
@@ -114,7 +114,7 @@ class LineKeeper final : public ByteSink {
  private:
   void overflow(std::string_view) override { tooLong_ = true; }
 
-  KeptLine& line_;
+  RecordedLine& line_;
   bool tooLong_ = false;
 };
 

@@ -81,29 +81,29 @@ TEST(ConsoleTest, BannerHasNineLines) {
   EXPECT_NE(b.find("\r\n" + std::string(25, ' ') + "Version "), std::string::npos);
 }
 
-KeptLine keep(std::string_view text, bool endLine) {
-  KeptLine line;
-  LineKeeper keeper(line);
-  Console console(keeper);
+RecordedLine recorded(std::string_view text, bool endLine) {
+  RecordedLine line;
+  LineRecorder recorder(line);
+  Console console(recorder);
   console.print(text);
   if (endLine)
     console.endLine();
-  keeper.finish();
+  recorder.finish();
   return line;
 }
 
-// A kept line is written whole exactly where printing its text would move
+// A recorded line is written whole exactly where printing its text would move
 // nothing: from every column, it gives the bytes of print() and endLine(), or
 // nothing at all.
 TEST(ConsoleTest, KeptLineIsWrittenWholeOnlyWhereItFitsTheRoomLeft) {
-  const std::string longest(KeptLine::kCapacity - kLineEnd.size() - 1, 'k');
+  const std::string longest(RecordedLine::kCapacity - kLineEnd.size() - 1, 'k');
   for (const std::string& text : {std::string("abc"), longest, std::string()}) {
-    const KeptLine line = keep(text, true);
+    const RecordedLine line = recorded(text, true);
     for (int column = 0; column <= Console::kLineWidth; ++column) {
       StringSink sink;
       Console console(sink);
       console.writeText(std::string(static_cast<std::size_t>(column), 'x'));
-      const bool written = console.printKept(line);
+      const bool written = console.printRecorded(line);
       EXPECT_EQ(written, static_cast<std::size_t>(column) + text.size() <= 80u)
           << text.size() << " at " << column;
       EXPECT_EQ(sink.bytes(), std::string(static_cast<std::size_t>(column), 'x') +
@@ -114,12 +114,13 @@ TEST(ConsoleTest, KeptLineIsWrittenWholeOnlyWhereItFitsTheRoomLeft) {
 }
 
 TEST(ConsoleTest, LineTooLongForItsBlockOrNotEndedIsNeverWrittenWhole) {
-  const std::string justTooLong(KeptLine::kCapacity - kLineEnd.size(), 'k');
-  const std::string tooLong(KeptLine::kCapacity + 10, 'k');
-  for (const KeptLine& line : {keep(justTooLong, true), keep(tooLong, true), keep("abc", false)}) {
+  const std::string justTooLong(RecordedLine::kCapacity - kLineEnd.size(), 'k');
+  const std::string tooLong(RecordedLine::kCapacity + 10, 'k');
+  for (const RecordedLine& line :
+       {recorded(justTooLong, true), recorded(tooLong, true), recorded("abc", false)}) {
     StringSink sink;
     Console console(sink);
-    EXPECT_FALSE(console.printKept(line));
+    EXPECT_FALSE(console.printRecorded(line));
     EXPECT_EQ(sink.bytes(), "");
   }
 }

@@ -48,12 +48,12 @@ namespace messages = zdxseek_messages;
 
 // The line printNodeLine prints at the start of a line, stored to be printed
 // again.
-KeptLine keptNodeLine(const NodeRecord& record, bool firstLine) {
-  KeptLine line;
-  LineKeeper keeper(line);
-  Console console(keeper);
+RecordedLine recordedNodeLine(const NodeRecord& record, bool firstLine) {
+  RecordedLine line;
+  LineRecorder recorder(line);
+  Console console(recorder);
   printNodeLine(console, record, firstLine);
-  keeper.finish();
+  recorder.finish();
   return line;
 }
 
@@ -141,8 +141,8 @@ void printNodeLine(Console& console, const NodeRecord& record, bool firstLine) {
 AreaAnswers::AreaAnswers(const NodeTable& table, const NodeSet& nodes) : table_(table) {
   nodes.forEach([&](int node) {
     const NodeRecord& record = table.records[static_cast<std::size_t>(node)];
-    lines_[static_cast<std::size_t>(node)] = {keptNodeLine(record, true),
-                                              keptNodeLine(record, false)};
+    lines_[static_cast<std::size_t>(node)] = {recordedNodeLine(record, true),
+                                              recordedNodeLine(record, false)};
   });
 }
 

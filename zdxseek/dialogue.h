@@ -34,14 +34,14 @@ class AreaAnswers {
   // As printNodeLine for the record at the position node, one of nodes.
   void print(Console& console, int node, bool firstLine) const {
     const Lines& lines = lines_[static_cast<std::size_t>(node)];
-    if (!console.printKept(firstLine ? lines.first : lines.later))
+    if (!console.printRecorded(firstLine ? lines.first : lines.later))
       printNodeLine(console, table_.records[static_cast<std::size_t>(node)], firstLine);
   }
 
  private:
   struct Lines {
-    KeptLine first;
-    KeptLine later;
+    RecordedLine first;
+    RecordedLine later;
   };
   const NodeTable& table_;
   std::array<Lines, kMaxNodes> lines_;  // made for the nodes of the area code only

@@ -31,16 +31,16 @@ bool hasArrived(int fd) {
 
 }  // namespace
 
-void LineSplitter::keep(std::string_view piece) {
+void LineSplitter::store(std::string_view piece) {
   const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   for (const char c : piece) {
-    if (kept_ > 0 && isBlank(c) && isBlank(head_[kept_ - 1]))
+    if (stored_ > 0 && isBlank(c) && isBlank(head_[stored_ - 1]))
       continue;
-    if (kept_ == kKeptBytes) {
+    if (stored_ == kStoredBytes) {
       cut_ = true;
       break;
     }
-    head_[kept_++] = c;
+    head_[stored_++] = c;
   }
   length_ += static_cast<std::int64_t>(piece.size());
 }

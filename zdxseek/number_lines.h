@@ -1,9 +1,9 @@
 // The numbers of standard input, one a line, read as they arrive: lines end
 // at CR LF, CR or LF (also where CR and LF come in different reads), the last
 // one with or without its end. Memory stays flat however long a line is: a
-// line's first kKeptBytes are kept, the rest only counted; a run of blanks
-// in a line longer than that is kept as its first blank, so that a number
-// padded with blanks (a fixed-width file) is kept whole.
+// line's first kStoredBytes are stored, the rest only counted; a run of blanks
+// in a line longer than that is stored as its first blank, so that a number
+// padded with blanks (a fixed-width file) is stored whole.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ struct InputLine {
 class LineSplitter {
  public:
   // More than any way of writing a number takes.
-  static constexpr std::size_t kKeptBytes = 100;
+  static constexpr std::size_t kStoredBytes = 100;
 
   // Calls onLine(const InputLine&) for every line that bytes ends.
   template <typename OnLine>
@@ -44,16 +44,16 @@ class LineSplitter {
       const std::size_t end = lineEndIn(bytes, at);
       const std::string_view piece = bytes.substr(at, end - at);
       if (end == bytes.size()) {
-        keep(piece);
+        store(piece);
         return;
       }
       ++lineNumber_;
-      if (length_ == 0 && piece.size() <= kKeptBytes) {
+      if (length_ == 0 && piece.size() <= kStoredBytes) {
         // The whole line in this read: no copy.
         onLine(InputLine{piece, static_cast<std::int64_t>(piece.size()), lineNumber_, true});
       } else {
-        keep(piece);
-        giveKept(onLine);
+        store(piece);
+        giveStored(onLine);
       }
       at = end + 1;
       if (bytes[end] == '\r') {
@@ -71,7 +71,7 @@ class LineSplitter {
     if (length_ == 0)
       return;
     ++lineNumber_;
-    giveKept(onLine);
+    giveStored(onLine);
   }
 
  private:
@@ -100,20 +100,20 @@ class LineSplitter {
     return at;
   }
 
-  void keep(std::string_view piece);
+  void store(std::string_view piece);
 
   template <typename OnLine>
-  void giveKept(OnLine&& onLine) {
-    onLine(InputLine{{head_.data(), kept_}, length_, lineNumber_, !cut_});
-    kept_ = 0;
+  void giveStored(OnLine&& onLine) {
+    onLine(InputLine{{head_.data(), stored_}, length_, lineNumber_, !cut_});
+    stored_ = 0;
     length_ = 0;
     cut_ = false;
   }
 
-  std::array<char, kKeptBytes> head_{};
-  std::size_t kept_ = 0;
+  std::array<char, kStoredBytes> head_{};
+  std::size_t stored_ = 0;
   std::int64_t length_ = 0;  // of the line so far
-  bool cut_ = false;         // bytes of the line past kKeptBytes were not kept
+  bool cut_ = false;         // bytes of the line past kStoredBytes were not kept
   std::int64_t lineNumber_ = 0;
   bool afterCr_ = false;  // the last read ended with CR: an LF first in the next is its end
 };

@@ -48,9 +48,9 @@ TEST(LineSplitterTest, TheEndsOfTheInput) {
 
 // A line longer than any number keeps its first bytes and its length.
 TEST(LineSplitterTest, ALongLineKeepsItsHeadAndItsLength) {
-  const std::string line(LineSplitter::kKeptBytes + 50, 'x');
+  const std::string line(LineSplitter::kStoredBytes + 50, 'x');
   const std::string head =
-      "1:" + std::to_string(line.size()) + ":" + std::string(LineSplitter::kKeptBytes, 'x');
+      "1:" + std::to_string(line.size()) + ":" + std::string(LineSplitter::kStoredBytes, 'x');
   EXPECT_EQ(linesOf({line + "\n"}), std::vector<std::string>{head});
   EXPECT_EQ(linesOf({line.substr(0, 30), line.substr(30, 90), line.substr(120) + "\n"}),
             std::vector<std::string>{head});
