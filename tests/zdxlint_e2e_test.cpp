@@ -25,7 +25,7 @@ using testing::runProgram;
 using testing::sourceFile;
 using testing::TempDir;
 
-const std::string kUsage = "Usage: zdxlint [--pedantic] [--quiet] [--help] [--version] [FILE]\n";
+const std::string kUsage = "Usage: zdxlint [OPTIONS] [FILE]\n";
 
 // zdxlint with args in a fresh directory that holds the list under fileName
 // (none when fileName is empty); it must leave the directory as it was.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "list/list_format.h"
+#include "system/atomic_replace.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/console.h"
@@ -16,11 +17,15 @@
 #include "system/failure.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
+#include "system/memory_source.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "zdxlint/fix_planner.h"
 #include "zdxlint/lint.h"
+#include "zdxlint/list_fixes.h"
 #include "zdxlint/messages.h"
+#include "zdxlint/unified_diff.h"
 
 namespace zdx {
 
@@ -40,11 +45,20 @@ constexpr EndTable kEndings{std::to_array<LintEnding>({
     {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kUsage},
     {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kUsage},
     {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kTrouble},
+    {LintEnd::kFixed, {}, false, false, true, kSuccess},
+    {LintEnd::kFixedWithFindings, {}, false, false, true, kCheckFailed},
+    {LintEnd::kNoChanges, {}, false, false, false, kSuccess},
+    {LintEnd::kChanges, {}, false, false, false, kCheckFailed},
+    {LintEnd::kCannotWrite, {}, true, false, false, kTrouble},
+    {LintEnd::kFixStandardInput, messages::kFixStandardInput, false, true, false, kUsage},
 })};
 
 struct Settings {
   LintOptions lint;
   bool quiet = false;  // errors only, no summary
+  bool fix = false;    // rewrite the list with its fixes made
+  bool diff = false;   // print its fixes as a unified diff
+  FixOptions fixes;
 };
 
 // How a run ended, with what its lines name.
@@ -53,6 +67,8 @@ struct Outcome {
   std::string option;
   LintSummary summary;
   std::optional<Failure> failure;
+  std::int64_t fixes = 0;   // --fix: those made
+  std::int64_t remain = 0;  // --fix: the findings printed after them
 };
 
 Outcome ended(LintEnd end) {
@@ -125,9 +141,112 @@ Outcome lint(ByteSink& out, FileSystem& files, std::string_view given, const Set
   return outcome;
 }
 
+// The whole of source.
+std::string readWhole(ByteSource& source) {
+  std::string bytes;
+  std::array<char, std::size_t{1} << 16> buffer;
+  while (const std::size_t got = source.read(buffer.data(), buffer.size()))
+    bytes.append(buffer.data(), got);
+  return bytes;
+}
+
+// Findings only counted, for the list before its fixes.
+class CountedFindings : public DiagnosticSink {
+ public:
+  void report(const Diagnostic&) override {}
+};
+
+// --fix and --diff: the list read whole, its fixes planned, then either the
+// diff printed, or the list rewritten and what remains reported.
+Outcome fixList(ByteSink& out, FileSystem& files, std::string_view given,
+                const Settings& settings) {
+  const bool standardInput = given == messages::kStandardInput;
+  if (standardInput && settings.fix)
+    return ended(LintEnd::kFixStandardInput);
+  const std::string name = standardInput   ? std::string(messages::kStandardInputName)
+                           : given.empty() ? findFileIgnoringCase(files, kListFileName)
+                                           : std::string(given);
+  Outcome outcome;
+  try {
+    std::string list;
+    if (standardInput) {
+      StandardInput input(files, name);
+      list = readWhole(input);
+    } else {
+      InputFile file(files, name);
+      list = readWhole(file);
+      file.close();
+    }
+    PlannedFixes planned = planListFixes(list, settings.fixes);
+    std::string fixed = applyEdits(list, planned.edits);
+    if (settings.diff) {
+      out.write(unifiedDiff(name, list, planned.edits));
+      out.flush();
+      if (out.lost())
+        return ended(LintEnd::kLostOutput);
+      return ended(fixed == list ? LintEnd::kNoChanges : LintEnd::kChanges);
+    }
+    if (fixed != list) {
+      // A list that zdxmake fails on is rewritten only when the fixes end
+      // its errors.
+      LintSummary before;
+      {
+        MemorySource source(list);
+        CountedFindings counted;
+        before = lintExchangeList(source, settings.lint, counted);
+      }
+      LintSummary after;
+      {
+        MemorySource source(fixed);
+        CountedFindings counted;
+        after = lintExchangeList(source, settings.lint, counted);
+      }
+      if (before.errors > 0 && after.errors > 0) {
+        fixed = std::move(list);
+        planned.fixes = 0;
+      } else {
+        ReplaceHooks hooks;
+        replaceFileAtomically(files, name, fixed, hooks);
+      }
+    }
+    PrintedFindings findings(out, name, settings.quiet);
+    MemorySource source(fixed);
+    outcome.summary = lintExchangeList(source, settings.lint, findings);
+    out.flush();
+    if (out.lost())
+      return ended(LintEnd::kLostOutput);
+    outcome.fixes = planned.fixes;
+    outcome.remain = findings.printed();
+    outcome.end = findings.printed() > 0 ? LintEnd::kFixedWithFindings : LintEnd::kFixed;
+    return outcome;
+  } catch (const Failure& failure) {
+    out.flush();
+    switch (failure.kind()) {
+      case FailureKind::kWrite:
+        // The list's own rewrite names the list; standard output names none.
+        outcome.end = *failure.what() == '\0' ? LintEnd::kLostOutput : LintEnd::kCannotWrite;
+        break;
+      case FailureKind::kDanglingLink:
+        outcome.end = LintEnd::kCannotWrite;
+        outcome.failure = Failure(
+            failure.kind(), std::string(failure.what()) + ": the symbolic link leads to no file");
+        return outcome;
+      case FailureKind::kOpen:
+        outcome.end = LintEnd::kCannotOpen;
+        break;
+      default:
+        outcome.end = LintEnd::kCannotRead;
+        break;
+    }
+    outcome.failure = failure;
+    return outcome;
+  }
+}
+
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  constexpr std::array<OptionSpec, 2> kOptions = {{{"pedantic"}, {"quiet", 'q'}}};
+  constexpr std::array<OptionSpec, 5> kOptions = {
+      {{"pedantic"}, {"quiet", 'q'}, {"fix"}, {"diff"}, {"unsafe-fixes"}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<LintEnd> end = endOfReading<LintEnd>(
@@ -140,13 +259,22 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   for (const GivenOption& option : read.options) {
     if (option.name == "pedantic")
       settings.lint.pedantic = true;
+    else if (option.name == "fix")
+      settings.fix = true;
+    else if (option.name == "diff")
+      settings.diff = true;
+    else if (option.name == "unsafe-fixes")
+      settings.fixes.unsafe = true;
     else
       settings.quiet = true;
   }
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
-  return lint(out, files, names.empty() ? std::string_view() : names[0], settings);
+  const std::string_view given = names.empty() ? std::string_view() : names[0];
+  if (settings.fix || settings.diff)
+    return fixList(out, files, given, settings);
+  return lint(out, files, given, settings);
 }
 
 std::string counted(std::int64_t count, std::string_view noun) {
@@ -156,7 +284,14 @@ std::string counted(std::int64_t count, std::string_view noun) {
   return text;
 }
 
-std::string summaryLine(const LintSummary& summary, const Settings& settings) {
+std::string summaryLine(const Outcome& outcome, const Settings& settings) {
+  const LintSummary& summary = outcome.summary;
+  if (settings.fix) {
+    std::string line =
+        fillIn(messages::kFixSummary, messages::kFixesPlaceholder, std::to_string(outcome.fixes));
+    line = fillIn(line, messages::kRemainPlaceholder, std::to_string(outcome.remain));
+    return fillIn(line, messages::kErrorsPlaceholder, counted(summary.errors, messages::kError));
+  }
   std::string line(settings.lint.pedantic ? messages::kPedanticSummary : messages::kSummary);
   line = fillIn(line, messages::kNotesPlaceholder, counted(summary.notes, messages::kNote));
   line =
@@ -174,12 +309,13 @@ int printEnd(ByteSink& errors, const Outcome& outcome, const Settings& settings)
     writeErrorLine(errors, ending.error);
   }
   if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
-    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
-                                  outcome.failure->what()));
+    writeErrorLine(errors, fillIn(outcome.end == LintEnd::kCannotWrite ? messages::kCannotWrite
+                                                                       : messages::kFileError,
+                                  messages::kFileErrorPlaceholder, outcome.failure->what()));
   if (ending.usage)
     writeErrorLine(errors, messages::kUsage);
   if (ending.summary && !settings.quiet)
-    writeErrorLine(errors, summaryLine(outcome.summary, settings));
+    writeErrorLine(errors, summaryLine(outcome, settings));
   errors.flush();
   return ending.status;
 }

@@ -1,0 +1,407 @@
+#include "zdxlint/fix_planner.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "coverage/node_table.h"
+#include "coverage/number_reading.h"
+#include "list/list_format.h"
+#include "system/failure.h"
+
+namespace zdx {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+struct Line {
+  std::size_t start = 0;
+  std::size_t end = 0;   // where its line end starts
+  std::size_t next = 0;  // where the next line starts
+};
+
+std::vector<Line> linesOf(std::string_view list) {
+  std::vector<Line> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (!isLineEnd(list[i]))
+      continue;
+    std::size_t next = i + 1;
+    if (next < list.size() && continuesLineEnd(list[i], list[next]))
+      ++next;
+    lines.push_back({start, i, next});
+    start = next;
+    i = next - 1;
+  }
+  if (start < list.size())
+    lines.push_back({start, list.size(), list.size()});
+  return lines;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isPlainDigits(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+    text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+// A field of a line as the eye splits it, at commas and blanks.
+struct Token {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::vector<std::size_t> commasBefore;  // since the token before, or the line's start
+};
+
+struct LineTokens {
+  std::vector<Token> tokens;
+  std::vector<std::size_t> commasAfter;  // after the last token
+};
+
+LineTokens tokensOf(std::string_view list, const Line& line) {
+  LineTokens result;
+  std::vector<std::size_t> commas;
+  std::size_t i = line.start;
+  while (i < line.end) {
+    if (list[i] == kFieldBlank) {
+      ++i;
+    } else if (list[i] == kFieldComma) {
+      commas.push_back(i++);
+    } else {
+      const std::size_t start = i;
+      while (i < line.end && list[i] != kFieldBlank && list[i] != kFieldComma)
+        ++i;
+      result.tokens.push_back({start, i, std::move(commas)});
+      commas.clear();
+    }
+  }
+  result.commasAfter = std::move(commas);
+  return result;
+}
+
+// A numeric field of a node, where it stands and what it is.
+struct Item {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t lineStart = 0;
+  std::size_t lineNext = 0;
+  std::size_t previousEnd = kNone;  // of the token before on its line
+  std::size_t nextStart = kNone;    // of the token after on its line
+  std::int16_t value = 0;
+  std::int16_t rangeLast = 0;       // a range's last value; else value
+  std::optional<std::string> form;  // the plain digits, when written otherwise
+  bool range = false;
+};
+
+class Planner {
+ public:
+  Planner(std::string_view list, const FixOptions& options) : list_(list), options_(options) {}
+
+  PlannedFixes plan() {
+    const std::string_view text = list_.substr(0, list_.find(kListEndMark));
+    const std::vector<Line> lines = linesOf(text);
+    lineEnd_ = std::string(kWrittenLineEnd);
+    if (!lines.empty() && lines.front().end < lines.front().next)
+      lineEnd_ =
+          std::string(text.substr(lines.front().end, lines.front().next - lines.front().end));
+    for (const Line& line : lines)
+      readLine(line);
+    endNode();
+    PlannedFixes planned;
+    planned.fixes = fixes_;
+    planned.edits = orderedEdits(std::move(edits_));
+    return planned;
+  }
+
+ private:
+  void readLine(const Line& line) {
+    const std::string_view bytes = list_.substr(line.start, line.end - line.start);
+    if (isHeaderLine(bytes, bytes.size())) {
+      startNode(line.start, line.end);
+      return;
+    }
+    const std::size_t mark = bytes.find_first_not_of(" \t");
+    if (mark != kNone && mark > 0 && isHeaderLine(bytes.substr(mark), bytes.size() - mark)) {
+      fix(line.start, line.start + mark, "");
+      startNode(line.start + mark, line.end);
+      return;
+    }
+    if (!inNode_)
+      return;
+    const LineTokens line_tokens = tokensOf(list_, line);
+    const std::vector<Token>& tokens = line_tokens.tokens;
+    if (tokens.empty()) {
+      // A blank line among the fields is an empty field to zdxmake.
+      afterText_ = true;
+      return;
+    }
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+      const Token& token = tokens[k];
+      const std::string_view field = list_.substr(token.start, token.end - token.start);
+      if (k > 0 && field.starts_with(kHeaderMark) && line.end - token.start >= kMinHeaderLength) {
+        // A header after the node's last field: on a line of its own.
+        fix(tokens[k - 1].end, token.start, lineEnd_);
+        if (!items_.empty() && items_.back().nextStart == token.start)
+          items_.back().nextStart = kNone;
+        startNode(token.start, line.end);
+        return;
+      }
+      Item item;
+      item.start = token.start;
+      item.end = token.end;
+      item.lineStart = line.start;
+      item.lineNext = line.next;
+      item.previousEnd = k > 0 ? tokens[k - 1].end : kNone;
+      item.nextStart = k + 1 < tokens.size() ? tokens[k + 1].start : kNone;
+      if (!readItem(field, item)) {
+        afterText_ = true;  // the rest of the line is a remark
+        return;
+      }
+      if (afterText_)
+        doubtful_ = true;
+      // Commas more than one between two numbers, or before the line's first.
+      const std::vector<std::size_t>& commas = token.commasBefore;
+      for (std::size_t c = k == 0 ? 0 : 1; c < commas.size(); ++c)
+        emptyFields_.push_back(commas[c]);
+      items_.push_back(std::move(item));
+    }
+    for (std::size_t comma : line_tokens.commasAfter)
+      emptyFields_.push_back(comma);
+  }
+
+  // The field as a number, a range or text after a number; false when it is
+  // none of them, which makes it and the rest of its line a remark.
+  bool readItem(std::string_view field, Item& item) {
+    const std::size_t first = field.find_first_not_of('\t');
+    const std::string_view text = first == kNone ? std::string_view() : field.substr(first);
+    if (text.find('\t') != kNone)
+      doubtful_ = true;
+    NumberReading reading;
+    try {
+      reading = readNumber(text);
+    } catch (const Failure&) {
+      doubtful_ = true;
+      return true;
+    }
+    if (reading.form == NumberForm::kNone || text.empty())
+      return false;
+    if (reading.noLeadingDigit || reading.value != std::trunc(reading.value) ||
+        std::fabs(reading.value) > 32767) {
+      doubtful_ = true;
+      return true;
+    }
+    item.value = static_cast<std::int16_t>(reading.value);
+    item.rangeLast = item.value;
+    if (reading.length < text.size()) {
+      const std::string_view rest = text.substr(reading.length);
+      if (!options_.unsafe || !isPlainDigits(text.substr(0, reading.length))) {
+        doubtful_ = true;
+        return true;
+      }
+      if (rest.size() > 1 && rest.front() == '-' &&
+          std::all_of(rest.begin() + 1, rest.end(), isDigit) && rest.size() <= 4) {
+        const int last = std::stoi(std::string(rest.substr(1)));
+        if (last <= item.value) {
+          doubtful_ = true;
+          return true;
+        }
+        item.range = true;
+        item.rangeLast = static_cast<std::int16_t>(last);
+      } else {
+        item.form = std::to_string(item.value);  // the text after it cut off
+      }
+      return true;
+    }
+    if (!isPlainDigits(field))
+      item.form = std::to_string(item.value);
+    return true;
+  }
+
+  // The header line whose mark stands at mark and which ends at end.
+  void startNode(std::size_t mark, std::size_t end) {
+    endNode();
+    inNode_ = true;
+    if (!options_.unsafe)
+      return;
+    const std::string_view name =
+        list_.substr(mark + 1, std::min(static_cast<std::size_t>(kNodeNameLength), end - mark - 1));
+    const std::size_t blank = name.find(kFieldBlank);
+    if (blank != kNone && name.find_first_not_of(kFieldBlank, blank) != kNone)
+      fix(mark + 1 + blank, mark + 1 + blank,
+          std::string(static_cast<std::size_t>(kNodeNameLength) - blank, kFieldBlank));
+  }
+
+  void endNode() {
+    if (inNode_)
+      planNode();
+    inNode_ = false;
+    doubtful_ = false;
+    afterText_ = false;
+    items_.clear();
+    emptyFields_.clear();
+  }
+
+  void planNode() {
+    if (!doubtful_ && items_.size() >= 3 && planStructure())
+      return;
+    for (const Item& item : items_) {
+      if (item.form && !item.range)
+        fix(item.start, item.end, *item.form);
+    }
+  }
+
+  // The node's fields regrouped as written; false, with nothing planned, when
+  // they do not read as a node.
+  bool planStructure() {
+    const std::int16_t areaCode = items_[2].value;
+    if (items_[2].range)
+      return false;
+    std::vector<std::pair<ListEdit, bool>>
+        planned;  // each edit, and whether it is a fix of its own
+    auto add = [&](std::size_t start, std::size_t end, std::string replacement, bool counts) {
+      planned.push_back({ListEdit{start, end, std::move(replacement)}, counts});
+    };
+    // zdxlist's node without exchanges: count 0, an area code and 15 zeros.
+    const bool allZero = std::all_of(items_.begin() + 3, items_.end(), [](const Item& item) {
+      return item.value == 0 && !item.range;
+    });
+    if (allZero)
+      return false;
+    std::bitset<kLastExchange - kFirstExchange + 1> seen;
+    int inGroup = 0;  // exchanges kept in the group that the last area code kept or added begins
+    int written = 0;  // exchange fields since the last area code as written
+    std::int64_t kept = 0;
+    auto keepExchange = [&](std::int16_t value) {
+      if (value < kFirstExchange || value > kLastExchange)
+        return false;
+      const auto bit = static_cast<std::size_t>(value - kFirstExchange);
+      if (seen[bit])
+        return false;
+      seen[bit] = true;
+      ++inGroup;
+      ++kept;
+      return true;
+    };
+    const std::string separator = ",";
+    for (std::size_t k = 3; k < items_.size(); ++k) {
+      const Item& item = items_[k];
+      if (!item.range && item.value == areaCode &&
+          (inGroup == kExchangesPerGroup || written == kExchangesPerGroup)) {
+        written = 0;
+        if (inGroup == kExchangesPerGroup) {
+          inGroup = 0;
+          if (item.form)
+            add(item.start, item.end, *item.form, true);
+        } else {
+          remove(item, add);
+        }
+        continue;
+      }
+      if (item.range) {
+        std::string replacement;
+        for (int value = item.value; value <= item.rangeLast; ++value) {
+          ++written;
+          if (value < kFirstExchange || value > kLastExchange)
+            return false;
+          if (inGroup == kExchangesPerGroup) {
+            replacement += (replacement.empty() ? "" : separator) + std::to_string(areaCode);
+            inGroup = 0;
+          }
+          if (keepExchange(static_cast<std::int16_t>(value)))
+            replacement += (replacement.empty() ? "" : separator) + std::to_string(value);
+        }
+        if (replacement.empty())
+          remove(item, add);
+        else
+          add(item.start, item.end, replacement, true);
+        continue;
+      }
+      ++written;
+      if (item.value < kFirstExchange || item.value > kLastExchange)
+        return false;
+      if (inGroup == kExchangesPerGroup &&
+          !seen[static_cast<std::size_t>(item.value - kFirstExchange)]) {
+        add(item.start, item.start, std::to_string(areaCode) + separatorBefore(item), true);
+        inGroup = 0;
+      }
+      if (!keepExchange(item.value)) {
+        remove(item, add);
+        continue;
+      }
+      if (item.form)
+        add(item.start, item.end, *item.form, true);
+    }
+    if (kept == 0)
+      return false;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const Item& item = items_[k];
+      if (k == 1) {
+        if (item.value != kept || item.form)
+          add(item.start, item.end, std::to_string(kept), true);
+      } else if (item.form) {
+        add(item.start, item.end, *item.form, true);
+      }
+    }
+    for (std::size_t comma : emptyFields_)
+      add(comma, comma + 1, "", true);
+    for (auto& [one, counts] : planned) {
+      if (counts)
+        ++fixes_;
+      edits_.push_back(std::move(one));
+    }
+    return true;
+  }
+
+  // The separator written before item on its line, for an area code put
+  // before it; a comma at a line's start.
+  std::string separatorBefore(const Item& item) const {
+    if (item.previousEnd == kNone)
+      return ",";
+    std::string between(list_.substr(item.previousEnd, item.start - item.previousEnd));
+    return between.empty() ? "," : between;
+  }
+
+  template <typename Add>
+  void remove(const Item& item, Add& add) {
+    if (item.nextStart != kNone)
+      add(item.start, item.nextStart, "", true);
+    else if (item.previousEnd != kNone)
+      add(item.previousEnd, item.end, "", true);
+    else
+      add(item.lineStart, item.lineNext, "", true);
+  }
+
+  void edit(std::size_t start, std::size_t end, std::string replacement) {
+    edits_.push_back({start, end, std::move(replacement)});
+  }
+  void fix(std::size_t start, std::size_t end, std::string replacement) {
+    edit(start, end, std::move(replacement));
+    ++fixes_;
+  }
+
+  std::string_view list_;
+  const FixOptions& options_;
+  std::string lineEnd_;
+  std::vector<ListEdit> edits_;
+  std::int64_t fixes_ = 0;
+  bool inNode_ = false;
+  bool doubtful_ = false;
+  bool afterText_ = false;  // a remark, a blank line or text after numbers, since the node began
+  std::vector<Item> items_;
+  std::vector<std::size_t> emptyFields_;  // the commas that make them
+};
+
+}  // namespace
+
+PlannedFixes planListFixes(std::string_view list, const FixOptions& options) {
+  return Planner(list, options).plan();
+}
+
+}  // namespace zdx
