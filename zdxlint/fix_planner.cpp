@@ -145,12 +145,15 @@ class Planner {
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       const Token& token = tokens[k];
       const std::string_view field = list_.substr(token.start, token.end - token.start);
-      if (k > 0 && field.starts_with(kHeaderMark) && line.end - token.start >= kMinHeaderLength) {
+      const std::size_t headerMark =
+          token.start + std::min(field.size(), field.find_first_not_of('\t'));
+      if (k > 0 && headerMark < line.end && list_[headerMark] == kHeaderMark &&
+          line.end - headerMark >= kMinHeaderLength) {
         // A header after the node's last field: on a line of its own.
-        fix(tokens[k - 1].end, token.start, lineEnd_);
+        fix(tokens[k - 1].end, headerMark, lineEnd_);
         if (!items_.empty() && items_.back().nextStart == token.start)
           items_.back().nextStart = kNone;
-        startNode(token.start, line.end);
+        startNode(headerMark, line.end);
         return;
       }
       Item item;
@@ -181,8 +184,6 @@ class Planner {
   bool readItem(std::string_view field, Item& item) {
     const std::size_t first = field.find_first_not_of('\t');
     const std::string_view text = first == kNone ? std::string_view() : field.substr(first);
-    if (text.find('\t') != kNone)
-      doubtful_ = true;
     NumberReading reading;
     try {
       reading = readNumber(text);
@@ -364,16 +365,23 @@ class Planner {
   std::string separatorBefore(const Item& item) const {
     if (item.previousEnd == kNone)
       return ",";
-    std::string between(list_.substr(item.previousEnd, item.start - item.previousEnd));
-    return between.empty() ? "," : between;
+    // One comma at most: the others are empty fields, dropped.
+    std::string between;
+    bool comma = false;
+    for (char c : list_.substr(item.previousEnd, item.start - item.previousEnd)) {
+      if (c == kFieldComma && std::exchange(comma, true))
+        continue;
+      between += c;
+    }
+    return between;
   }
 
   template <typename Add>
   void remove(const Item& item, Add& add) {
-    if (item.nextStart != kNone)
-      add(item.start, item.nextStart, "", true);
-    else if (item.previousEnd != kNone)
+    if (item.previousEnd != kNone)
       add(item.previousEnd, item.end, "", true);
+    else if (item.nextStart != kNone)
+      add(item.start, item.nextStart, "", true);
     else
       add(item.lineStart, item.lineNext, "", true);
   }
