@@ -90,10 +90,9 @@ LineTokens tokensOf(std::string_view list, const Line& line) {
 struct Item {
   std::size_t start = 0;
   std::size_t end = 0;
-  std::size_t lineStart = 0;
-  std::size_t lineNext = 0;
+  std::size_t line = 0;             // of the node's lines
+  std::size_t token = 0;            // of its line's tokens
   std::size_t previousEnd = kNone;  // of the token before on its line
-  std::size_t nextStart = kNone;    // of the token after on its line
   std::int16_t value = 0;
   std::int16_t rangeLast = 0;       // a range's last value; else value
   std::optional<std::string> form;  // the plain digits, when written otherwise
@@ -142,6 +141,11 @@ class Planner {
       afterText_ = true;
       return;
     }
+    NodeLine& spans = nodeLines_.emplace_back();
+    spans.start = line.start;
+    spans.next = line.next;
+    for (const Token& token : tokens)
+      spans.tokens.push_back({token.start, token.end});
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       const Token& token = tokens[k];
       const std::string_view field = list_.substr(token.start, token.end - token.start);
@@ -151,18 +155,17 @@ class Planner {
           line.end - headerMark >= kMinHeaderLength) {
         // A header after the node's last field: on a line of its own.
         fix(tokens[k - 1].end, headerMark, lineEnd_);
-        if (!items_.empty() && items_.back().nextStart == token.start)
-          items_.back().nextStart = kNone;
+        nodeLines_.back().tokens.resize(k);
+        nodeLines_.back().header = headerMark;
         startNode(headerMark, line.end);
         return;
       }
       Item item;
       item.start = token.start;
       item.end = token.end;
-      item.lineStart = line.start;
-      item.lineNext = line.next;
+      item.line = nodeLines_.size() - 1;
+      item.token = k;
       item.previousEnd = k > 0 ? tokens[k - 1].end : kNone;
-      item.nextStart = k + 1 < tokens.size() ? tokens[k + 1].start : kNone;
       if (!readItem(field, item)) {
         afterText_ = true;  // the rest of the line is a remark
         return;
@@ -246,6 +249,7 @@ class Planner {
     doubtful_ = false;
     afterText_ = false;
     items_.clear();
+    nodeLines_.clear();
     emptyFields_.clear();
   }
 
@@ -291,6 +295,8 @@ class Planner {
       return true;
     };
     const std::string separator = ",";
+    // The line and token of each field dropped.
+    std::vector<std::pair<std::size_t, std::size_t>> removed;
     for (std::size_t k = 3; k < items_.size(); ++k) {
       const Item& item = items_[k];
       if (!item.range && item.value == areaCode &&
@@ -301,7 +307,7 @@ class Planner {
           if (item.form)
             add(item.start, item.end, *item.form, true);
         } else {
-          remove(item, add);
+          removed.push_back({item.line, item.token});
         }
         continue;
       }
@@ -319,7 +325,7 @@ class Planner {
             replacement += (replacement.empty() ? "" : separator) + std::to_string(value);
         }
         if (replacement.empty())
-          remove(item, add);
+          removed.push_back({item.line, item.token});
         else
           add(item.start, item.end, replacement, true);
         continue;
@@ -333,7 +339,7 @@ class Planner {
         inGroup = 0;
       }
       if (!keepExchange(item.value)) {
-        remove(item, add);
+        removed.push_back({item.line, item.token});
         continue;
       }
       if (item.form)
@@ -341,6 +347,7 @@ class Planner {
     }
     if (kept == 0)
       return false;
+    removeTokens(std::move(removed), add);
     for (std::size_t k = 0; k < 3; ++k) {
       const Item& item = items_[k];
       if (k == 1) {
@@ -376,14 +383,29 @@ class Planner {
     return between;
   }
 
+  // The fields dropped, each run of them on a line with the separator
+  // before it, or else after it; a line left without a field goes whole.
   template <typename Add>
-  void remove(const Item& item, Add& add) {
-    if (item.previousEnd != kNone)
-      add(item.previousEnd, item.end, "", true);
-    else if (item.nextStart != kNone)
-      add(item.start, item.nextStart, "", true);
-    else
-      add(item.lineStart, item.lineNext, "", true);
+  void removeTokens(std::vector<std::pair<std::size_t, std::size_t>> removed, Add& add) {
+    std::sort(removed.begin(), removed.end());
+    for (std::size_t first = 0; first < removed.size();) {
+      std::size_t last = first;
+      while (last + 1 < removed.size() && removed[last + 1].first == removed[first].first &&
+             removed[last + 1].second == removed[last].second + 1)
+        ++last;
+      const NodeLine& line = nodeLines_[removed[first].first];
+      const std::size_t from = removed[first].second;
+      const std::size_t to = removed[last].second;
+      if (from > 0)
+        add(line.tokens[from - 1].second, line.tokens[to].second, "", true);
+      else if (to + 1 < line.tokens.size())
+        add(line.tokens[from].first, line.tokens[to + 1].first, "", true);
+      else if (line.header != kNone)
+        add(line.tokens[from].first, line.header, "", true);
+      else
+        add(line.start, line.next, "", true);
+      first = last + 1;
+    }
   }
 
   void edit(std::size_t start, std::size_t end, std::string replacement) {
@@ -403,6 +425,15 @@ class Planner {
   bool doubtful_ = false;
   bool afterText_ = false;  // a remark, a blank line or text after numbers, since the node began
   std::vector<Item> items_;
+  // The lines of the node's fields, with where their tokens stand and the
+  // mark of a header in mid-line.
+  struct NodeLine {
+    std::size_t start = 0;
+    std::size_t next = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> tokens;
+    std::size_t header = kNone;
+  };
+  std::vector<NodeLine> nodeLines_;
   std::vector<std::size_t> emptyFields_;  // the commas that make them
 };
 
