@@ -187,21 +187,15 @@ Outcome fixList(ByteSink& out, FileSystem& files, std::string_view given,
       return ended(fixed == list ? LintEnd::kNoChanges : LintEnd::kChanges);
     }
     if (fixed != list) {
-      // A list that zdxmake fails on is rewritten only when the fixes end
-      // its errors.
-      LintSummary before;
-      {
-        MemorySource source(list);
-        CountedFindings counted;
-        before = lintExchangeList(source, settings.lint, counted);
-      }
+      // A list is rewritten only when zdxmake reads it fixed without an
+      // error: fixes that leave an error, or bring one to light, are not made.
       LintSummary after;
       {
         MemorySource source(fixed);
         CountedFindings counted;
         after = lintExchangeList(source, settings.lint, counted);
       }
-      if (before.errors > 0 && after.errors > 0) {
+      if (after.errors > 0) {
         fixed = std::move(list);
         planned.fixes = 0;
       } else {
