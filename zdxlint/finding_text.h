@@ -16,6 +16,8 @@ std::string nodeRef(std::string_view name, std::int64_t line);  // node 'NAME' (
 // Lines between nodes and header lines.
 std::string lookAlikeSkipped(std::int64_t line, bool blanksBefore);
 std::string lookAlikeRead(std::int64_t line, const std::string& ref);
+// A blank, then more text, among a name's five characters.
+std::string nameRunsIntoRemark(const std::string& ref);
 std::string sameName(const std::string& ref, std::int64_t firstLine);
 std::string droppedNode(const std::string& ref);
 std::string numbersOnHeader(const std::string& ref, std::int64_t numbers);
@@ -30,9 +32,11 @@ std::string moreLost(const std::string& lostRef, std::string_view lostName, cons
 std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t exchangeFields);
 std::string endsInLostNode(const std::string& ref);
 std::string noFields(const std::string& ref);
+// first: the first of the numbers, as LeftoverNumbers::first() shows it.
 std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
-                           std::int64_t firstLine, std::int64_t lastLine);
-std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine, std::int64_t lastLine);
+                           const std::string& first, std::int64_t firstLine, std::int64_t lastLine);
+std::string skippedBeforeNodes(std::int64_t numbers, const std::string& first,
+                               std::int64_t firstLine, std::int64_t lastLine);
 std::string negativeCount(const std::string& ref, std::int16_t count);
 std::string emptyCountSets(const std::string& ref, std::int16_t count, std::int64_t exchanges);
 
@@ -45,8 +49,11 @@ std::string textAfterNumbers(const std::string& quoted, const std::string& ref, 
                              std::int64_t line);
 std::string textLine(const std::string& quoted, const std::string& ref, std::int64_t fields,
                      std::int64_t line);
+// fixable: plain digits before the text, which --unsafe-fixes cuts off, or
+// before the range, which it writes as its exchanges.
 std::string textAfterNumber(const std::string& quoted, const std::string& ref, FieldRole role,
-                            std::int16_t value, const std::string& ignored, bool range);
+                            std::int16_t value, const std::string& ignored, bool range,
+                            bool fixable);
 std::string noLeadingDigit(const std::string& quoted, const std::string& ref, FieldRole role,
                            std::int16_t value);
 std::string tabInField(const std::string& quoted, const std::string& ref, std::int16_t value);

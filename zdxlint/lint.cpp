@@ -116,6 +116,10 @@ class LintEvents {
       findings_.add({lineNumber, column + static_cast<std::int64_t>(kMinHeaderLength)},
                     Severity::kWarning, finding_text::numbersOnHeader(node_.ref, numbers));
     }
+    const std::size_t blank = node_.name.find(kFieldBlank);
+    if (blank != std::string::npos &&
+        node_.name.find_first_not_of(kFieldBlank, blank) != std::string::npos)
+      findings_.add(node_.header, Severity::kWarning, finding_text::nameRunsIntoRemark(node_.ref));
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
     if (!added) {
       findings_.add(node_.header, Severity::kWarning,
