@@ -55,7 +55,8 @@ void FieldChecks::check(const SeenField& seen, FieldRole role, const NumberReadi
   if (emptyGroupZero)
     return;
   if (text.empty()) {
-    findings_.add(place, Severity::kWarning, finding_text::emptyField(ref, role));
+    if (!seen.inDoubledLineEnd)
+      findings_.add(place, Severity::kWarning, finding_text::emptyField(ref, role));
     return;
   }
   if (hasInnerTab(text)) {

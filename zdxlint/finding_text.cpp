@@ -69,6 +69,12 @@ std::string lookAlikeRead(std::int64_t line, const std::string& ref) {
   return "line " + number(line) + " looks like a node header but is read as fields of " + ref;
 }
 
+std::string doubledLineEnd(std::int64_t line) {
+  return "line " + number(line) + " ends in CR CR LF, a line end doubled as by a list converted " +
+         "twice: zdxmake reads an empty line after each such line end, and each empty line " +
+         "among a node's fields as a field of value 0; told here once for the list";
+}
+
 std::string nameRunsIntoRemark(const std::string& ref) {
   return "the name of " + ref + " holds a blank and then more text, as a name that runs into " +
          "the remark after it does; --unsafe-fixes pads the name with blanks (an unsafe fix)";

@@ -16,6 +16,8 @@ std::string nodeRef(std::string_view name, std::int64_t line);  // node 'NAME' (
 // Lines between nodes and header lines.
 std::string lookAlikeSkipped(std::int64_t line, bool blanksBefore);
 std::string lookAlikeRead(std::int64_t line, const std::string& ref);
+// line ends in CR CR LF: the first among a node's fields.
+std::string doubledLineEnd(std::int64_t line);
 // A blank, then more text, among a name's five characters.
 std::string nameRunsIntoRemark(const std::string& ref);
 std::string sameName(const std::string& ref, std::int64_t firstLine);

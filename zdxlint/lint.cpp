@@ -153,8 +153,16 @@ class LintEvents {
       runHeadSize = std::min(bytes.size(), bytes.find_first_of("\r\n"));
       std::copy_n(bytes.begin(), runHeadSize, runHead.begin());
     }
+    // The empty line of a CR CR LF: a lone CR before it, a CR LF after.
+    const bool doubled =
+        place.column == 1 && ahead.starts_with("\r\n") && list.previousByte() == kCarriageReturn;
+    if (doubled && !doubledReported_) {
+      doubledReported_ = true;
+      findings_.add(place, Severity::kWarning, finding_text::doubledLineEnd(line - 1));
+    }
     SeenField seen;
     seen.place = place;
+    seen.inDoubledLineEnd = doubled;
     seen.text = list.readFieldText();
     seen.head = list.lastFieldHead();
     seen.length = list.lastFieldLength();
@@ -314,6 +322,7 @@ class LintEvents {
   Node node_;
   std::int64_t nodes_ = 0;
   bool endedInNode_ = false;
+  bool doubledReported_ = false;               // a CR CR LF among the fields, told once
   std::string previousRef_;                    // of the node before
   std::map<std::string, std::int64_t> names_;  // of the nodes taken, with their header lines
   std::int64_t cachedLine_ = 0;

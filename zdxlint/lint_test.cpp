@@ -110,8 +110,11 @@ std::string withLineEnds(std::string_view list, std::string_view end) {
 TEST(LintTest, FixturesGiveTheSameDiagnosticsWithLfOrCrLineEnds) {
   for (const fs::path& list : fixtureLists()) {
     const std::string bytes = fileBytes(list);
-    if (bytes.find(kListEndMark) != std::string::npos || bytes.find("\r\n") == std::string::npos)
-      continue;  // the bytes after a Ctrl-Z are counted as they are
+    // The bytes after a Ctrl-Z are counted as they are; a CR CR LF is a
+    // finding of its own.
+    if (bytes.find(kListEndMark) != std::string::npos || bytes.find("\r\n") == std::string::npos ||
+        bytes.find("\r\r\n") != std::string::npos)
+      continue;
     SCOPED_TRACE(list.filename().string());
     const std::string expected = fileBytes(fs::path(list).replace_extension(".expected"));
     EXPECT_EQ(lint(withLineEnds(bytes, "\n"), isPedantic(list)).printed, expected);
