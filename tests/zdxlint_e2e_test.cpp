@@ -400,8 +400,10 @@ TEST(ZdxlintFixTest, FixAndDiffOnLists) {
        "*NODEA\n7 3 303 220 221\n*NODEB\n7 1 303 99999\n",
        "EXCH.LST:3:1: warning: the header line of node 'NODEB' (line 3) is read as fields of node "
        "'NODEA' (line 1), whose count of 3 is more than the 2 exchange fields before it; node "
-       "'NODEB' is lost\n",
-       "zdxlint: 0 fixed, 1 remain (0 errors)\n",
+       "'NODEB' is lost\n"
+       "EXCH.LST:4:1: warning: node 'NODEA' (line 1) has a count of 3 but more numbers follow; "
+       "the 4 numbers from 7 on line 4 are skipped\n",
+       "zdxlint: 0 fixed, 2 remain (0 errors)\n",
        1},
       {"an error no fix ends",
        "*NODEA\n7 1 303 220\n*NODEB\n7 2 303 99999 220.\n",

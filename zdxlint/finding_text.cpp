@@ -75,6 +75,14 @@ std::string doubledLineEnd(std::int64_t line) {
          "among a node's fields as a field of value 0; told here once for the list";
 }
 
+std::string lostCascade(const std::string& ref, const std::string& lostRef, std::int64_t fields,
+                        std::int64_t exchanges, std::optional<std::int16_t> areaCode) {
+  return ref + " holds what it reads from the header line of " + lostRef +
+         " on: " + counted(fields, "field", "fields") + ", which set " +
+         counted(exchanges, "exchange", "exchanges") +
+         (areaCode ? ", the lost node's area code " + number(*areaCode) + " among them" : "");
+}
+
 std::string nameRunsIntoRemark(const std::string& ref) {
   return "the name of " + ref + " holds a blank and then more text, as a name that runs into " +
          "the remark after it does; --unsafe-fixes pads the name with blanks (an unsafe fix)";

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,11 @@ std::string numbersOnHeader(const std::string& ref, std::int64_t numbers);
 std::string headerInLine(const std::string& ref, std::int64_t line, const std::string& before);
 
 // The count. Quotes (quoted) are coverage/quoted_text.h's.
+// What the node that read a header as its fields holds of it: fields read
+// from the header on, the exchanges they set, and the lost node's area code
+// when it is one of them.
+std::string lostCascade(const std::string& ref, const std::string& lostRef, std::int64_t fields,
+                        std::int64_t exchanges, std::optional<std::int16_t> areaCode);
 std::string lostHeader(const std::string& lostRef, std::string_view lostName,
                        const std::string& ref, std::int16_t count, std::int64_t exchangeFields);
 std::string headerAsFields(const std::string& lostRef, std::string_view lostName,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,6 +64,14 @@ struct Node {
   std::int64_t fieldLine = 0;  // of the last field read
   FieldLine lineHolds = FieldLine::kNoNumber;
   TextRun run;
+  // Once lost: the first header read as fields, the fields read from it on
+  // and where the last stands, the exchanges they set, and the area code of
+  // that header's node when it is read as an exchange.
+  std::string lostRef;
+  FieldPlace lostLast;
+  std::int64_t lostFields = 0;
+  std::int64_t lostSet = 0;
+  std::optional<std::int16_t> lostAreaCode;
 
   bool lost() const { return state == NodeState::kLost; }
 };
@@ -204,7 +213,19 @@ class LintEvents {
                       finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
                                                node_.exchangeFields));
       }
+      if (!node_.lost())
+        node_.lostRef = lostRef;
       node_.state = NodeState::kLost;
+    }
+    if (node_.lost()) {
+      // The lost node's dial type, count and area code follow its header.
+      ++node_.lostFields;
+      node_.lostLast = place;
+      if (role == FieldRole::kExchange && value >= kFirstExchange && value <= kLastExchange) {
+        ++node_.lostSet;
+        if (node_.lostFields == 4)
+          node_.lostAreaCode = value;
+      }
     }
     if (role == FieldRole::kCount && value > 0)
       findings_.release();  // nothing found later goes before what is held
@@ -241,9 +262,13 @@ class LintEvents {
       findings_.add(node_.countPlace, Severity::kWarning,
                     finding_text::emptyCountSets(node_.ref, node_.count, checks_.exchangesSet()));
     }
+    if (node_.lost() && node_.lostSet > 0) {
+      findings_.add(node_.lostLast, Severity::kWarning,
+                    finding_text::lostCascade(node_.ref, node_.lostRef, node_.lostFields,
+                                              node_.lostSet, node_.lostAreaCode));
+    }
     findings_.release();
-    if (!node_.lost())
-      skipped_.afterNode(node_.ref, node_.count);
+    skipped_.afterNode(node_.ref, node_.count);
   }
 
   void endedInNode() {

@@ -146,7 +146,9 @@ TEST(LintTest, ACountTooHighInTheExampleLosesTheNextNode) {
   EXPECT_EQ(linted.printed,
             "EXCH.LST:19:1: warning: the header line of node 'DCWAS' (line 19) is read as fields "
             "of node 'NYNYO' (line 13), whose count of 21 is more than the 20 exchange fields "
-            "before it; node 'DCWAS' is lost\n");
+            "before it; node 'DCWAS' is lost\n"
+            "EXCH.LST:20:1: warning: node 'NYNYO' (line 13) has a count of 21 but more numbers "
+            "follow; the 16 numbers from 7 on lines 20 to 22 are skipped\n");
   EXPECT_EQ(linted.summary.nodes, 12);
 }
 
