@@ -12,6 +12,7 @@
 #include "coverage/number_reading.h"
 #include "list/list_format.h"
 #include "system/failure.h"
+#include "system/memory_source.h"
 
 namespace zdx {
 
@@ -25,26 +26,41 @@ struct Line {
   std::size_t next = 0;  // where the next line starts
 };
 
-std::vector<Line> linesOf(std::string_view list) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!isLineEnd(list[i]))
-      continue;
-    std::size_t next = i + 1;
-    if (next < list.size() && continuesLineEnd(list[i], list[next]))
-      ++next;
-    lines.push_back({start, i, next});
-    start = next;
-    i = next - 1;
+// The line being read, addressed by offsets in the whole list.
+class LineWindow {
+ public:
+  LineWindow(std::string_view bytes, std::size_t offset) : bytes_(bytes), offset_(offset) {}
+  std::string_view substr(std::size_t at, std::size_t size) const {
+    return bytes_.substr(at - offset_, size);
   }
-  if (start < list.size())
-    lines.push_back({start, list.size(), list.size()});
-  return lines;
-}
+  char operator[](std::size_t at) const { return bytes_[at - offset_]; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t offset_;
+};
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
+}
+
+// A letter that begins no number ("E" and "D" begin exponents).
+bool isRemarkLetter(char c) {
+  const char lower = static_cast<char>(c | 0x20);
+  return lower >= 'a' && lower <= 'z' && lower != 'e' && lower != 'd';
+}
+
+// The separator between two fields with one comma at most: the others are
+// empty fields, dropped.
+std::string oneComma(std::string_view between) {
+  std::string separator;
+  bool comma = false;
+  for (char c : between) {
+    if (c == kFieldComma && std::exchange(comma, true))
+      continue;
+    separator += c;
+  }
+  return separator;
 }
 
 bool isPlainDigits(std::string_view text) {
@@ -65,7 +81,7 @@ struct LineTokens {
   std::vector<std::size_t> commasAfter;  // after the last token
 };
 
-LineTokens tokensOf(std::string_view list, const Line& line) {
+LineTokens tokensOf(const LineWindow& list, const Line& line) {
   LineTokens result;
   std::vector<std::size_t> commas;
   std::size_t i = line.start;
@@ -96,22 +112,26 @@ struct Item {
   std::int16_t value = 0;
   std::int16_t rangeLast = 0;       // a range's last value; else value
   std::optional<std::string> form;  // the plain digits, when written otherwise
+  std::string separatorBefore;      // for an area code put before it
   bool range = false;
 };
 
 class Planner {
  public:
-  Planner(std::string_view list, const FixOptions& options) : list_(list), options_(options) {}
+  explicit Planner(const FixOptions& options) : options_(options) {}
 
-  PlannedFixes plan() {
-    const std::string_view text = list_.substr(0, list_.find(kListEndMark));
-    const std::vector<Line> lines = linesOf(text);
-    lineEnd_ = std::string(kWrittenLineEnd);
-    if (!lines.empty() && lines.front().end < lines.front().next)
-      lineEnd_ =
-          std::string(text.substr(lines.front().end, lines.front().next - lines.front().end));
-    for (const Line& line : lines)
-      readLine(line);
+  // The next line: its bytes, which start at offset in the list, then its
+  // line end (none at the list's end).
+  void line(std::string_view bytes, std::size_t offset, std::string_view lineEnd) {
+    if (lineEnd_.empty())
+      lineEnd_ = lineEnd.empty() ? std::string(kWrittenLineEnd) : std::string(lineEnd);
+    const LineWindow window(bytes, offset);
+    list_ = &window;
+    readLine({offset, offset + bytes.size(), offset + bytes.size() + lineEnd.size()});
+    list_ = nullptr;
+  }
+
+  PlannedFixes finish() {
     endNode();
     PlannedFixes planned;
     planned.fixes = fixes_;
@@ -121,7 +141,7 @@ class Planner {
 
  private:
   void readLine(const Line& line) {
-    const std::string_view bytes = list_.substr(line.start, line.end - line.start);
+    const std::string_view bytes = list_->substr(line.start, line.end - line.start);
     if (isHeaderLine(bytes, bytes.size())) {
       startNode(line.start, line.end);
       return;
@@ -134,7 +154,14 @@ class Planner {
     }
     if (!inNode_)
       return;
-    const LineTokens line_tokens = tokensOf(list_, line);
+    // A remark line, told by its first letter: the fast path over long runs
+    // of them.
+    const std::size_t first = bytes.find_first_not_of(" ,");
+    if (first != kNone && isRemarkLetter(bytes[first])) {
+      afterText_ = true;
+      return;
+    }
+    const LineTokens line_tokens = tokensOf(*list_, line);
     const std::vector<Token>& tokens = line_tokens.tokens;
     if (tokens.empty()) {
       // A blank line among the fields is an empty field to zdxmake.
@@ -148,10 +175,10 @@ class Planner {
       spans.tokens.push_back({token.start, token.end});
     for (std::size_t k = 0; k < tokens.size(); ++k) {
       const Token& token = tokens[k];
-      const std::string_view field = list_.substr(token.start, token.end - token.start);
+      const std::string_view field = list_->substr(token.start, token.end - token.start);
       const std::size_t headerMark =
           token.start + std::min(field.size(), field.find_first_not_of('\t'));
-      if (k > 0 && headerMark < line.end && list_[headerMark] == kHeaderMark &&
+      if (k > 0 && headerMark < line.end && (*list_)[headerMark] == kHeaderMark &&
           line.end - headerMark >= kMinHeaderLength) {
         // A header after the node's last field: on a line of its own.
         fix(tokens[k - 1].end, headerMark, lineEnd_);
@@ -166,6 +193,9 @@ class Planner {
       item.line = nodeLines_.size() - 1;
       item.token = k;
       item.previousEnd = k > 0 ? tokens[k - 1].end : kNone;
+      if (k > 0)
+        item.separatorBefore =
+            oneComma(list_->substr(item.previousEnd, item.start - item.previousEnd));
       if (!readItem(field, item)) {
         afterText_ = true;  // the rest of the line is a remark
         return;
@@ -234,8 +264,8 @@ class Planner {
     inNode_ = true;
     if (!options_.unsafe)
       return;
-    const std::string_view name =
-        list_.substr(mark + 1, std::min(static_cast<std::size_t>(kNodeNameLength), end - mark - 1));
+    const std::string_view name = list_->substr(
+        mark + 1, std::min(static_cast<std::size_t>(kNodeNameLength), end - mark - 1));
     const std::size_t blank = name.find(kFieldBlank);
     if (blank != kNone && name.find_first_not_of(kFieldBlank, blank) != kNone)
       fix(mark + 1 + blank, mark + 1 + blank,
@@ -335,7 +365,9 @@ class Planner {
         return false;
       if (inGroup == kExchangesPerGroup &&
           !seen[static_cast<std::size_t>(item.value - kFirstExchange)]) {
-        add(item.start, item.start, std::to_string(areaCode) + separatorBefore(item), true);
+        add(item.start, item.start,
+            std::to_string(areaCode) + (item.previousEnd == kNone ? "," : item.separatorBefore),
+            true);
         inGroup = 0;
       }
       if (!keepExchange(item.value)) {
@@ -365,22 +397,6 @@ class Planner {
       edits_.push_back(std::move(one));
     }
     return true;
-  }
-
-  // The separator written before item on its line, for an area code put
-  // before it; a comma at a line's start.
-  std::string separatorBefore(const Item& item) const {
-    if (item.previousEnd == kNone)
-      return ",";
-    // One comma at most: the others are empty fields, dropped.
-    std::string between;
-    bool comma = false;
-    for (char c : list_.substr(item.previousEnd, item.start - item.previousEnd)) {
-      if (c == kFieldComma && std::exchange(comma, true))
-        continue;
-      between += c;
-    }
-    return between;
   }
 
   // The fields dropped, each run of them on a line with the separator
@@ -416,7 +432,7 @@ class Planner {
     ++fixes_;
   }
 
-  std::string_view list_;
+  const LineWindow* list_ = nullptr;  // the line being read
   const FixOptions& options_;
   std::string lineEnd_;
   std::vector<ListEdit> edits_;
@@ -439,8 +455,64 @@ class Planner {
 
 }  // namespace
 
+PlannedFixes planListFixes(ByteSource& source, const FixOptions& options) {
+  Planner planner(options);
+  std::string line;             // the bytes of the line so far
+  std::size_t offset = 0;       // of the line's first byte
+  bool carriageReturn = false;  // the line read ended in a CR, and an LF may follow
+  std::string buffer(std::size_t{1} << 16, '\0');
+  auto endLine = [&](std::string_view lineEnd) {
+    planner.line(line, offset, lineEnd);
+    offset += line.size() + lineEnd.size();
+    line.clear();
+  };
+  bool ended = false;
+  while (!ended) {
+    const std::size_t got = source.read(buffer.data(), buffer.size());
+    if (got == 0)
+      break;
+    std::string_view bytes(buffer.data(), got);
+    if (carriageReturn) {
+      carriageReturn = false;
+      endLine(bytes.front() == kLineFeed ? "\r\n" : "\r");
+      if (bytes.front() == kLineFeed)
+        bytes.remove_prefix(1);
+    }
+    while (!bytes.empty()) {
+      const std::size_t stop = bytes.find_first_of("\r\n\x1A");
+      if (stop == kNone) {
+        line.append(bytes);
+        break;
+      }
+      line.append(bytes.substr(0, stop));
+      const char c = bytes[stop];
+      bytes.remove_prefix(stop + 1);
+      if (c == kListEndMark) {
+        ended = true;
+        break;
+      }
+      if (c == kLineFeed) {
+        endLine("\n");
+      } else if (bytes.empty()) {
+        carriageReturn = true;
+      } else if (bytes.front() == kLineFeed) {
+        bytes.remove_prefix(1);
+        endLine("\r\n");
+      } else {
+        endLine("\r");
+      }
+    }
+  }
+  if (carriageReturn)
+    endLine("\r");
+  else if (!line.empty())
+    endLine("");
+  return planner.finish();
+}
+
 PlannedFixes planListFixes(std::string_view list, const FixOptions& options) {
-  return Planner(list, options).plan();
+  MemorySource source(list);
+  return planListFixes(source, options);
 }
 
 }  // namespace zdx

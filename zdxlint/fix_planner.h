@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/byte_source.h"
 #include "zdxlint/list_fixes.h"
 
 namespace zdx {
@@ -42,6 +43,9 @@ struct PlannedFixes {
   std::int64_t fixes = 0;       // each fix once, however many edits it takes
 };
 
+// The list read a line at a time from source, up to its Ctrl-Z: only the
+// line read and the fields of the node it stands in are held.
+PlannedFixes planListFixes(ByteSource& source, const FixOptions& options);
 PlannedFixes planListFixes(std::string_view list, const FixOptions& options);
 
 }  // namespace zdx

@@ -168,16 +168,36 @@ Outcome fixList(ByteSink& out, FileSystem& files, std::string_view given,
                                            : std::string(given);
   Outcome outcome;
   try {
+    // A file is read for its fixes a line at a time, and whole again only
+    // when it has some: a list without one takes memory that does not grow
+    // with its length. Standard input is read once, whole.
     std::string list;
+    PlannedFixes planned;
     if (standardInput) {
       StandardInput input(files, name);
       list = readWhole(input);
+      planned = planListFixes(list, settings.fixes);
     } else {
       InputFile file(files, name);
-      list = readWhole(file);
+      planned = planListFixes(file, settings.fixes);
       file.close();
+      if (planned.edits.empty() && settings.fix) {
+        const Outcome linted = lint(out, files, name, settings);
+        if (linted.end != LintEnd::kClean && linted.end != LintEnd::kFindings)
+          return linted;
+        outcome = linted;
+        outcome.end = linted.end == LintEnd::kClean ? LintEnd::kFixed : LintEnd::kFixedWithFindings;
+        const LintSummary& found = linted.summary;
+        outcome.remain =
+            settings.quiet ? found.errors : found.notes + found.warnings + found.errors;
+        return outcome;
+      }
+      if (!planned.edits.empty()) {
+        InputFile again(files, name);
+        list = readWhole(again);
+        again.close();
+      }
     }
-    PlannedFixes planned = planListFixes(list, settings.fixes);
     std::string fixed = applyEdits(list, planned.edits);
     if (settings.diff) {
       out.write(unifiedDiff(name, list, planned.edits));
