@@ -100,7 +100,8 @@ TEST(LintFixPropertyTest, FixesOfAnyListStandInOrderAndSettle) {
 }
 
 // A CR LF split by the reader's buffer is one line end: a node whose count
-// misses the 15 exchanges of a 65 KB line, its CR the buffer's last byte.
+// misses the 15 exchanges of a 65 KB line, its CR the buffer's last byte,
+// and the fix of the next node's count stands where it belongs.
 TEST(LintFixPropertyTest, ALineEndAcrossTheReadBufferIsOne) {
   const std::string head = "*NODEA\r\n7 1 303";
   std::string line;
@@ -109,7 +110,7 @@ TEST(LintFixPropertyTest, ALineEndAcrossTheReadBufferIsOne) {
   const std::size_t buffer = std::size_t{1} << 16;
   ASSERT_LT(head.size() + line.size(), buffer);
   line.insert(line.size() - 3, buffer - 1 - head.size() - line.size(), '0');
-  const std::string list = head + line + "\r\n*NODEB\r\n7 1 303 220\r\n";
+  const std::string list = head + line + "\r\n*NODEB\r\n7 2 303 220\r\n";
   ASSERT_EQ(list[buffer - 1], '\r');
   const FixCheck fix = checkFix(list, {});
   EXPECT_EQ(fix.problem, "");
