@@ -178,6 +178,21 @@ Outcome fixList(ByteSink& out, FileSystem& files, std::string_view given,
       list = readWhole(input);
       planned = planListFixes(list, settings.fixes);
     } else {
+      // A list in which zdxlint finds nothing, notes included, has nothing
+      // to fix: one reading, as fast as zdxlint's own.
+      {
+        LintOptions everything = settings.lint;
+        everything.pedantic = true;
+        InputFile file(files, name);
+        CountedFindings counted;
+        const LintSummary found = lintExchangeList(file, everything, counted);
+        file.close();
+        if (found.notes + found.warnings + found.errors == 0) {
+          outcome.summary = found;
+          outcome.end = settings.fix ? LintEnd::kFixed : LintEnd::kNoChanges;
+          return outcome;
+        }
+      }
       InputFile file(files, name);
       planned = planListFixes(file, settings.fixes);
       file.close();
