@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace zdx {
@@ -87,17 +88,22 @@ std::string unifiedDiff(std::string_view name, std::string_view list,
   std::ptrdiff_t shift = 0;  // lines the hunks before have added
   for (std::size_t first = 0; first < edits.size();) {
     // The edits of one hunk: those whose lines lie within twice the context.
-    std::size_t from = lineOf(edits[first].start);
-    std::size_t to = lineOf(std::max(edits[first].start, edits[first].end) -
-                            (edits[first].end > edits[first].start ? 1 : 0));
+    // An edit touches the lines [from, to); an insertion at a line's start
+    // touches none.
+    auto touched = [&](const ListEdit& edit) {
+      const std::size_t from = lineOf(edit.start);
+      if (edit.end > edit.start)
+        return std::pair{from, lineOf(edit.end - 1) + 1};
+      return std::pair{from, edit.start == starts[from] ? from : from + 1};
+    };
+    auto [from, to] = touched(edits[first]);
     std::size_t last = first + 1;
-    while (last < edits.size() && lineOf(edits[last].start) <= to + 2 * kContext + 1) {
-      to = std::max(to, lineOf(std::max(edits[last].start, edits[last].end) -
-                               (edits[last].end > edits[last].start ? 1 : 0)));
+    while (last < edits.size() && touched(edits[last]).first <= to + 2 * kContext) {
+      to = std::max(to, touched(edits[last]).second);
       ++last;
     }
     const std::size_t begin = from > kContext ? from - kContext : 0;
-    const std::size_t end = lineCount == 0 ? 0 : std::min(lineCount, to + kContext + 1);
+    const std::size_t end = std::min(lineCount, to + kContext);
     const std::size_t byteBegin = starts[begin];
     const std::size_t byteEnd = starts[end];
     std::string changed;
