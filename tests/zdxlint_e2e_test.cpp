@@ -473,5 +473,27 @@ TEST(ZdxlintFixTest, TheRewriteIsTheDataFilesReplacement) {
   EXPECT_EQ(dir.read("real.lst"), "*NODEA\n7 2 303 220\n");
 }
 
+// The README's example of fixing a list is what zdxlint prints on the list
+// it shows.
+TEST(ZdxlintFixTest, TheReadmeExampleIsWhatZdxlintPrints) {
+  std::vector<std::string> lines;
+  std::istringstream readme(sourceFile("README.md"));
+  for (std::string line; std::getline(readme, line);)
+    lines.push_back(line.starts_with("    ") ? line.substr(4) : line);
+  auto after = [&](const std::string& command) {
+    auto at = std::find(lines.begin(), lines.end(), command);
+    EXPECT_NE(at, lines.end()) << command;
+    std::string shown;
+    for (++at; at != lines.end() && !at->starts_with("$ ") && !at->empty(); ++at)
+      shown += *at + "\n";
+    return shown;
+  };
+  const std::string list = after("$ cat EXCH.LST");
+  const FixRun diffed = fix(list, {"--diff"});
+  EXPECT_EQ(diffed.result.output, after("$ zdxlint --diff"));
+  const FixRun fixed = fix(list, {"--fix"});
+  EXPECT_EQ(fixed.result.output + fixed.result.errors, after("$ zdxlint --fix"));
+}
+
 }  // namespace
 }  // namespace zdx
