@@ -417,7 +417,7 @@ class Planner {
       else if (to + 1 < line.tokens.size())
         add(line.tokens[from].first, line.tokens[to + 1].first, "", true);
       else if (line.header != kNone)
-        add(line.tokens[from].first, line.header, "", true);
+        add(line.start, line.header, "", true);  // the header then begins the line
       else
         add(line.start, line.next, "", true);
       first = last + 1;

@@ -19,7 +19,7 @@ constexpr std::size_t kLineHeadKept = kMinHeaderLength;
 }  // namespace
 
 SkippedNumbers::SkippedNumbers() {
-  run_.emplace();
+  run_ = Run{};
   run_->beforeNodes = true;
 }
 
@@ -87,7 +87,7 @@ void SkippedNumbers::endRun(Findings& findings) {
 }
 
 void SkippedNumbers::afterNode(const std::string& ref, std::int16_t count) {
-  run_.emplace();
+  run_ = Run{};
   run_->ref = ref;
   run_->count = count;
 }
