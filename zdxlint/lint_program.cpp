@@ -150,7 +150,7 @@ std::string readWhole(ByteSource& source) {
   return bytes;
 }
 
-// Findings only counted, for the list before its fixes.
+// Findings only counted: whether a list has any, or errors once fixed.
 class CountedFindings : public DiagnosticSink {
  public:
   void report(const Diagnostic&) override {}
