@@ -121,6 +121,12 @@ class ListScanner {
       advance();
   }
 
+  // The character before the next one, when the buffer still holds it; -1
+  // otherwise.
+  int previousByte() const {
+    return position_ > 0 ? static_cast<unsigned char>(buffer_[position_ - 1]) : -1;
+  }
+
   // The characters ahead that the buffer holds, at least one unless the list
   // has ended; valid until the next call. Consumes nothing.
   std::string_view ahead() {

@@ -532,6 +532,26 @@ TEST(ManPagesTest, ZdxlintPageListsEveryFinding) {
   EXPECT_GT(fixtures, 0U);
 }
 
+// zdxlint's page, read at 80 columns, fits them: its catalogue and its
+// example wrap rather than run over.
+TEST(ManPagesTest, ZdxlintPageFitsEightyColumns) {
+  const Page page = pages()[3];
+  ASSERT_EQ(page.name, "zdxlint.1");
+  const Renderer narrow[] = {
+      {"mandoc", ZDX_MANDOC, {"-T", "ascii", "-O", "width=80"}},
+      {"groff", ZDX_GROFF, {"-mdoc", "-T", "ascii", "-P", "-cbou", "-rLL=78n"}},
+  };
+  for (const Renderer& renderer : narrow) {
+    RunOptions options;
+    options.args = renderer.options;
+    options.args.push_back(page.path);
+    const ProgramResult result = runProgram(renderer.path, ZDX_SOURCE_DIR, options);
+    ASSERT_EQ(result.status, 0) << renderer.name << ": " << result.errors;
+    for (const std::string& line : linesOf(withoutOverstrike(result.output)))
+      EXPECT_LE(line.size(), 80U) << renderer.name << ": " << line;
+  }
+}
+
 // The README shows the same run, so it is held to the programs too.
 TEST(ManPagesTest, ReadmeSessionIsThePagesSession) {
   const Page page = pages()[1];

@@ -3,6 +3,7 @@
 // clean; and every fixture under tests/lint/, NAME.lst reported exactly as
 // NAME.expected says.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ using testing::runProgram;
 using testing::sourceFile;
 using testing::TempDir;
 
-const std::string kUsage = "Usage: zdxlint [--pedantic] [--quiet] [--help] [--version] [FILE]\n";
+const std::string kUsage = "Usage: zdxlint [OPTIONS] [FILE]\n";
 
 // zdxlint with args in a fresh directory that holds the list under fileName
 // (none when fileName is empty); it must leave the directory as it was.
@@ -336,6 +337,166 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, LintFixtureTest, ::testing::ValuesIn(fixtureNames()), testName);
+
+// zdxlint --fix or --diff on list in a fresh directory: what it prints, its
+// status and the list it leaves.
+struct FixRun {
+  ProgramResult result;
+  std::string list;
+};
+
+FixRun fix(const std::string& list, std::vector<std::string> args) {
+  TempDir dir;
+  dir.write("EXCH.LST", list);
+  RunOptions options;
+  options.args = std::move(args);
+  FixRun run{runProgram(ZDXLINT_PATH, dir.path(), options), dir.read("EXCH.LST")};
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"EXCH.LST"}) << "no other file is left";
+  return run;
+}
+
+// A miscounted node, a long group, odd number forms, an exchange twice, an
+// empty field and headers out of place, written with CR LF.
+const std::string kFixable =
+    "Remarks stay.\r\n"
+    "*NODEA  north\r\n7 3 303 220 221 222 223\r\n"
+    "*NODEB\r\n10,17\r\n415\r\n"
+    "200 201 202 203 204 205 206 207 208 209 210 211 212 213 214 215 216\r\n"
+    "  *NODEC\r\n7 4 303 979! &H190 229. 229 *NODED\r\n7 1 303 220,,221\r\n";
+const std::string kFixed =
+    "Remarks stay.\r\n"
+    "*NODEA  north\r\n7 4 303 220 221 222 223\r\n"
+    "*NODEB\r\n10,17\r\n415\r\n"
+    "200 201 202 203 204 205 206 207 208 209 210 211 212 213 214 415 215 216\r\n"
+    "*NODEC\r\n7 3 303 979 400 229\r\n*NODED\r\n7 2 303 220,221\r\n";
+
+TEST(ZdxlintFixTest, FixAndDiffOnLists) {
+  const struct {
+    const char* what;
+    std::string list;
+    std::vector<std::string> args;
+    std::string listAfter;
+    std::string output;
+    std::string errors;
+    int status;
+  } cases[] = {
+      {"safe fixes",
+       kFixable,
+       {"--fix"},
+       kFixed,
+       "",
+       "zdxlint: 11 fixed, 0 remain (0 errors)\n",
+       0},
+      {"fixed again", kFixed, {"--fix"}, kFixed, "", "zdxlint: 0 fixed, 0 remain (0 errors)\n", 0},
+      {"what remains",
+       "*NODEA\n8 3 303 220 221\n",
+       {"--fix", "EXCH.LST"},
+       "*NODEA\n8 2 303 220 221\n",
+       "EXCH.LST:2:1: warning: node 'NODEA' (line 1) has dial type 8, which is kept but has no "
+       "dialling form\n",
+       "zdxlint: 1 fixed, 1 remain (0 errors)\n",
+       1},
+      // The count's fix would bring NODEB's bad number to light.
+      {"an error after the fixes",
+       "*NODEA\n7 3 303 220 221\n*NODEB\n7 1 303 99999\n",
+       {"--fix"},
+       "*NODEA\n7 3 303 220 221\n*NODEB\n7 1 303 99999\n",
+       "EXCH.LST:3:1: warning: the header line of node 'NODEB' (line 3) is read as fields of node "
+       "'NODEA' (line 1), whose count of 3 is more than the 2 exchange fields before it; node "
+       "'NODEB' is lost\n"
+       "EXCH.LST:4:1: warning: node 'NODEA' (line 1) has a count of 3 but more numbers follow; "
+       "the 4 numbers from 7 on line 4 are skipped\n",
+       "zdxlint: 0 fixed, 2 remain (0 errors)\n",
+       1},
+      {"an error no fix ends",
+       "*NODEA\n7 1 303 220\n*NODEB\n7 2 303 99999 220.\n",
+       {"--fix"},
+       "*NODEA\n7 1 303 220\n*NODEB\n7 2 303 99999 220.\n",
+       "EXCH.LST:4:9: error: field '99999' of node 'NODEB' (line 3) does not fit 16 bits; zdxmake "
+       "stops with a bad number on line 4 and writes no data file\n",
+       "zdxlint: 0 fixed, 1 remain (1 error)\n",
+       1},
+      {"a diff",
+       "*NODEA\r\n7 1 303 220 221\r\nremark\r\n",
+       {"--diff"},
+       "*NODEA\r\n7 1 303 220 221\r\nremark\r\n",
+       "--- EXCH.LST\n+++ EXCH.LST\n@@ -1,3 +1,3 @@\n *NODEA\r\n-7 1 303 220 221\r\n"
+       "+7 2 303 220 221\r\n remark\r\n",
+       "",
+       1},
+      {"no diff", kFixed, {"--diff"}, kFixed, "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FixRun run = fix(c.list, c.args);
+    EXPECT_EQ(run.list, c.listAfter);
+    EXPECT_EQ(run.result.output, c.output);
+    EXPECT_EQ(run.result.errors, c.errors);
+    EXPECT_EQ(run.result.status, c.status);
+  }
+}
+
+// Standard input has no file to rewrite; its diff is shown all the same.
+TEST(ZdxlintFixTest, StandardInputIsDiffedButNotFixed) {
+  const ProgramResult refused = lint("", {"--fix", "-"}, "", "*NODEA\n7 2 303 220\n");
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.errors, "zdxlint: --fix cannot rewrite standard input; use --diff\n" + kUsage);
+  EXPECT_EQ(refused.status, 2);
+  const ProgramResult diffed = lint("", {"--diff", "-"}, "", "*NODEA\n7 2 303 220\n");
+  EXPECT_EQ(diffed.output,
+            "--- <stdin>\n+++ <stdin>\n@@ -1,2 +1,2 @@\n *NODEA\n-7 2 303 220\n"
+            "+7 1 303 220\n");
+  EXPECT_EQ(diffed.status, 1);
+}
+
+// The list is rewritten through its symbolic link, keeping its mode; in a
+// directory that cannot be written it is left as it was.
+TEST(ZdxlintFixTest, TheRewriteIsTheDataFilesReplacement) {
+  TempDir dir;
+  dir.write("real.lst", "*NODEA\n7 2 303 220\n");
+  std::filesystem::permissions(dir.file("real.lst"), std::filesystem::perms(0640));
+  std::filesystem::create_symlink("real.lst", dir.file("EXCH.LST"));
+  RunOptions options;
+  options.args = {"--fix"};
+  const ProgramResult fixed = runProgram(ZDXLINT_PATH, dir.path(), options);
+  EXPECT_EQ(fixed.status, 0) << fixed.errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("EXCH.LST")));
+  EXPECT_EQ(dir.read("real.lst"), "*NODEA\n7 1 303 220\n");
+  EXPECT_EQ(std::filesystem::status(dir.file("real.lst")).permissions(),
+            std::filesystem::perms(0640));
+
+  if (::geteuid() == 0)
+    GTEST_SKIP() << "root writes a directory whatever its mode";
+  dir.write("real.lst", "*NODEA\n7 2 303 220\n");
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+  const ProgramResult refused = runProgram(ZDXLINT_PATH, dir.path(), options);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_TRUE(refused.errors.starts_with("zdxlint: cannot write EXCH.LST: ")) << refused.errors;
+  EXPECT_EQ(dir.read("real.lst"), "*NODEA\n7 2 303 220\n");
+}
+
+// The README's example of fixing a list is what zdxlint prints on the list
+// it shows.
+TEST(ZdxlintFixTest, TheReadmeExampleIsWhatZdxlintPrints) {
+  std::vector<std::string> lines;
+  std::istringstream readme(sourceFile("README.md"));
+  for (std::string line; std::getline(readme, line);)
+    lines.push_back(line.starts_with("    ") ? line.substr(4) : line);
+  auto after = [&](const std::string& command) {
+    auto at = std::find(lines.begin(), lines.end(), command);
+    EXPECT_NE(at, lines.end()) << command;
+    std::string shown;
+    for (++at; at != lines.end() && !at->starts_with("$ ") && !at->empty(); ++at)
+      shown += *at + "\n";
+    return shown;
+  };
+  const std::string list = after("$ cat EXCH.LST");
+  const FixRun diffed = fix(list, {"--diff"});
+  EXPECT_EQ(diffed.result.output, after("$ zdxlint --diff"));
+  const FixRun fixed = fix(list, {"--fix"});
+  EXPECT_EQ(fixed.result.output + fixed.result.errors, after("$ zdxlint --fix"));
+}
 
 }  // namespace
 }  // namespace zdx

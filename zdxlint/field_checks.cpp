@@ -55,7 +55,8 @@ void FieldChecks::check(const SeenField& seen, FieldRole role, const NumberReadi
   if (emptyGroupZero)
     return;
   if (text.empty()) {
-    findings_.add(place, Severity::kWarning, finding_text::emptyField(ref, role));
+    if (!seen.inDoubledLineEnd)
+      findings_.add(place, Severity::kWarning, finding_text::emptyField(ref, role));
     return;
   }
   if (hasInnerTab(text)) {
@@ -64,10 +65,13 @@ void FieldChecks::check(const SeenField& seen, FieldRole role, const NumberReadi
   }
   if (reading.length < text.size()) {
     const std::string_view rest = text.substr(reading.length);
+    const bool range = isRangeEnd(rest);
+    const bool fixable =
+        isPlainDigits(text.substr(0, reading.length)) && (!range || role == FieldRole::kExchange);
     findings_.add(place, Severity::kWarning,
                   finding_text::textAfterNumber(seen.quoted(), ref, role, value,
                                                 seen.whole ? quotedText(rest) : std::string(),
-                                                isRangeEnd(rest)));
+                                                range, fixable));
   } else if (reading.noLeadingDigit) {
     findings_.add(place, Severity::kWarning,
                   finding_text::noLeadingDigit(seen.quoted(), ref, role, value));

@@ -25,6 +25,9 @@ struct SeenField {
   std::string_view head;
   std::int64_t length = 0;
   bool whole = false;  // text is the field's bytes, not a shortened form
+  // An empty line between the two line ends of a CR CR LF, told once for the
+  // list (doubledLineEnd) rather than as an empty field.
+  bool inDoubledLineEnd = false;
 
   std::string quoted() const;
 };

@@ -69,6 +69,25 @@ std::string lookAlikeRead(std::int64_t line, const std::string& ref) {
   return "line " + number(line) + " looks like a node header but is read as fields of " + ref;
 }
 
+std::string doubledLineEnd(std::int64_t line) {
+  return "line " + number(line) + " ends in CR CR LF, a line end doubled as by a list converted " +
+         "twice: zdxmake reads an empty line after each such line end, and each empty line " +
+         "among a node's fields as a field of value 0; told here once for the list";
+}
+
+std::string lostCascade(const std::string& ref, const std::string& lostRef, std::int64_t fields,
+                        std::int64_t exchanges, std::optional<std::int16_t> areaCode) {
+  return ref + " holds what it reads from the header line of " + lostRef +
+         " on: " + counted(fields, "field", "fields") + ", which set " +
+         counted(exchanges, "exchange", "exchanges") +
+         (areaCode ? ", the lost node's area code " + number(*areaCode) + " among them" : "");
+}
+
+std::string nameRunsIntoRemark(const std::string& ref) {
+  return "the name of " + ref + " holds a blank and then more text, as a name that runs into " +
+         "the remark after it does; --unsafe-fixes pads the name with blanks (an unsafe fix)";
+}
+
 std::string sameName(const std::string& ref, std::int64_t firstLine) {
   return ref + " has the same name as the node on line " + number(firstLine) +
          "; both are written under that name";
@@ -118,7 +137,7 @@ std::string endsInNode(const std::string& ref, std::int16_t count, std::int64_t 
                     : "whose count of " + number(count) + " reads one group of " +
                           number(kExchangesPerGroup) + " exchange fields, more than the ") +
          counted(exchangeFields, "exchange field", "exchange fields") +
-         " that follow; the node is not written";
+         (exchangeFields == 1 ? " that follows" : " that follow") + "; the node is not written";
 }
 
 std::string endsInLostNode(const std::string& ref) {
@@ -129,20 +148,31 @@ std::string noFields(const std::string& ref) {
   return ref + " has no fields; the list ends inside the node, which is not written";
 }
 
-std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
-                           std::int64_t firstLine, std::int64_t lastLine) {
-  return countAgainst(ref, count, "more numbers follow") + "; " +
-         (numbers == 1 ? std::string("the number on ") + lines(firstLine, lastLine) + " is skipped"
-                       : "the " + number(numbers) + " numbers on " + lines(firstLine, lastLine) +
-                             " are skipped");
+namespace {
+
+// "the number 977 on line 60" or "the 4 numbers from 977 on line 60".
+std::string skippedRun(std::int64_t numbers, const std::string& first, std::int64_t firstLine,
+                       std::int64_t lastLine) {
+  return numbers == 1 ? "the number " + first + " on " + lines(firstLine, lastLine)
+                      : "the " + number(numbers) + " numbers from " + first + " on " +
+                            lines(firstLine, lastLine);
 }
 
-std::string skippedBeforeNodes(std::int64_t numbers, std::int64_t firstLine,
-                               std::int64_t lastLine) {
-  return numbers == 1 ? "the number on " + lines(firstLine, lastLine) +
-                            " stands before the first node and is skipped"
-                      : "the " + number(numbers) + " numbers on " + lines(firstLine, lastLine) +
-                            " stand before the first node and are skipped";
+}  // namespace
+
+std::string skippedNumbers(const std::string& ref, std::int16_t count, std::int64_t numbers,
+                           const std::string& first, std::int64_t firstLine,
+                           std::int64_t lastLine) {
+  return countAgainst(ref, count, "more numbers follow") + "; " +
+         skippedRun(numbers, first, firstLine, lastLine) +
+         (numbers == 1 ? " is skipped" : " are skipped");
+}
+
+std::string skippedBeforeNodes(std::int64_t numbers, const std::string& first,
+                               std::int64_t firstLine, std::int64_t lastLine) {
+  return skippedRun(numbers, first, firstLine, lastLine) +
+         (numbers == 1 ? " stands before the first node and is skipped"
+                       : " stand before the first node and are skipped");
 }
 
 std::string negativeCount(const std::string& ref, std::int16_t count) {
@@ -199,11 +229,17 @@ std::string textLine(const std::string& quoted, const std::string& ref, std::int
 }
 
 std::string textAfterNumber(const std::string& quoted, const std::string& ref, FieldRole role,
-                            std::int16_t value, const std::string& ignored, bool range) {
+                            std::int16_t value, const std::string& ignored, bool range,
+                            bool fixable) {
   const std::string rest = ignored.empty() ? "what follows its number" : ignored;
+  const std::string fix =
+      !fixable ? std::string()
+      : range  ? " (an unsafe fix with --unsafe-fixes: the range written as its exchanges)"
+               : " (an unsafe fix with --unsafe-fixes: the text cut off)";
   return roleField(quoted, ref, role) + " reads as " + number(value) +
          (range ? ": a range is read as its first number, and " + rest + " is ignored"
-                : ": " + rest + " after the number is ignored");
+                : ": " + rest + " after the number is ignored") +
+         fix;
 }
 
 std::string noLeadingDigit(const std::string& quoted, const std::string& ref, FieldRole role,

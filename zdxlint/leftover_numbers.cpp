@@ -3,6 +3,7 @@
 #include "coverage/number_reading.h"
 #include "list/list_format.h"
 #include "system/failure.h"
+#include "system/quoted_text.h"
 
 namespace zdx {
 
@@ -15,6 +16,13 @@ bool holdsNumber(std::string_view text) {
   } catch (const Failure&) {
     return true;
   }
+}
+
+// Plain digits as they are, any other text quoted.
+std::string shownNumber(std::string_view head, std::int64_t length) {
+  const bool digits = !head.empty() && static_cast<std::int64_t>(head.size()) == length &&
+                      head.find_first_not_of("0123456789") == std::string_view::npos;
+  return digits ? std::string(head) : quotedText(head, length);
 }
 
 }  // namespace
@@ -45,6 +53,8 @@ void LeftoverNumbers::endField() {
     decided_ = true;
     numbersLine_ = number;
   }
+  if (number && numbers_ == 0)
+    first_ = shownNumber(field_.head(), field_.length());
   numbers_ += number ? 1 : 0;
   field_.clear();
   inField_ = false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "list/field_text.h"
@@ -19,6 +20,9 @@ class LeftoverNumbers {
   // The fields that hold a number, at the end of the line; 0 for a remark.
   std::int64_t finish();
 
+  // The first of them as they stand, for quoting ("977", "'97x'").
+  const std::string& first() const { return first_; }
+
  private:
   void endField();
 
@@ -27,6 +31,7 @@ class LeftoverNumbers {
   bool decided_ = false;
   bool numbersLine_ = false;
   std::int64_t numbers_ = 0;
+  std::string first_;
 };
 
 }  // namespace zdx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -63,6 +64,14 @@ struct Node {
   std::int64_t fieldLine = 0;  // of the last field read
   FieldLine lineHolds = FieldLine::kNoNumber;
   TextRun run;
+  // Once lost: the first header read as fields, the fields read from it on
+  // and where the last stands, the exchanges they set, and the area code of
+  // that header's node when it is read as an exchange.
+  std::string lostRef;
+  FieldPlace lostLast;
+  std::int64_t lostFields = 0;
+  std::int64_t lostSet = 0;
+  std::optional<std::int16_t> lostAreaCode;
 
   bool lost() const { return state == NodeState::kLost; }
 };
@@ -116,6 +125,10 @@ class LintEvents {
       findings_.add({lineNumber, column + static_cast<std::int64_t>(kMinHeaderLength)},
                     Severity::kWarning, finding_text::numbersOnHeader(node_.ref, numbers));
     }
+    const std::size_t blank = node_.name.find(kFieldBlank);
+    if (blank != std::string::npos &&
+        node_.name.find_first_not_of(kFieldBlank, blank) != std::string::npos)
+      findings_.add(node_.header, Severity::kWarning, finding_text::nameRunsIntoRemark(node_.ref));
     const auto [first, added] = names_.try_emplace(node_.name, lineNumber);
     if (!added) {
       findings_.add(node_.header, Severity::kWarning,
@@ -149,8 +162,16 @@ class LintEvents {
       runHeadSize = std::min(bytes.size(), bytes.find_first_of("\r\n"));
       std::copy_n(bytes.begin(), runHeadSize, runHead.begin());
     }
+    // The empty line of a CR CR LF: a lone CR before it, a CR LF after.
+    const bool doubled =
+        place.column == 1 && ahead.starts_with("\r\n") && list.previousByte() == kCarriageReturn;
+    if (doubled && !doubledReported_) {
+      doubledReported_ = true;
+      findings_.add(place, Severity::kWarning, finding_text::doubledLineEnd(line - 1));
+    }
     SeenField seen;
     seen.place = place;
+    seen.inDoubledLineEnd = doubled;
     seen.text = list.readFieldText();
     seen.head = list.lastFieldHead();
     seen.length = list.lastFieldLength();
@@ -192,7 +213,19 @@ class LintEvents {
                       finding_text::lostHeader(lostRef, lostName, node_.ref, node_.count,
                                                node_.exchangeFields));
       }
+      if (!node_.lost())
+        node_.lostRef = lostRef;
       node_.state = NodeState::kLost;
+    }
+    if (node_.lost()) {
+      // The lost node's dial type, count and area code follow its header.
+      ++node_.lostFields;
+      node_.lostLast = place;
+      if (role == FieldRole::kExchange && value >= kFirstExchange && value <= kLastExchange) {
+        ++node_.lostSet;
+        if (node_.lostFields == 4)
+          node_.lostAreaCode = value;
+      }
     }
     if (role == FieldRole::kCount && value > 0)
       findings_.release();  // nothing found later goes before what is held
@@ -229,9 +262,13 @@ class LintEvents {
       findings_.add(node_.countPlace, Severity::kWarning,
                     finding_text::emptyCountSets(node_.ref, node_.count, checks_.exchangesSet()));
     }
+    if (node_.lost() && node_.lostSet > 0) {
+      findings_.add(node_.lostLast, Severity::kWarning,
+                    finding_text::lostCascade(node_.ref, node_.lostRef, node_.lostFields,
+                                              node_.lostSet, node_.lostAreaCode));
+    }
     findings_.release();
-    if (!node_.lost())
-      skipped_.afterNode(node_.ref, node_.count);
+    skipped_.afterNode(node_.ref, node_.count);
   }
 
   void endedInNode() {
@@ -310,6 +347,7 @@ class LintEvents {
   Node node_;
   std::int64_t nodes_ = 0;
   bool endedInNode_ = false;
+  bool doubledReported_ = false;               // a CR CR LF among the fields, told once
   std::string previousRef_;                    // of the node before
   std::map<std::string, std::int64_t> names_;  // of the nodes taken, with their header lines
   std::int64_t cachedLine_ = 0;

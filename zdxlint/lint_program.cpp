@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "list/list_format.h"
+#include "system/atomic_replace.h"
 #include "system/case_blind_name.h"
 #include "system/command_line.h"
 #include "system/console.h"
@@ -16,11 +17,15 @@
 #include "system/failure.h"
 #include "system/file_system.h"
 #include "system/input_file.h"
+#include "system/memory_source.h"
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "zdxlint/fix_planner.h"
 #include "zdxlint/lint.h"
+#include "zdxlint/list_fixes.h"
 #include "zdxlint/messages.h"
+#include "zdxlint/unified_diff.h"
 
 namespace zdx {
 
@@ -40,11 +45,20 @@ constexpr EndTable kEndings{std::to_array<LintEnding>({
     {LintEnd::kUnknownOption, messages::kUnknownOption, false, true, false, kUsage},
     {LintEnd::kTooManyArguments, messages::kTooManyArguments, false, true, false, kUsage},
     {LintEnd::kOutOfMemory, messages::kOutOfMemory, false, false, false, kTrouble},
+    {LintEnd::kFixed, {}, false, false, true, kSuccess},
+    {LintEnd::kFixedWithFindings, {}, false, false, true, kCheckFailed},
+    {LintEnd::kNoChanges, {}, false, false, false, kSuccess},
+    {LintEnd::kChanges, {}, false, false, false, kCheckFailed},
+    {LintEnd::kCannotWrite, {}, true, false, false, kTrouble},
+    {LintEnd::kFixStandardInput, messages::kFixStandardInput, false, true, false, kUsage},
 })};
 
 struct Settings {
   LintOptions lint;
   bool quiet = false;  // errors only, no summary
+  bool fix = false;    // rewrite the list with its fixes made
+  bool diff = false;   // print its fixes as a unified diff
+  FixOptions fixes;
 };
 
 // How a run ended, with what its lines name.
@@ -53,6 +67,8 @@ struct Outcome {
   std::string option;
   LintSummary summary;
   std::optional<Failure> failure;
+  std::int64_t fixes = 0;   // --fix: those made
+  std::int64_t remain = 0;  // --fix: the findings printed after them
 };
 
 Outcome ended(LintEnd end) {
@@ -127,9 +143,141 @@ Outcome lint(ByteSink& out, FileSystem& files, std::optional<std::string_view> o
   return outcome;
 }
 
+// The whole of source.
+std::string readWhole(ByteSource& source) {
+  std::string bytes;
+  std::array<char, std::size_t{1} << 16> buffer;
+  while (const std::size_t got = source.read(buffer.data(), buffer.size()))
+    bytes.append(buffer.data(), got);
+  return bytes;
+}
+
+// Findings only counted: whether a list has any, or errors once fixed.
+class CountedFindings : public DiagnosticSink {
+ public:
+  void report(const Diagnostic&) override {}
+};
+
+// --fix and --diff: the list read whole, its fixes planned, then either the
+// diff printed, or the list rewritten and what remains reported.
+Outcome fixList(ByteSink& out, FileSystem& files, std::optional<std::string_view> operand,
+                const Settings& settings) {
+  const bool standardInput = operand == messages::kStandardInput;
+  if (standardInput && settings.fix)
+    return ended(LintEnd::kFixStandardInput);
+  const std::string name = standardInput ? std::string(messages::kStandardInputName)
+                           : operand     ? std::string(*operand)
+                                         : findFileIgnoringCase(files, kListFileName);
+  Outcome outcome;
+  try {
+    // A file is read for its fixes a line at a time, and whole again only
+    // when it has some: a list without one takes memory that does not grow
+    // with its length. Standard input is read once, whole.
+    std::string list;
+    PlannedFixes planned;
+    if (standardInput) {
+      StandardInput input(files, name);
+      list = readWhole(input);
+      planned = planListFixes(list, settings.fixes);
+    } else {
+      // A list in which zdxlint finds nothing, notes included, has nothing
+      // to fix: one reading, as fast as zdxlint's own.
+      {
+        LintOptions everything = settings.lint;
+        everything.pedantic = true;
+        InputFile file(files, name);
+        CountedFindings counted;
+        const LintSummary found = lintExchangeList(file, everything, counted);
+        file.close();
+        if (found.notes + found.warnings + found.errors == 0) {
+          outcome.summary = found;
+          outcome.end = settings.fix ? LintEnd::kFixed : LintEnd::kNoChanges;
+          return outcome;
+        }
+      }
+      InputFile file(files, name);
+      planned = planListFixes(file, settings.fixes);
+      file.close();
+      if (planned.edits.empty() && settings.fix) {
+        const Outcome linted = lint(out, files, name, settings);
+        if (linted.end != LintEnd::kClean && linted.end != LintEnd::kFindings)
+          return linted;
+        outcome = linted;
+        outcome.end = linted.end == LintEnd::kClean ? LintEnd::kFixed : LintEnd::kFixedWithFindings;
+        const LintSummary& found = linted.summary;
+        outcome.remain =
+            settings.quiet ? found.errors : found.notes + found.warnings + found.errors;
+        return outcome;
+      }
+      if (!planned.edits.empty()) {
+        InputFile again(files, name);
+        list = readWhole(again);
+        again.close();
+      }
+    }
+    std::string fixed = applyEdits(list, planned.edits);
+    if (settings.diff) {
+      out.write(unifiedDiff(name, list, planned.edits));
+      out.flush();
+      if (out.lost())
+        return ended(LintEnd::kLostOutput);
+      return ended(fixed == list ? LintEnd::kNoChanges : LintEnd::kChanges);
+    }
+    if (fixed != list) {
+      // A list is rewritten only when zdxmake reads it fixed without an
+      // error: fixes that leave an error, or bring one to light, are not made.
+      LintSummary after;
+      {
+        MemorySource source(fixed);
+        CountedFindings counted;
+        after = lintExchangeList(source, settings.lint, counted);
+      }
+      if (after.errors > 0) {
+        fixed = std::move(list);
+        planned.fixes = 0;
+      } else {
+        ReplaceHooks hooks;
+        replaceFileAtomically(files, name, fixed, hooks);
+      }
+    }
+    PrintedFindings findings(out, name, settings.quiet);
+    MemorySource source(fixed);
+    outcome.summary = lintExchangeList(source, settings.lint, findings);
+    out.flush();
+    if (out.lost())
+      return ended(LintEnd::kLostOutput);
+    outcome.fixes = planned.fixes;
+    outcome.remain = findings.printed();
+    outcome.end = findings.printed() > 0 ? LintEnd::kFixedWithFindings : LintEnd::kFixed;
+    return outcome;
+  } catch (const Failure& failure) {
+    out.flush();
+    switch (failure.kind()) {
+      case FailureKind::kWrite:
+        // The list's own rewrite names the list; standard output names none.
+        outcome.end = *failure.what() == '\0' ? LintEnd::kLostOutput : LintEnd::kCannotWrite;
+        break;
+      case FailureKind::kDanglingLink:
+        outcome.end = LintEnd::kCannotWrite;
+        outcome.failure = Failure(
+            failure.kind(), std::string(failure.what()) + ": the symbolic link leads to no file");
+        return outcome;
+      case FailureKind::kOpen:
+        outcome.end = LintEnd::kCannotOpen;
+        break;
+      default:
+        outcome.end = LintEnd::kCannotRead;
+        break;
+    }
+    outcome.failure = failure;
+    return outcome;
+  }
+}
+
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  constexpr std::array<OptionSpec, 2> kOptions = {{{"pedantic"}, {"quiet", 'q'}}};
+  constexpr std::array<OptionSpec, 5> kOptions = {
+      {{"pedantic"}, {"quiet", 'q'}, {"fix"}, {"diff"}, {"unsafe-fixes"}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<LintEnd> end = endOfReading<LintEnd>(
@@ -142,13 +290,23 @@ Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& f
   for (const GivenOption& option : read.options) {
     if (option.name == "pedantic")
       settings.lint.pedantic = true;
+    else if (option.name == "fix")
+      settings.fix = true;
+    else if (option.name == "diff")
+      settings.diff = true;
+    else if (option.name == "unsafe-fixes")
+      settings.fixes.unsafe = true;
     else
       settings.quiet = true;
   }
   const std::vector<std::string_view>& names = read.operands;
   if (names.size() > 1)
     return ended(LintEnd::kTooManyArguments);
-  return lint(out, files, names.empty() ? std::nullopt : std::optional(names[0]), settings);
+  const std::optional<std::string_view> operand =
+      names.empty() ? std::nullopt : std::optional(names[0]);
+  if (settings.fix || settings.diff)
+    return fixList(out, files, operand, settings);
+  return lint(out, files, operand, settings);
 }
 
 std::string counted(std::int64_t count, std::string_view noun) {
@@ -158,7 +316,14 @@ std::string counted(std::int64_t count, std::string_view noun) {
   return text;
 }
 
-std::string summaryLine(const LintSummary& summary, const Settings& settings) {
+std::string summaryLine(const Outcome& outcome, const Settings& settings) {
+  const LintSummary& summary = outcome.summary;
+  if (settings.fix) {
+    std::string line =
+        fillIn(messages::kFixSummary, messages::kFixesPlaceholder, std::to_string(outcome.fixes));
+    line = fillIn(line, messages::kRemainPlaceholder, std::to_string(outcome.remain));
+    return fillIn(line, messages::kErrorsPlaceholder, counted(summary.errors, messages::kError));
+  }
   std::string line(settings.lint.pedantic ? messages::kPedanticSummary : messages::kSummary);
   line = fillIn(line, messages::kNotesPlaceholder, counted(summary.notes, messages::kNote));
   line =
@@ -176,12 +341,13 @@ int printEnd(ByteSink& errors, const Outcome& outcome, const Settings& settings)
     writeErrorLine(errors, ending.error);
   }
   if (ending.reason && outcome.failure && *outcome.failure->what() != '\0')
-    writeErrorLine(errors, fillIn(messages::kFileError, messages::kFileErrorPlaceholder,
-                                  outcome.failure->what()));
+    writeErrorLine(errors, fillIn(outcome.end == LintEnd::kCannotWrite ? messages::kCannotWrite
+                                                                       : messages::kFileError,
+                                  messages::kFileErrorPlaceholder, outcome.failure->what()));
   if (ending.usage)
     writeErrorLine(errors, messages::kUsage);
   if (ending.summary && !settings.quiet)
-    writeErrorLine(errors, summaryLine(outcome.summary, settings));
+    writeErrorLine(errors, summaryLine(outcome, settings));
   errors.flush();
   return ending.status;
 }

@@ -4,8 +4,9 @@
 //
 // Every end of a run stands in one table (lintEnding): its line on standard
 // error and its exit status: 0 when nothing is reported (or the help or the
-// version), 1 when a finding is, 2 when the list cannot be read, standard
-// output fails or the command line is not one it takes.
+// version), 1 when a finding is (with --diff: when the fixes change the
+// list), 2 when the list cannot be read or rewritten, standard output fails
+// or the command line is not one it takes.
 #pragma once
 
 #include <span>
@@ -17,15 +18,21 @@
 namespace zdx {
 
 enum class LintEnd {
-  kClean,             // the whole list read, nothing reported
-  kFindings,          // the whole list read, a finding printed
-  kAnswered,          // the help or the version written
-  kCannotOpen,        // Failure(kOpen)
-  kCannotRead,        // Failure(kRead)
-  kLostOutput,        // standard output could not be written
-  kUnknownOption,     // an argument that looks like an option and is none
-  kTooManyArguments,  // more than one FILE
-  kOutOfMemory,       // std::bad_alloc, anywhere in the run
+  kClean,              // the whole list read, nothing reported
+  kFindings,           // the whole list read, a finding printed
+  kAnswered,           // the help or the version written
+  kCannotOpen,         // Failure(kOpen)
+  kCannotRead,         // Failure(kRead)
+  kLostOutput,         // standard output could not be written
+  kUnknownOption,      // an argument that looks like an option and is none
+  kTooManyArguments,   // more than one FILE
+  kOutOfMemory,        // std::bad_alloc, anywhere in the run
+  kFixed,              // --fix: the list fixed (or left as it was), nothing remains
+  kFixedWithFindings,  // --fix: a finding remains and is printed
+  kNoChanges,          // --diff: the fixes change nothing
+  kChanges,            // --diff: the diff printed
+  kCannotWrite,        // --fix: Failure(kWrite) or Failure(kDanglingLink) from the rewrite
+  kFixStandardInput,   // --fix with - for FILE
 };
 
 struct LintEnding {
@@ -36,7 +43,8 @@ struct LintEnding {
   bool reason;
   // The usage line follows.
   bool usage;
-  // The count of findings and nodes follows, unless --quiet.
+  // The count of findings and nodes follows, unless --quiet; with --fix,
+  // the count of fixes and of the findings that remain.
   bool summary;
   int status;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,27 @@ TEST_F(RunLintTest, LostFindingsEndTheRun) {
   EXPECT_EQ(files.failed(), 0);
   EXPECT_EQ(result.errors, "zdxlint: cannot write standard output\n");
   EXPECT_EQ(result.status, 2);
+}
+
+// A rewrite that fails at any step leaves the list as it was, and names it
+// with the reason.
+TEST_F(RunLintTest, AFailedRewriteLeavesTheListAsItWas) {
+  const std::string miscounted = "*NODEA\r\n7 2 303 220\r\n";
+  for (const Fault& fault : {Fault{FileCall::kWrite, ENOSPC, ""}, Fault{FileCall::kFsync, EIO, ""},
+                             Fault{FileCall::kRename, EACCES, ""}}) {
+    write("EXCH.LST", miscounted);
+    FailingFileSystem files({fault});
+    const LintRun result = run({"--fix"}, files);
+    EXPECT_EQ(files.failed(), 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_TRUE(result.errors.starts_with("zdxlint: cannot write EXCH.LST: ")) << result.errors;
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(read("EXCH.LST"), miscounted);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"EXCH.LST"}) << "no temporary file is left";
+  }
 }
 
 }  // namespace

@@ -110,8 +110,11 @@ std::string withLineEnds(std::string_view list, std::string_view end) {
 TEST(LintTest, FixturesGiveTheSameDiagnosticsWithLfOrCrLineEnds) {
   for (const fs::path& list : fixtureLists()) {
     const std::string bytes = fileBytes(list);
-    if (bytes.find(kListEndMark) != std::string::npos || bytes.find("\r\n") == std::string::npos)
-      continue;  // the bytes after a Ctrl-Z are counted as they are
+    // The bytes after a Ctrl-Z are counted as they are; a CR CR LF is a
+    // finding of its own.
+    if (bytes.find(kListEndMark) != std::string::npos || bytes.find("\r\n") == std::string::npos ||
+        bytes.find("\r\r\n") != std::string::npos)
+      continue;
     SCOPED_TRACE(list.filename().string());
     const std::string expected = fileBytes(fs::path(list).replace_extension(".expected"));
     EXPECT_EQ(lint(withLineEnds(bytes, "\n"), isPedantic(list)).printed, expected);
@@ -143,7 +146,9 @@ TEST(LintTest, ACountTooHighInTheExampleLosesTheNextNode) {
   EXPECT_EQ(linted.printed,
             "EXCH.LST:19:1: warning: the header line of node 'DCWAS' (line 19) is read as fields "
             "of node 'NYNYO' (line 13), whose count of 21 is more than the 20 exchange fields "
-            "before it; node 'DCWAS' is lost\n");
+            "before it; node 'DCWAS' is lost\n"
+            "EXCH.LST:20:1: warning: node 'NYNYO' (line 13) has a count of 21 but more numbers "
+            "follow; the 16 numbers from 7 on lines 20 to 22 are skipped\n");
   EXPECT_EQ(linted.summary.nodes, 12);
 }
 

@@ -50,8 +50,10 @@ bool SkippedNumbers::tookLine(std::int64_t lineNumber, std::int64_t column) {
   const std::int64_t numbers = leftover_->finish();
   if (numbers == 0)
     return false;
-  if (run_->numbers == 0)
+  if (run_->numbers == 0) {
     run_->first = {lineNumber, column};
+    run_->firstNumber = leftover_->first();
+  }
   run_->numbers += numbers;
   run_->lastLine = lineNumber;
   return true;
@@ -77,9 +79,10 @@ void SkippedNumbers::endRun(Findings& findings) {
     findings.report(
         run_->first, Severity::kWarning,
         run_->beforeNodes
-            ? finding_text::skippedBeforeNodes(run_->numbers, run_->first.line, run_->lastLine)
-            : finding_text::skippedNumbers(run_->ref, run_->count, run_->numbers, run_->first.line,
-                                           run_->lastLine));
+            ? finding_text::skippedBeforeNodes(run_->numbers, run_->firstNumber, run_->first.line,
+                                               run_->lastLine)
+            : finding_text::skippedNumbers(run_->ref, run_->count, run_->numbers, run_->firstNumber,
+                                           run_->first.line, run_->lastLine));
   }
   run_.reset();
 }

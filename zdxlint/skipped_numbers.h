@@ -46,6 +46,7 @@ class SkippedNumbers {
     std::string ref;
     std::int16_t count = 0;
     std::int64_t numbers = 0;
+    std::string firstNumber;  // as LeftoverNumbers::first() shows it
     FieldPlace first;
     std::int64_t lastLine = 0;
   };
