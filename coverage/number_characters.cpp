@@ -36,13 +36,13 @@ constexpr Range kFullWidth = {0xFF01, 0xFF5E};
 constexpr char32_t kFullWidthOffset = 0xFF01 - '!';
 
 template <std::size_t N>
-bool isIn(const Range (&ranges)[N], char32_t c) {
+constexpr bool isIn(const Range (&ranges)[N], char32_t c) {
   return std::any_of(std::begin(ranges), std::end(ranges),
                      [c](const Range& r) { return c >= r.first && c <= r.last; });
 }
 
 // The ASCII a code point above 0x7F stands for.
-char standIn(char32_t c) {
+constexpr char standIn(char32_t c) {
   if (c >= kFullWidth.first && c <= kFullWidth.last)
     return static_cast<char>(c - kFullWidthOffset);
   if (isIn(kDashes, c))
@@ -57,12 +57,32 @@ char standIn(char32_t c) {
   return kOtherCharacter;
 }
 
+// The stand-ins of the 64 code points from first, looked up by the last
+// byte of their UTF-8 form: the rows that pasted numbers mostly hold.
+constexpr std::array<char, 64> standInsFrom(char32_t first) {
+  std::array<char, 64> row{};
+  for (char32_t i = 0; i < 64; ++i)
+    row[i] = standIn(first + i);
+  return row;
+}
+constexpr std::array<char, 64> kLatin1Row = standInsFrom(0x80);         // C2 80 to C2 BF
+constexpr std::array<char, 64> kPunctuationRow = standInsFrom(0x2000);  // E2 80 80 to E2 80 BF
+
 }  // namespace
 
 NumberCharacter numberCharacterAt(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80)
     return {static_cast<char>(lead), 1};
+  const std::size_t left = text.size() - at;
+  const auto second = left >= 2 ? static_cast<unsigned char>(text[at + 1]) : 0;
+  if (lead == 0xC2 && (second & 0xC0) == 0x80)
+    return {kLatin1Row[second & 0x3F], 2};
+  if (lead == 0xE2 && second == 0x80 && left >= 3) {
+    const auto third = static_cast<unsigned char>(text[at + 2]);
+    if ((third & 0xC0) == 0x80)
+      return {kPunctuationRow[third & 0x3F], 3};
+  }
   // Strict UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
   const std::size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
                              : lead >= 0xE0 && lead < 0xF0 ? 3

@@ -140,6 +140,18 @@ bool isAscii(std::string_view text) {
   return (high & 0x8080808080808080u) == 0;
 }
 
+// How many of the eight bytes at text, from the first, are ASCII but '\0': a
+// byte from 0x80 shows its high bit, a '\0' borrows into it; a borrow only
+// starts at a '\0', so the first of them is exact.
+std::size_t asciiRun(const char* text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, text, 8);
+  const std::uint64_t stops = (word | ((word - kOnes) & ~word)) & kHighs;
+  return stops == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+}
+
 bool isLetter(char c) {
   return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
@@ -188,6 +200,24 @@ bool isPossible(const char* areaCode, const char* exchange, NumberRefusal& refus
   else if (exchange[0] < '2')
     refusal = NumberRefusal::kExchangeStart;
   return refusal == NumberRefusal::kNone;
+}
+
+// At most kMaxExtensionDigits bytes, by two copies that may overlap.
+void setExtension(TelephoneNumber& number, std::string_view extension) {
+  static_assert(kMaxExtensionDigits < 8);
+  const std::size_t size = extension.size();
+  char* to = number.extension.data();
+  const char* from = extension.data();
+  if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size >= 2) {
+    std::memcpy(to, from, 2);
+    std::memcpy(to + size - 2, from + size - 2, 2);
+  } else if (size == 1) {
+    to[0] = from[0];
+  }
+  number.extensionLength = static_cast<std::uint8_t>(size);
 }
 
 TelephoneReading refused(NumberRefusal refusal) {
@@ -332,9 +362,7 @@ TelephoneReading readDigits(std::string_view text, std::string_view extension) {
   std::memcpy(number.digits.data(), digits.data() + first, number.digits.size());
   if (!number.hasLine)
     std::fill(number.digits.begin() + 6, number.digits.end(), '\0');
-  for (std::size_t i = 0; i < extension.size(); ++i)
-    number.extension[i] = extension[i];
-  number.extensionLength = static_cast<std::uint8_t>(extension.size());
+  setExtension(number, extension);
   return {number, NumberRefusal::kNone};
 }
 
@@ -347,6 +375,8 @@ std::string_view withoutTrail(std::string_view text) {
     if (text.empty())
       return text;
     const char last = text.back();
+    if (isDigit(last))
+      return text;
     if (last == '.' || last == ',' || last == ';' || last == ':' || last == '!') {
       text.remove_suffix(1);
       continue;
@@ -381,18 +411,38 @@ std::string_view withoutLabel(std::string_view text) {
   return isDigit(c) || c == '+' || c == '(' ? text.substr(next) : text;
 }
 
+// How many digits text ends with, but past kMaxExtensionDigits any number
+// above it: the last eight bytes at once when there are as many.
+std::size_t trailingDigits(std::string_view text) {
+  static_assert(kMaxExtensionDigits < 8);
+  if (text.size() < 8) {
+    std::size_t digits = 0;
+    while (digits < text.size() && isDigit(text[text.size() - 1 - digits]))
+      ++digits;
+    return digits;
+  }
+  std::uint64_t word;
+  std::memcpy(&word, text.data() + text.size() - 8, 8);
+  // Each byte on its own, its low seven bits added to so that none carries
+  // into the next: from '0' sets the high bit, from ':' sets it too.
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t low = word & ~kHighs;
+  const std::uint64_t others =
+      (word | ~(low + 0x5050505050505050u) | (low + 0x4646464646464646u)) & kHighs;
+  return static_cast<std::size_t>(std::countl_zero(others)) / 8;
+}
+
 // The extension at the end of text, with its mark, taken off; empty when
 // there is none.
 std::string_view takeExtension(std::string_view& text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && isDigit(text[text.size() - 1 - digits]))
-    ++digits;
+  const std::size_t digits = trailingDigits(text);
   if (digits == 0 || digits > kMaxExtensionDigits)
     return {};
   const std::string_view extension = text.substr(text.size() - digits);
   std::string_view rest = trimmedBack(text.substr(0, text.size() - digits));
   // The marks, told apart by their last character.
   std::string_view mark;
+  bool pauses = false;
   switch (rest.empty() ? '\0' : lower(rest.back())) {
     case 'n':
       mark = "extension";
@@ -414,6 +464,7 @@ std::string_view takeExtension(std::string_view& text) {
       break;
     case ',':
       mark = ",";  // pauses: one comma or more
+      pauses = true;
       break;
     default:
       return {};
@@ -421,7 +472,7 @@ std::string_view takeExtension(std::string_view& text) {
   if (!endsWithWord(rest, mark))
     return {};
   rest.remove_suffix(mark.size());
-  while (mark == "," && !rest.empty() && rest.back() == ',')
+  while (pauses && !rest.empty() && rest.back() == ',')
     rest.remove_suffix(1);
   if (trimmed(rest).empty())
     return {};
@@ -441,10 +492,7 @@ TelephoneReading readLabelled(std::string_view text, std::string_view extension,
   if (usualForms == UsualForms::kAtFixedPlaces) {
     TelephoneReading reading;
     if (readUsualForm(text.data(), text.size(), reading)) {
-      TelephoneNumber& number = *reading.number;
-      for (std::size_t i = 0; i < extension.size(); ++i)
-        number.extension[i] = extension[i];
-      number.extensionLength = static_cast<std::uint8_t>(extension.size());
+      setExtension(*reading.number, extension);
       return reading;
     }
   }
@@ -513,7 +561,17 @@ namespace {
     number = trimmed(text);
   } else if (text.size() <= bytes.size()) {
     // Each byte makes at most one character; blanks as they come, as above.
+    // Runs of ASCII but '\0' are copied eight bytes at a time: size stays at
+    // most at, so that the eight fit.
     for (std::size_t at = 0; at < text.size();) {
+      if (text.size() - at >= 8) {
+        const std::size_t run = asciiRun(text.data() + at);
+        std::memcpy(bytes.data() + size, text.data() + at, 8);
+        size += run;
+        at += run;
+        if (run == 8)
+          continue;
+      }
       const char byte = text[at];
       if (static_cast<unsigned char>(byte) < 0x80) {
         bytes[size++] = byte == '\0' ? kOtherCharacter : byte;
