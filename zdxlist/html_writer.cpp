@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kExchanges = kLastExchange - kFirstExchange + 1;
 constexpr int kRowLength = 100;
+constexpr int kLabelSpan = 10;  // columns under one label
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -152,11 +153,13 @@ void appendIndex(std::string& out, const std::map<std::int16_t, Reach>& areas,
   out += "</ul></nav>\n";
 }
 
-// Rows of 100 cells under a row of labels, the last two digits of each
-// column. A cell is titled with the numbers of the nodes that reach it (their
-// rows in the node table, counted from 1), parted by blanks: no title for no
-// node, class "b" for two or more. A title, not text, as cells of text take
-// the browser about twice as long to lay out.
+// Rows of 100 cells under a row of labels, the last two digits of the first
+// of each ten columns, over ten columns: a label of text takes the browser
+// longer to lay out than ten cells. A column group of each ten draws the line
+// before them. A cell is titled with the numbers of the nodes that reach it
+// (their rows in the node table, counted from 1), parted by blanks: no title
+// for no node, class "b" for two or more. A title, not text, as cells of text
+// take the browser about twice as long to lay out.
 void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
                 const std::string& answers) {
   const std::string area = std::to_string(areaCode);
@@ -164,9 +167,13 @@ void appendGrid(std::string& out, std::int16_t areaCode, const Reach& reach,
   if (!answers.empty())
     out += " data-answers=\"" + answers + "\"";
   out += "><h2>Area code " + area + "</h2>\n";
-  out += "<table class=g aria-label=\"Area code " + area + "\">\n<thead><tr><td>";
-  for (int column = 0; column < kRowLength; ++column)
-    out += (column < 10 ? "<th>0" : "<th>") + std::to_string(column);
+  out += "<table class=g aria-label=\"Area code " + area + "\">\n<colgroup>";
+  for (int column = 0; column < kRowLength; column += kLabelSpan)
+    out += "<colgroup span=" + std::to_string(kLabelSpan) + ">";
+  out += "\n<thead><tr><td>";
+  for (int column = 0; column < kRowLength; column += kLabelSpan)
+    out += "<th colspan=" + std::to_string(kLabelSpan) + (column < 10 ? ">0" : ">") +
+           std::to_string(column);
   out += "\n<tbody>";
   for (int i = 0; i < kExchanges; ++i) {
     if (i % kRowLength == 0)

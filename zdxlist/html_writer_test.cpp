@@ -75,10 +75,14 @@ TEST(HtmlWriterTest, EachCellOfAnAreaCodeHasItsClassAndTheNumbersOfTheNodesThatR
   }
   // CODEN, node 2, is 303's alone.
   EXPECT_EQ(cellsOf(gridOf(page, "303"))[192].nodes, "2");
-  // A row of labels, the last two digits, and eight rows, each labelled with its first exchange.
+  // A column group of each ten columns, a row of labels, the last two digits
+  // of the first of each ten, and eight rows, each labelled with its first exchange.
   const std::string grid = gridOf(page, "415");
-  EXPECT_NE(grid.find("<thead><tr><td><th>00<th>01<th>02"), std::string::npos);
-  EXPECT_NE(grid.find("<th>98<th>99\n<tbody>\n<tr><th>200<td title=1><td><td>"), std::string::npos);
+  EXPECT_NE(grid.find("<colgroup><colgroup span=10><colgroup span=10>"), std::string::npos);
+  EXPECT_NE(grid.find("<thead><tr><td><th colspan=10>00<th colspan=10>10<th colspan=10>20"),
+            std::string::npos);
+  EXPECT_NE(grid.find("<th colspan=10>90\n<tbody>\n<tr><th>200<td title=1><td><td>"),
+            std::string::npos);
   for (int hundred = 300; hundred <= 900; hundred += 100)
     EXPECT_NE(grid.find("<tr><th>" + std::to_string(hundred) + "<td"), std::string::npos)
         << hundred;
