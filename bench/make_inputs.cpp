@@ -24,14 +24,22 @@
 #include <string>
 #include <string_view>
 
+#include "coverage/node_table.h"
+#include "list/list_format.h"
+
 namespace {
 
-constexpr int kNodes = 76;
+using zdx::kDialAreaCodeAndNumber;
+using zdx::kDialNumber;
+using zdx::kDialOneAreaCodeAndNumber;
+using zdx::kFirstExchange;
+using zdx::kLastExchange;
+
+constexpr int kNodes = zdx::kMaxNodes;
 constexpr int kAreaCodes = 19;
-constexpr int kFirstExchange = 200;
-constexpr int kExchanges = 800;
-constexpr int kPerGroup = 15;
-constexpr int kDialTypes[] = {7, 10, 11};
+constexpr int kExchanges = kLastExchange - kFirstExchange + 1;
+constexpr int kPerGroup = zdx::kExchangesPerGroup;
+constexpr int kDialTypes[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber};
 
 std::string out;
 
@@ -190,7 +198,7 @@ void numbers(long long n) {
   char line[32];
   for (long long i = 0; i < n; ++i) {
     int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
-                                : 200 + static_cast<int>(next(800));
+                                : kFirstExchange + static_cast<int>(next(kExchanges));
     if (areaCode % 100 == 11)
       ++areaCode;  // no area code is N11: such a number is refused
     const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));
@@ -237,7 +245,7 @@ void pasted(long long n) {
   char line[64];
   for (long long i = 0; i < n; ++i) {
     int areaCode = next(8) != 0 ? areaCodeOf(static_cast<int>(next(kAreaCodes)))
-                                : 200 + static_cast<int>(next(800));
+                                : kFirstExchange + static_cast<int>(next(kExchanges));
     if (areaCode % 100 == 11)
       ++areaCode;
     const int exchange = kFirstExchange + static_cast<int>(next(kExchanges));

@@ -24,18 +24,22 @@ TEST(ExchangeIndexTest, NodesOfEachExchangeInTableOrder) {
   NodeTable table;
   table.count = kMaxNodes;
   for (int node = 0; node < kMaxNodes; ++node)
-    table.records[static_cast<std::size_t>(node)] = makeNode(415, 7, "N");
-  table.records[0] = makeNode(303, 7, "FIRST", {200, 215});
-  table.records[63] = makeNode(303, 7, "LOW", {216, 999});
-  table.records[64] = makeNode(303, 7, "HIGH", {215, 216});
-  table.records[75] = makeNode(303, 7, "LAST", {999, 500});
+    table.records[static_cast<std::size_t>(node)] = makeNode(415, kDialNumber, "N");
+  // The last exchange of the first bitmap word, and the first of the second.
+  constexpr std::int16_t kWordEnd = kFirstExchange + 15;
+  constexpr std::int16_t kNextWord = kWordEnd + 1;
+  table.records[0] = makeNode(303, kDialNumber, "FIRST", {kFirstExchange, kWordEnd});
+  table.records[63] = makeNode(303, kDialNumber, "LOW", {kNextWord, kLastExchange});
+  table.records[64] = makeNode(303, kDialNumber, "HIGH", {kWordEnd, kNextWord});
+  table.records[75] = makeNode(303, kDialNumber, "LAST", {kLastExchange, 500});
   const ExchangeIndex index(table);
 
   const struct {
     std::int16_t exchange;
     std::vector<int> nodes;
   } cases[] = {
-      {200, {0}}, {215, {0, 64}}, {216, {63, 64}}, {500, {75}}, {999, {63, 75}}, {201, {}},
+      {kFirstExchange, {0}},      {kWordEnd, {0, 64}},  {kNextWord, {63, 64}},
+      {500, {75}},                {kLastExchange, {63, 75}}, {kFirstExchange + 1, {}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(members(index.reaching(c.exchange)), c.nodes) << c.exchange;

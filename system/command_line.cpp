@@ -24,10 +24,10 @@ constexpr int kFirstLongCode = 0x101;
 // The options a program knows, as getopt_long takes them.
 class OptionTable {
  public:
-  explicit OptionTable(std::span<const OptionSpec> known) : known_(known) {
+  explicit OptionTable(std::span<const KnownOption> known) : known_(known) {
     names_.reserve(known.size());
-    for (const OptionSpec& spec : known)
-      names_.emplace_back(spec.name);
+    for (const KnownOption& entry : known)
+      names_.emplace_back(entry.name);
     for (std::size_t i = 0; i < known.size(); ++i) {
       options_.push_back({names_[i].c_str(), known[i].takesValue ? required_argument : no_argument,
                           nullptr, kFirstLongCode + static_cast<int>(i)});
@@ -46,18 +46,18 @@ class OptionTable {
   const option* options() const { return options_.data(); }
 
   // The option getopt_long returned code for; none for another code.
-  const OptionSpec* spec(int code) const {
+  const KnownOption* optionOf(int code) const {
     if (code >= kFirstLongCode && code < kFirstLongCode + static_cast<int>(known_.size()))
       return &known_[static_cast<std::size_t>(code - kFirstLongCode)];
-    for (const OptionSpec& spec : known_) {
-      if (spec.letter != '\0' && code == static_cast<unsigned char>(spec.letter))
-        return &spec;
+    for (const KnownOption& entry : known_) {
+      if (entry.letter != '\0' && code == static_cast<unsigned char>(entry.letter))
+        return &entry;
     }
     return nullptr;
   }
 
  private:
-  std::span<const OptionSpec> known_;
+  std::span<const KnownOption> known_;
   // "-": operands in their places, as code 1; ":": a missing value is ':'.
   std::string letters_ = "-:h";
   std::vector<std::string> names_;
@@ -91,7 +91,7 @@ const GivenOption* Arguments::last(std::string_view name) const {
   return nullptr;
 }
 
-Arguments readArguments(std::span<const std::string_view> args, std::span<const OptionSpec> known) {
+Arguments readArguments(std::span<const std::string_view> args, std::span<const KnownOption> known) {
   const OptionTable table(known);
   // getopt_long reads a main()'s argv: copies that end in NUL, after a name.
   std::vector<std::string> copies(1);
@@ -131,10 +131,10 @@ Arguments readArguments(std::span<const std::string_view> args, std::span<const 
         read.request = code == kHelpCode ? Request::kHelp : Request::kVersion;
     } else if (code == ':') {
       // A value missing at the end: the option is the last argument.
-      if (const OptionSpec* spec = table.spec(optopt))
-        read.options.push_back({spec->name, {}, true});
-    } else if (const OptionSpec* spec = table.spec(code)) {
-      read.options.push_back({spec->name, spec->takesValue ? inArgs(optarg) : std::string_view()});
+      if (const KnownOption* missing = table.optionOf(optopt))
+        read.options.push_back({missing->name, {}, true});
+    } else if (const KnownOption* given = table.optionOf(code)) {
+      read.options.push_back({given->name, given->takesValue ? inArgs(optarg) : std::string_view()});
     } else {
       // A letter of a cluster alone; a long option as written.
       const std::string_view arg = args[static_cast<std::size_t>(at - 1)];

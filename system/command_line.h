@@ -16,14 +16,14 @@ namespace zdx {
 enum class Request { kRun, kHelp, kVersion };
 
 // An option a program takes besides --help, -h and --version.
-struct OptionSpec {
+struct KnownOption {
   std::string_view name;    // the long name, without its dashes: "format"
   char letter = '\0';       // the short one, if any: 'q'
   bool takesValue = false;  // "--format=csv", "--format csv", "-fcsv", "-f csv"
 };
 
 struct GivenOption {
-  std::string_view name;      // OptionSpec::name, however it was written
+  std::string_view name;      // KnownOption::name, however it was written
   std::string_view value;     // empty when it takes none, or when it is missing
   bool valueMissing = false;  // it takes a value and the command line ended first
   friend bool operator==(const GivenOption&, const GivenOption&) = default;
@@ -47,7 +47,7 @@ struct Arguments {
 // clustered ("-qh"), and a value follows its option after '=' or as the next
 // argument. The first "--" ends the options and is dropped.
 Arguments readArguments(std::span<const std::string_view> args,
-                        std::span<const OptionSpec> known = {});
+                        std::span<const KnownOption> known = {});
 
 // main()'s arguments after the program's name.
 std::vector<std::string_view> argumentsOf(int argc, char** argv);
@@ -66,7 +66,7 @@ std::string cannotWriteOutput(std::string_view program);
 struct ProgramOptions {
   std::string_view name;
   std::string_view help;              // the answer to --help
-  std::span<const OptionSpec> known;  // as readArguments takes them
+  std::span<const KnownOption> known;  // as readArguments takes them
 };
 
 struct CommandLine {

@@ -13,7 +13,7 @@ using Args = std::vector<std::string_view>;
 
 using Given = std::vector<GivenOption>;
 
-constexpr OptionSpec kKnown[] = {{"quiet", 'q'}, {"pedantic"}, {"format", '\0', true}};
+constexpr KnownOption kKnown[] = {{"quiet", 'q'}, {"pedantic"}, {"format", '\0', true}};
 
 struct Case {
   Args args;

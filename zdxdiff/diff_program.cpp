@@ -16,6 +16,7 @@
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "system/standard_run.h"
 #include "tables/table_file.h"
 #include "zdxdiff/difference_writer.h"
 #include "zdxdiff/messages.h"
@@ -96,7 +97,7 @@ Outcome compare(ByteSink& out, FileSystem& files, std::string_view oldFile,
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  constexpr std::array<OptionSpec, 1> kOptions = {{{kFormatOption, '\0', true}}};
+  constexpr std::array<KnownOption, 1> kOptions = {{{kFormatOption, '\0', true}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
   if (const std::optional<DiffEnd> end = endOfReading<DiffEnd>(
@@ -147,15 +148,9 @@ int runDiff(std::span<const std::string_view> args, ByteSink& out, ByteSink& err
 }
 
 int runZdxdiff(int argc, char** argv) {
-  UnbufferedFdSink errors(2);
-  try {
-    const std::vector<std::string_view> args = argumentsOf(argc, argv);
-    FdSink out(1);
-    PosixFileSystem files;
-    return runDiff(args, out, errors, files);
-  } catch (const std::bad_alloc&) {
+  return runOnStandardStreams(argc, argv, runDiff, [](ByteSink& errors) {
     return printEnd(errors, {DiffEnd::kOutOfMemory, {}});
-  }
+  });
 }
 
 }  // namespace zdx

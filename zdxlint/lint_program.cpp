@@ -21,6 +21,7 @@
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "system/standard_run.h"
 #include "zdxlint/fix_planner.h"
 #include "zdxlint/lint.h"
 #include "zdxlint/list_fixes.h"
@@ -276,7 +277,7 @@ Outcome fixList(ByteSink& out, FileSystem& files, std::optional<std::string_view
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files,
             Settings& settings) {
-  constexpr std::array<OptionSpec, 5> kOptions = {
+  constexpr std::array<KnownOption, 5> kOptions = {
       {{"pedantic"}, {"quiet", 'q'}, {"fix"}, {"diff"}, {"unsafe-fixes"}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
@@ -366,16 +367,9 @@ int runLint(std::span<const std::string_view> args, ByteSink& out, ByteSink& err
 }
 
 int runZdxlint(int argc, char** argv) {
-  UnbufferedFdSink errors(2);
-  try {
-    const std::vector<std::string_view> args = argumentsOf(argc, argv);
-    FdSink out(1);
-    PosixFileSystem files;
-    return runLint(args, out, errors, files);
-  } catch (const std::bad_alloc&) {
-    // Standard output, flushed as it was unwound, keeps the findings so far.
+  return runOnStandardStreams(argc, argv, runLint, [](ByteSink& errors) {
     return printEnd(errors, ended(LintEnd::kOutOfMemory), Settings());
-  }
+  });
 }
 
 }  // namespace zdx

@@ -28,6 +28,7 @@
 #include "system/message_text.h"
 #include "system/standard_error.h"
 #include "system/standard_input.h"
+#include "system/standard_run.h"
 #include "tables/table_file.h"
 #include "zdxlist/csv_reader.h"
 #include "zdxlist/csv_writer.h"
@@ -229,7 +230,7 @@ Outcome list(ByteSink& out, FileSystem& files, std::optional<std::string_view> o
 }
 
 Outcome run(std::span<const std::string_view> args, ByteSink& out, FileSystem& files) {
-  constexpr std::array<OptionSpec, 2> kOptions = {
+  constexpr std::array<KnownOption, 2> kOptions = {
       {{kFormatOption, '\0', true}, {kFromOption, '\0', true}}};
   const CommandLine line =
       takeArguments(args, {messages::kProgram, messages::kHelp, kOptions}, out);
@@ -317,16 +318,9 @@ int runList(std::span<const std::string_view> args, ByteSink& out, ByteSink& err
 }
 
 int runZdxlist(int argc, char** argv) {
-  UnbufferedFdSink errors(2);
-  try {
-    const std::vector<std::string_view> args = argumentsOf(argc, argv);
-    FdSink out(1);
-    PosixFileSystem files;
-    return runList(args, out, errors, files);
-  } catch (const std::bad_alloc&) {
-    // Standard output, flushed as it was unwound, keeps what was delivered.
+  return runOnStandardStreams(argc, argv, runList, [](ByteSink& errors) {
     return printEnd(errors, ended(ListEnd::kOutOfMemory));
-  }
+  });
 }
 
 }  // namespace zdx

@@ -76,7 +76,7 @@ constexpr EndTable kEndings{std::to_array<MakeEnding>({
 })};
 
 // The options zdxmake takes besides the requests for help and the version.
-constexpr std::array<OptionSpec, 1> kOptions = {{{"output", 'o', true}}};
+constexpr std::array<KnownOption, 1> kOptions = {{{"output", 'o', true}}};
 constexpr std::string_view kOutputOption = kOptions[0].name;
 
 // The files the command line names, or the end of one that zdxmake does not

@@ -52,7 +52,7 @@ struct AnswerEnding {
 const AnswerEnding& answerEnding(AnswerEnd end);
 
 // The options zdxseek reads besides the requests for help and the version.
-inline constexpr std::array<OptionSpec, 2> kAnswerOptions = {
+inline constexpr std::array<KnownOption, 2> kAnswerOptions = {
     {{"format", '\0', true}, {"data", 'd', true}}};
 
 // Whether a command line, read with kAnswerOptions, asks for answers rather

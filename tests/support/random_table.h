@@ -23,10 +23,10 @@ inline NodeRecord randomRecord(std::mt19937& rng) {
   // sides, below zero, or anywhere, and no node of them answers a number.
   switch (uniform(0, 7)) {
     case 0:
-      r.areaCode = static_cast<std::int16_t>(uniform(0, 200));
+      r.areaCode = static_cast<std::int16_t>(uniform(0, kFirstAreaCode - 1));
       break;
     case 1:
-      r.areaCode = static_cast<std::int16_t>(uniform(920, 999));
+      r.areaCode = static_cast<std::int16_t>(uniform(kLastAreaCode + 1, 999));
       break;
     case 2:
       r.areaCode = static_cast<std::int16_t>(uniform(-999, -1));
@@ -35,7 +35,7 @@ inline NodeRecord randomRecord(std::mt19937& rng) {
       r.areaCode = anyInt16();
       break;
     default:
-      r.areaCode = static_cast<std::int16_t>(uniform(201, 919));
+      r.areaCode = static_cast<std::int16_t>(uniform(kFirstAreaCode, kLastAreaCode));
   }
   const DialType usual[] = {kDialNumber, kDialAreaCodeAndNumber, kDialOneAreaCodeAndNumber};
   r.dialType = uniform(0, 2) ? usual[uniform(0, 2)] : anyInt16();
@@ -60,8 +60,9 @@ inline NodeRecord randomRecord(std::mt19937& rng) {
   } else {
     // A few, up to four groups of them, often at the ends of the range.
     for (int k = uniform(1, 46); k > 0; --k) {
-      const int e = uniform(0, 1) ? uniform(200, 999)
-                                  : (uniform(0, 1) ? uniform(200, 215) : uniform(984, 999));
+      const int e = uniform(0, 1) ? uniform(kFirstExchange, kLastExchange)
+                                  : (uniform(0, 1) ? uniform(kFirstExchange, kFirstExchange + 15)
+                                                   : uniform(kLastExchange - 15, kLastExchange));
       setExchange(r.exchangeBits, static_cast<std::int16_t>(e));
     }
   }
@@ -93,7 +94,9 @@ inline NodeTable coverageLikeTable(std::mt19937& rng, int nodes, int areaCodes) 
   // One in four outside 201 to 919, where a table may have nodes but no number
   // is answered; 0 to 200 and 920 to 999 are still three digits to type.
   auto areaCode = [&] {
-    return uniform(0, 3) ? uniform(201, 919) : uniform(0, 1) ? uniform(0, 200) : uniform(920, 999);
+    return uniform(0, 3)   ? uniform(kFirstAreaCode, kLastAreaCode)
+           : uniform(0, 1) ? uniform(0, kFirstAreaCode - 1)
+                           : uniform(kLastAreaCode + 1, 999);
   };
   std::vector<std::int16_t> codes;
   while (static_cast<int>(codes.size()) < areaCodes) {
