@@ -32,7 +32,8 @@ TEST(AnswerPropertyTest, JsonNamesTheNodesTheDialoguePrints) {
     NodeTable table = randomTable(rng);
     // Area codes at the ends of the dialogue's range, within and without.
     for (int i = 0; i < table.count; ++i) {
-      constexpr std::int16_t kEnds[] = {200, 201, 919, 920};
+      constexpr std::int16_t kEnds[] = {kFirstAreaCode - 1, kFirstAreaCode, kLastAreaCode,
+                                        kLastAreaCode + 1};
       if (uniform(0, 3) == 0)
         table.records[static_cast<std::size_t>(i)].areaCode = kEnds[uniform(0, 3)];
     }
@@ -41,7 +42,7 @@ TEST(AnswerPropertyTest, JsonNamesTheNodesTheDialoguePrints) {
       const int node = uniform(0, table.count - 1);
       const int areaCode =
           uniform(0, 3) ? table.records[static_cast<std::size_t>(node)].areaCode : uniform(0, 999);
-      const int exchange = uniform(0, 7) ? uniform(200, 999) : uniform(0, 999);
+      const int exchange = uniform(0, 7) ? uniform(kFirstExchange, kLastExchange) : uniform(0, 999);
       if (areaCode < 0 || areaCode > 999)
         continue;
       const std::string digits = std::to_string(1000 + areaCode).substr(1) +

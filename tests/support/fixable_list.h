@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "coverage/node_table.h"
+
 namespace zdx::testing {
 
 struct FixableList {
@@ -69,10 +71,10 @@ class Writer {
 
   void node(FixableList& result, int index) {
     const std::string header = "*" + name() + (chance(2) ? "  north side" : "");
-    const int areaCode = uniform(201, 919);
+    const int areaCode = uniform(kFirstAreaCode, kLastAreaCode);
     std::vector<int> exchanges;
     for (int k = uniform(1, 40); k > 0 || exchanges.empty(); --k) {
-      const int e = uniform(200, 999);
+      const int e = uniform(kFirstExchange, kLastExchange);
       if (e != areaCode && std::find(exchanges.begin(), exchanges.end(), e) == exchanges.end())
         exchanges.push_back(e);
     }
