@@ -38,8 +38,8 @@ TEST(ExchangeIndexTest, NodesOfEachExchangeInTableOrder) {
     std::int16_t exchange;
     std::vector<int> nodes;
   } cases[] = {
-      {kFirstExchange, {0}},      {kWordEnd, {0, 64}},  {kNextWord, {63, 64}},
-      {500, {75}},                {kLastExchange, {63, 75}}, {kFirstExchange + 1, {}},
+      {kFirstExchange, {0}}, {kWordEnd, {0, 64}},       {kNextWord, {63, 64}},
+      {500, {75}},           {kLastExchange, {63, 75}}, {kFirstExchange + 1, {}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(members(index.reaching(c.exchange)), c.nodes) << c.exchange;

@@ -91,7 +91,8 @@ const GivenOption* Arguments::last(std::string_view name) const {
   return nullptr;
 }
 
-Arguments readArguments(std::span<const std::string_view> args, std::span<const KnownOption> known) {
+Arguments readArguments(std::span<const std::string_view> args,
+                        std::span<const KnownOption> known) {
   const OptionTable table(known);
   // getopt_long reads a main()'s argv: copies that end in NUL, after a name.
   std::vector<std::string> copies(1);
@@ -134,7 +135,8 @@ Arguments readArguments(std::span<const std::string_view> args, std::span<const 
       if (const KnownOption* missing = table.optionOf(optopt))
         read.options.push_back({missing->name, {}, true});
     } else if (const KnownOption* given = table.optionOf(code)) {
-      read.options.push_back({given->name, given->takesValue ? inArgs(optarg) : std::string_view()});
+      read.options.push_back(
+          {given->name, given->takesValue ? inArgs(optarg) : std::string_view()});
     } else {
       // A letter of a cluster alone; a long option as written.
       const std::string_view arg = args[static_cast<std::size_t>(at - 1)];

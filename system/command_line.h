@@ -65,7 +65,7 @@ std::string cannotWriteOutput(std::string_view program);
 // What a program's command line may hold, for takeArguments.
 struct ProgramOptions {
   std::string_view name;
-  std::string_view help;              // the answer to --help
+  std::string_view help;               // the answer to --help
   std::span<const KnownOption> known;  // as readArguments takes them
 };
 
